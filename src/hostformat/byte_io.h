@@ -1,0 +1,27 @@
+// Little-endian reads and writes at any offset (the record has 16-bit fields
+// at odd offsets, so never cast a struct over host bytes).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace rv12 {
+
+inline uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline int16_t ReadI16(const uint8_t* p) { return int16_t(ReadU16(p)); }
+inline uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline int32_t ReadI32(const uint8_t* p) { return int32_t(ReadU32(p)); }
+inline void WriteU16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+inline void WriteU32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
+}  // namespace rv12

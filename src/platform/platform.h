@@ -1,0 +1,82 @@
+// The few Win32 services the filter uses. On Windows this is the real API;
+// elsewhere the same names are portable stand-ins (platform_posix.cpp).
+// Only this header may include <windows.h>.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+
+#ifndef RV12_API
+#define RV12_API __attribute__((visibility("default")))
+#endif
+
+typedef void* HGLOBAL;
+typedef void* HANDLE;
+typedef void* HCURSOR;
+typedef void* HINSTANCE;
+typedef int BOOL;
+typedef uint32_t DWORD;
+typedef unsigned int UINT;
+typedef size_t SIZE_T;
+typedef uintptr_t UINT_PTR;
+typedef char16_t WCHAR;
+typedef const char* LPCSTR;
+typedef char* LPSTR;
+typedef const WCHAR* LPCWSTR;
+typedef WCHAR* LPWSTR;
+
+#define TRUE 1
+#define FALSE 0
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define CP_ACP 0
+#define COLOR_WINDOW 5
+#define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+#define IDC_WAIT ((LPCSTR)(uintptr_t)32514)
+
+extern "C" {
+// Exported: a host needs them to hand over a document and free a result.
+RV12_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+RV12_API HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags);
+RV12_API void* GlobalLock(HGLOBAL mem);
+RV12_API BOOL GlobalUnlock(HGLOBAL mem);
+RV12_API HGLOBAL GlobalFree(HGLOBAL mem);
+RV12_API SIZE_T GlobalSize(HGLOBAL mem);
+}
+
+// Internal stand-ins (hidden in the shared object).
+BOOL WriteFile(HANDLE file, const void* data, DWORD bytes, DWORD* written, void* overlapped);
+BOOL SetEndOfFile(HANDLE file);
+BOOL IsBadReadPtr(const void* p, UINT_PTR bytes);
+BOOL IsBadWritePtr(void* p, UINT_PTR bytes);
+BOOL IsBadStringPtrA(LPCSTR p, UINT_PTR maxChars);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR out,
+                        int outBytes, LPCSTR defaultChar, BOOL* usedDefault);
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes, int byteCount, LPWSTR out,
+                        int outUnits);
+int lstrlenA(LPCSTR s);
+int lstrlenW(LPCWSTR s);
+LPSTR CharLowerA(LPSTR s);
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+DWORD GetSysColor(int index);
+
+#endif  // _WIN32
+
+namespace rv12 {
+// UTF-16 text in the platform's own unit type (wchar_t on Windows).
+using WideString = std::basic_string<WCHAR>;
+}  // namespace rv12
