@@ -1,0 +1,22 @@
+// Test seam of the portable platform layer: make the k-th call of a service
+// fail (or, for WriteFile, come up short), and count the live memory blocks.
+// Not available in the Windows build, where the services are the real API.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace rv12::faults {
+
+enum class Service : int { GlobalAlloc, GlobalReAlloc, GlobalLock, WriteFile, ShortWrite, Count };
+
+// The k-th call (1-based, counted from this call) of the service fails; 0 disarms.
+void FailNthCall(Service service, uint64_t k);
+// Disarms every service and restarts the counts.
+void Reset();
+// Calls of the service since the last Reset.
+uint64_t CallCount(Service service);
+// Global memory blocks allocated and not yet freed.
+size_t LiveBlocks();
+
+}  // namespace rv12::faults
