@@ -1,0 +1,286 @@
+#include "parser/shorthands.h"
+
+#include <string>
+
+#include "parser/byte_classes.h"
+#include "parser/value_tests.h"
+
+namespace rv12 {
+
+namespace {
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// Longhands of each box shorthand, listed top, right, bottom, left.
+constexpr PropertyId kMargins[4] = {prop::MarginTop, prop::MarginRight, prop::MarginBottom,
+                                    prop::MarginLeft};
+constexpr PropertyId kPaddings[4] = {prop::PaddingTop, prop::PaddingRight, prop::PaddingBottom,
+                                     prop::PaddingLeft};
+constexpr PropertyId kBorderWidths[4] = {prop::BorderTopWidth, prop::BorderRightWidth,
+                                         prop::BorderBottomWidth, prop::BorderLeftWidth};
+constexpr PropertyId kBorderStyles[4] = {prop::BorderTopStyle, prop::BorderRightStyle,
+                                         prop::BorderBottomStyle, prop::BorderLeftStyle};
+constexpr PropertyId kBorderColors[4] = {prop::BorderTopColor, prop::BorderRightColor,
+                                         prop::BorderBottomColor, prop::BorderLeftColor};
+
+// The box rule: for n words (row n - 1), which side gets which word, in the
+// order the declarations are added.
+struct BoxStep {
+    BoxSide side;
+    size_t word;
+};
+constexpr BoxStep kBoxRule[4][4] = {
+    {{BoxSide::Top, 0}, {BoxSide::Bottom, 0}, {BoxSide::Right, 0}, {BoxSide::Left, 0}},
+    {{BoxSide::Top, 0}, {BoxSide::Bottom, 0}, {BoxSide::Right, 1}, {BoxSide::Left, 1}},
+    {{BoxSide::Top, 0}, {BoxSide::Right, 1}, {BoxSide::Left, 1}, {BoxSide::Bottom, 2}},
+    {{BoxSide::Top, 0}, {BoxSide::Right, 1}, {BoxSide::Bottom, 2}, {BoxSide::Left, 3}},
+};
+
+// Font words end at a space; runs of spaces are passed over. Finds the word
+// at or after pos; false when there is none.
+bool NextFontWord(std::string_view value, size_t& pos, size_t& begin, size_t& end) {
+    while (pos < value.size() && value[pos] == ' ') ++pos;
+    if (pos == value.size()) return false;
+    begin = pos;
+    while (pos < value.size() && value[pos] != ' ') ++pos;
+    end = pos;
+    return true;
+}
+
+// Points the sink's offsets at a lowered copy of the value while it lives.
+class TwinScope {
+public:
+    TwinScope(DeclarationSink& sink, std::string_view twin) : sink_(sink) { sink_.SetTwin(twin); }
+    ~TwinScope() { sink_.SetTwin({}); }
+    TwinScope(const TwinScope&) = delete;
+    TwinScope& operator=(const TwinScope&) = delete;
+
+private:
+    DeclarationSink& sink_;
+};
+
+}  // namespace
+
+std::vector<std::string_view> SplitWords(std::string_view value) {
+    if (!value.empty() && IsQuote(value.front()) && IsQuote(value.back()))
+        value = value.size() > 1 ? value.substr(1, value.size() - 2) : std::string_view();
+
+    std::vector<std::string_view> words;
+    size_t pos = 0;
+    while (pos < value.size()) {
+        while (pos < value.size() && value[pos] == ' ') ++pos;
+        const size_t begin = pos;
+        while (pos < value.size() && value[pos] != ' ') ++pos;
+        if (pos > begin) words.push_back(value.substr(begin, pos - begin));
+    }
+    return words;
+}
+
+void ApplyBoxRule(DeclarationSink& sink, PropertyId shorthand, const PropertyId (&longhands)[4],
+                  const std::string_view* words, size_t count) {
+    if (count == 0 || count > 4) {
+        for (size_t i = 0; i < count; ++i) sink.ReportUnused(shorthand, words[i]);
+        return;
+    }
+    for (const BoxStep& step : kBoxRule[count - 1])
+        AddDeclaration(sink, longhands[static_cast<int>(step.side)], words[step.word]);
+}
+
+void ExpandBoxProperty(DeclarationSink& sink, PropertyId shorthand, std::string_view value) {
+    const PropertyId(*longhands)[4] = nullptr;
+    switch (shorthand) {
+        case prop::Margin: longhands = &kMargins; break;
+        case prop::Padding: longhands = &kPaddings; break;
+        case prop::BorderWidth: longhands = &kBorderWidths; break;
+        case prop::BorderStyle: longhands = &kBorderStyles; break;
+        case prop::BorderColor: longhands = &kBorderColors; break;
+        default: return;
+    }
+    const std::vector<std::string_view> words = SplitWords(value);
+    ApplyBoxRule(sink, shorthand, *longhands, words.data(), words.size());
+}
+
+void ExpandBorder(DeclarationSink& sink, std::string_view value) {
+    const std::vector<std::string_view> words = SplitWords(value);
+    size_t widths = 0;
+    size_t styles = 0;
+    for (std::string_view word : words) {
+        if (IsLength(word))
+            ++widths;
+        else if (IsBorderStyle(word))
+            ++styles;
+    }
+    // Groups by position only: the counts say how many, not which words.
+    const std::string_view* next = words.data();
+    ApplyBoxRule(sink, prop::Border, kBorderWidths, next, widths);
+    next += widths;
+    ApplyBoxRule(sink, prop::Border, kBorderStyles, next, styles);
+    next += styles;
+    ApplyBoxRule(sink, prop::Border, kBorderColors, next, words.size() - widths - styles);
+}
+
+void ExpandBorderSide(DeclarationSink& sink, BoxSide side, std::string_view value) {
+    static constexpr PropertyId kShorthands[4] = {prop::BorderTop, prop::BorderRight,
+                                                  prop::BorderBottom, prop::BorderLeft};
+    const int s = static_cast<int>(side);
+    const std::vector<std::string_view> words = SplitWords(value);
+    size_t next = 0;
+    if (next < words.size() && IsLength(words[next]))
+        AddDeclaration(sink, kBorderWidths[s], words[next++]);
+    if (next < words.size() && IsBorderStyle(words[next]))
+        AddDeclaration(sink, kBorderStyles[s], words[next++]);
+    if (next < words.size()) AddDeclaration(sink, kBorderColors[s], words[next++]);
+    for (; next < words.size(); ++next) sink.ReportUnused(kShorthands[s], words[next]);
+}
+
+void ExpandListStyle(DeclarationSink& sink, std::string_view value) {
+    for (std::string_view word : SplitWords(value)) {
+        switch (LookupValueId(word)) {
+            case kw::Outside:
+            case kw::Inside: AddDeclaration(sink, prop::ListStylePosition, word); break;
+            case kw::Disc:
+            case kw::Circle:
+            case kw::Square:
+            case kw::Decimal:
+            case kw::DecimalLeadingZero:
+            case kw::LowerRoman:
+            case kw::UpperRoman:
+            case kw::LowerGreek:
+            case kw::LowerAlpha:
+            case kw::LowerLatin:
+            case kw::UpperAlpha:
+            case kw::UpperLatin:
+            case kw::Armenian:
+            case kw::Georgian: AddDeclaration(sink, prop::ListStyleType, word); break;
+            default: sink.ReportUnused(prop::ListStyle, word); break;
+        }
+    }
+}
+
+void ExpandBackground(DeclarationSink& sink, std::string_view value) {
+    bool found = false;
+    for (std::string_view word : SplitWords(value)) {
+        if (!found && IsColor(word)) {
+            AddDeclaration(sink, prop::BackgroundColor, word);
+            found = true;
+        } else {
+            sink.ReportUnused(prop::Background, word);
+        }
+    }
+}
+
+void ExpandTextDecoration(DeclarationSink& sink, std::string_view value) {
+    std::string kept;
+    for (std::string_view word : SplitWords(value)) {
+        if (word == "line-through" || word == "underline" || word == "none") {
+            if (!kept.empty()) kept += ' ';
+            kept += word;
+        } else {
+            sink.ReportUnused(prop::TextDecoration, word);
+        }
+    }
+    if (!kept.empty()) AddDeclaration(sink, prop::TextDecoration, kept);
+}
+
+std::optional<FontFamilyName> ExtractFamily(std::string_view value, size_t wordBegin,
+                                            size_t wordEnd, UnclosedQuote unclosed) {
+    const std::string_view word = value.substr(wordBegin, wordEnd - wordBegin);
+    char quote = 0;
+    if (word.find('\'') != std::string_view::npos)
+        quote = '\'';
+    else if (word.find('"') != std::string_view::npos)
+        quote = '"';
+
+    if (quote == 0) return FontFamilyName{word.substr(0, word.find(',')), wordEnd};
+
+    const size_t first = word.find(quote);
+    const size_t last = word.rfind(quote);
+    if (first != last) return FontFamilyName{word.substr(first + 1, last - first - 1), wordEnd};
+
+    // One quote in the word: the name runs on to the next one in the value.
+    const size_t nameBegin = wordBegin + first + 1;
+    const size_t closing = value.find(quote, nameBegin);
+    if (closing != std::string_view::npos)
+        return FontFamilyName{value.substr(nameBegin, closing - nameBegin), closing + 1};
+    if (unclosed == UnclosedQuote::TakeRest)
+        return FontFamilyName{value.substr(nameBegin), value.size()};
+    return std::nullopt;
+}
+
+void ExpandFontFamily(DeclarationSink& sink, std::string_view value) {
+    size_t pos = 0;
+    size_t begin = 0;
+    size_t end = 0;
+    while (NextFontWord(value, pos, begin, end)) {
+        const std::optional<FontFamilyName> family =
+            ExtractFamily(value, begin, end, UnclosedQuote::TakeRest);
+        if (!family) continue;
+        AddDeclaration(sink, prop::FontFamily, family->name);
+
+        // The fallback names that follow are not used.
+        std::string_view rest = value.substr(family->end);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == ',')) rest.remove_prefix(1);
+        while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+        if (!rest.empty()) sink.ReportUnused(prop::FontFamily, rest);
+        return;
+    }
+}
+
+void ExpandFont(DeclarationSink& sink, std::string_view value) {
+    std::string lowered(value);
+    for (char& c : lowered) c = LowerAscii(c);
+    const TwinScope twin(sink, lowered);
+
+    bool familyTaken = false;
+    size_t familyEnd = 0;
+    size_t pos = 0;
+    size_t begin = 0;
+    size_t end = 0;
+    while (NextFontWord(value, pos, begin, end)) {
+        const std::string_view word = std::string_view(lowered).substr(begin, end - begin);
+        switch (LookupValueId(word)) {
+            case kw::Normal:
+            case kw::Italic:
+            case kw::Oblique: AddDeclaration(sink, prop::FontStyle, word); continue;
+            case kw::SmallCaps: AddDeclaration(sink, prop::FontVariant, word); continue;
+            case kw::Bold:
+            case kw::Bolder:
+            case kw::Lighter:
+            case kw::Light:
+            case kw::Weight100:
+            case kw::Weight200:
+            case kw::Weight300:
+            case kw::Weight400:
+            case kw::Weight500:
+            case kw::Weight600:
+            case kw::Weight700:
+            case kw::Weight800:
+            case kw::Weight900: AddDeclaration(sink, prop::FontWeight, word); continue;
+            default: break;
+        }
+
+        if (IsInteger(word) || IsLength(word)) {
+            const size_t slash = word.find('/');
+            if (slash == std::string_view::npos) {
+                AddDeclaration(sink, prop::FontSize, word);
+            } else {
+                AddDeclaration(sink, prop::FontSize, word.substr(0, slash));
+                AddDeclaration(sink, prop::LineHeight, word.substr(slash + 1));
+            }
+        } else if (!familyTaken) {
+            const std::optional<FontFamilyName> family =
+                ExtractFamily(value, begin, end, UnclosedQuote::TakeNothing);
+            if (family) {
+                AddDeclaration(sink, prop::FontFamily, family->name);
+                familyTaken = true;
+                familyEnd = family->end;
+            } else {
+                sink.ReportUnused(prop::Font, value.substr(begin, end - begin));
+            }
+        } else if (begin >= familyEnd) {
+            sink.ReportUnused(prop::Font, value.substr(begin, end - begin));
+        }
+    }
+}
+
+}  // namespace rv12

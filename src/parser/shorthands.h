@@ -1,0 +1,48 @@
+// Shorthand properties broken into the longhands the import reads, and the
+// font list and decoration values reduced to the part it uses.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "parser/declaration_builder.h"
+#include "parser/keywords.h"
+
+namespace rv12 {
+
+enum class BoxSide : int { Top = 0, Right = 1, Bottom = 2, Left = 3 };
+
+// Words of a cleaned value: one outer pair of quotes removed, cut at spaces.
+// The words are views into the value.
+std::vector<std::string_view> SplitWords(std::string_view value);
+
+// The box rule: one to four words given to the four longhands, which are
+// listed top, right, bottom, left. Other counts add nothing.
+void ApplyBoxRule(DeclarationSink& sink, PropertyId shorthand, const PropertyId (&longhands)[4],
+                  const std::string_view* words, size_t count);
+
+// "margin", "padding", "border-width", "border-style", "border-color".
+void ExpandBoxProperty(DeclarationSink& sink, PropertyId shorthand, std::string_view value);
+void ExpandBorder(DeclarationSink& sink, std::string_view value);
+void ExpandBorderSide(DeclarationSink& sink, BoxSide side, std::string_view value);
+void ExpandListStyle(DeclarationSink& sink, std::string_view value);
+void ExpandBackground(DeclarationSink& sink, std::string_view value);
+void ExpandTextDecoration(DeclarationSink& sink, std::string_view value);
+void ExpandFontFamily(DeclarationSink& sink, std::string_view value);
+void ExpandFont(DeclarationSink& sink, std::string_view value);
+
+// What to do with a quote that no later quote closes.
+enum class UnclosedQuote { TakeRest, TakeNothing };
+
+struct FontFamilyName {
+    std::string_view name;  // view into the value
+    size_t end;             // index in the value just past the name's text and quotes
+};
+
+// The family name that the word value[wordBegin, wordEnd) stands for.
+std::optional<FontFamilyName> ExtractFamily(std::string_view value, size_t wordBegin,
+                                            size_t wordEnd, UnclosedQuote unclosed);
+
+}  // namespace rv12

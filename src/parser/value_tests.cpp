@@ -1,0 +1,282 @@
+#include "parser/value_tests.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "parser/byte_classes.h"
+#include "units/color.h"
+
+namespace rv12 {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// What one row of the value table accepts: keywords, and tests of which any
+// one suffices.
+enum ValueTest : uint8_t { kLength = 1, kInteger = 2, kColor = 4, kAnyText = 8 };
+
+struct AcceptedValues {
+    uint8_t tests;
+    const ValueId* keywords;
+    size_t keywordCount;
+};
+
+template <size_t N>
+constexpr AcceptedValues Accept(uint8_t tests, const ValueId (&keywords)[N]) {
+    return {tests, keywords, N};
+}
+constexpr AcceptedValues Accept(uint8_t tests) { return {tests, nullptr, 0}; }
+
+// clang-format off
+constexpr ValueId kAttachment[] = {kw::Scroll, kw::Fixed};
+constexpr ValueId kCollapse[] = {kw::Collapse, kw::Separate};
+constexpr ValueId kBorderStyles[] = {kw::None,   kw::Hidden, kw::Dotted, kw::Dashed, kw::Solid,
+                                     kw::Double, kw::Groove, kw::Ridge,  kw::Inset,  kw::Outset};
+constexpr ValueId kBorderWidths[] = {kw::Thin, kw::Medium, kw::Thick};
+constexpr ValueId kAuto[] = {kw::Auto};
+constexpr ValueId kCaptionSide[] = {kw::Top, kw::Bottom};
+constexpr ValueId kClear[] = {kw::None, kw::Left, kw::Right, kw::Both};
+constexpr ValueId kDirection[] = {kw::Ltr, kw::Rtl};
+constexpr ValueId kDisplay[] = {kw::None,          kw::Inline,           kw::Block,
+                                kw::ListItem,      kw::RunIn,            kw::Table,
+                                kw::InlineTable,   kw::TableRowGroup,    kw::TableHeaderGroup,
+                                kw::TableFooterGroup, kw::TableRow,      kw::TableColumnGroup,
+                                kw::TableColumn,   kw::TableCell,        kw::TableCaption};
+constexpr ValueId kEmptyCells[] = {kw::Show, kw::Hide};
+constexpr ValueId kFloat[] = {kw::None, kw::Left, kw::Right};
+constexpr ValueId kFontStyle[] = {kw::Normal, kw::Italic, kw::Oblique};
+constexpr ValueId kFontVariant[] = {kw::Normal, kw::SmallCaps};
+constexpr ValueId kFontWeight[] = {kw::Normal,    kw::Bold,      kw::Bolder,    kw::Lighter,
+                                   kw::Light,     kw::Weight100, kw::Weight200, kw::Weight300,
+                                   kw::Weight400, kw::Weight500, kw::Weight600, kw::Weight700,
+                                   kw::Weight800, kw::Weight900};
+constexpr ValueId kNormal[] = {kw::Normal};
+constexpr ValueId kListPosition[] = {kw::Inside, kw::Outside};
+constexpr ValueId kListType[] = {kw::None,       kw::Disc,       kw::Circle,     kw::Square,
+                                 kw::Decimal,    kw::DecimalLeadingZero,       kw::LowerRoman,
+                                 kw::UpperRoman, kw::LowerGreek, kw::LowerAlpha, kw::LowerLatin,
+                                 kw::UpperAlpha, kw::UpperLatin, kw::Armenian,   kw::Georgian};
+constexpr ValueId kInvert[] = {kw::Invert};
+constexpr ValueId kOverflow[] = {kw::Visible, kw::Hidden, kw::Scroll, kw::Auto};
+constexpr ValueId kPageBreak[] = {kw::Auto, kw::Always, kw::Avoid, kw::Left, kw::Right};
+constexpr ValueId kPageBreakInside[] = {kw::Auto, kw::Avoid};
+constexpr ValueId kPosition[] = {kw::Static, kw::Relative, kw::Absolute, kw::Fixed};
+constexpr ValueId kTableLayout[] = {kw::Auto, kw::Fixed};
+constexpr ValueId kTextAlign[] = {kw::Left, kw::Right, kw::Center, kw::Justify};
+constexpr ValueId kTextTransform[] = {kw::None, kw::Capitalize, kw::Uppercase, kw::Lowercase};
+constexpr ValueId kUnicodeBidi[] = {kw::Normal, kw::Embed, kw::BidiOverride};
+constexpr ValueId kVerticalAlign[] = {kw::Baseline, kw::Sub,    kw::Super,  kw::Top,
+                                      kw::TextTop,  kw::Middle, kw::Bottom, kw::TextBottom};
+constexpr ValueId kVisibility[] = {kw::Visible, kw::Hidden, kw::Collapse};
+constexpr ValueId kWhiteSpace[] = {kw::Normal, kw::Pre, kw::Nowrap};
+// clang-format on
+
+// The value table: what the import takes for each property. Properties not
+// listed (and the shorthands, which never reach here expanded) take nothing.
+const AcceptedValues& AcceptedFor(PropertyId id) {
+    static constexpr AcceptedValues nothing = Accept(0);
+    static constexpr AcceptedValues attachment = Accept(0, kAttachment);
+    static constexpr AcceptedValues color = Accept(kColor);
+    static constexpr AcceptedValues collapse = Accept(0, kCollapse);
+    static constexpr AcceptedValues length = Accept(kLength);
+    static constexpr AcceptedValues borderStyle = Accept(0, kBorderStyles);
+    static constexpr AcceptedValues borderWidth = Accept(kLength, kBorderWidths);
+    static constexpr AcceptedValues offset = Accept(kLength, kAuto);
+    static constexpr AcceptedValues captionSide = Accept(0, kCaptionSide);
+    static constexpr AcceptedValues clear = Accept(0, kClear);
+    static constexpr AcceptedValues direction = Accept(0, kDirection);
+    static constexpr AcceptedValues display = Accept(0, kDisplay);
+    static constexpr AcceptedValues emptyCells = Accept(0, kEmptyCells);
+    static constexpr AcceptedValues floating = Accept(0, kFloat);
+    static constexpr AcceptedValues anyText = Accept(kAnyText);
+    static constexpr AcceptedValues fontSize = Accept(kLength | kInteger);
+    static constexpr AcceptedValues fontStyle = Accept(0, kFontStyle);
+    static constexpr AcceptedValues fontVariant = Accept(0, kFontVariant);
+    static constexpr AcceptedValues fontWeight = Accept(0, kFontWeight);
+    static constexpr AcceptedValues spacing = Accept(kLength, kNormal);
+    static constexpr AcceptedValues listPosition = Accept(0, kListPosition);
+    static constexpr AcceptedValues listType = Accept(0, kListType);
+    static constexpr AcceptedValues integer = Accept(kInteger);
+    static constexpr AcceptedValues outlineColor = Accept(kColor, kInvert);
+    static constexpr AcceptedValues overflow = Accept(0, kOverflow);
+    static constexpr AcceptedValues pageBreak = Accept(0, kPageBreak);
+    static constexpr AcceptedValues pageBreakInside = Accept(0, kPageBreakInside);
+    static constexpr AcceptedValues position = Accept(0, kPosition);
+    static constexpr AcceptedValues tableLayout = Accept(0, kTableLayout);
+    static constexpr AcceptedValues textAlign = Accept(0, kTextAlign);
+    static constexpr AcceptedValues textTransform = Accept(0, kTextTransform);
+    static constexpr AcceptedValues unicodeBidi = Accept(0, kUnicodeBidi);
+    static constexpr AcceptedValues verticalAlign = Accept(0, kVerticalAlign);
+    static constexpr AcceptedValues visibility = Accept(0, kVisibility);
+    static constexpr AcceptedValues whiteSpace = Accept(0, kWhiteSpace);
+    static constexpr AcceptedValues zIndex = Accept(kInteger, kAuto);
+
+    switch (id) {
+        case prop::BackgroundAttachment: return attachment;
+        case prop::BackgroundColor:
+        case prop::BorderTopColor:
+        case prop::BorderRightColor:
+        case prop::BorderBottomColor:
+        case prop::BorderLeftColor:
+        case prop::Color:
+        case prop::TextDecorationColor: return color;
+        case prop::BorderCollapse: return collapse;
+        case prop::BorderSpacing:
+        case prop::MarginTop:
+        case prop::MarginRight:
+        case prop::MarginBottom:
+        case prop::MarginLeft:
+        case prop::MaxHeight:
+        case prop::MaxWidth:
+        case prop::MinHeight:
+        case prop::MinWidth:
+        case prop::PaddingTop:
+        case prop::PaddingRight:
+        case prop::PaddingBottom:
+        case prop::PaddingLeft:
+        case prop::TextIndent:
+        case prop::Width: return length;
+        case prop::BorderTopStyle:
+        case prop::BorderRightStyle:
+        case prop::BorderBottomStyle:
+        case prop::BorderLeftStyle:
+        case prop::OutlineStyle: return borderStyle;
+        case prop::BorderTopWidth:
+        case prop::BorderRightWidth:
+        case prop::BorderBottomWidth:
+        case prop::BorderLeftWidth:
+        case prop::OutlineWidth: return borderWidth;
+        case prop::Bottom:
+        case prop::Height:
+        case prop::Left:
+        case prop::Right:
+        case prop::Top: return offset;
+        case prop::CaptionSide: return captionSide;
+        case prop::Clear: return clear;
+        case prop::Direction: return direction;
+        case prop::Display: return display;
+        case prop::EmptyCells: return emptyCells;
+        case prop::Float: return floating;
+        case prop::FontFamily:
+        case prop::Quotes:
+        case prop::TextDecoration: return anyText;
+        case prop::FontSize: return fontSize;
+        case prop::FontStyle: return fontStyle;
+        case prop::FontVariant: return fontVariant;
+        case prop::FontWeight: return fontWeight;
+        case prop::LetterSpacing:
+        case prop::LineHeight:
+        case prop::WordSpacing: return spacing;
+        case prop::ListStylePosition: return listPosition;
+        case prop::ListStyleType: return listType;
+        case prop::Orphans:
+        case prop::Widows: return integer;
+        case prop::OutlineColor: return outlineColor;
+        case prop::Overflow: return overflow;
+        case prop::PageBreakAfter:
+        case prop::PageBreakBefore: return pageBreak;
+        case prop::PageBreakInside: return pageBreakInside;
+        case prop::Position: return position;
+        case prop::TableLayout: return tableLayout;
+        case prop::TextAlign: return textAlign;
+        case prop::TextTransform: return textTransform;
+        case prop::UnicodeBidi: return unicodeBidi;
+        case prop::VerticalAlign: return verticalAlign;
+        case prop::Visibility: return visibility;
+        case prop::WhiteSpace: return whiteSpace;
+        case prop::ZIndex: return zIndex;
+        default: return nothing;
+    }
+}
+
+bool HasKeyword(const AcceptedValues& accepted, ValueId id) {
+    if (id == 0) return false;
+    for (size_t i = 0; i < accepted.keywordCount; ++i)
+        if (accepted.keywords[i] == id) return true;
+    return false;
+}
+
+}  // namespace
+
+bool IsLength(std::string_view text) {
+    if (text.empty() || (!IsDigit(text[0]) && text[0] != '-')) return false;
+    size_t i = text[0] == '-' ? 1 : 0;
+    while (i < text.size() && (IsDigit(text[i]) || text[i] == '.')) ++i;
+    if (i == text.size()) return false;
+    if (text[i] == '%') return true;
+    if (i + 1 == text.size()) return false;
+    const std::string_view unit = text.substr(i, 2);
+    return unit == "pt" || unit == "px" || unit == "pc" || unit == "in" || unit == "cm" ||
+           unit == "em" || unit == "mm";
+}
+
+bool IsInteger(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!IsDigit(c)) return false;
+    return true;
+}
+
+bool IsColor(std::string_view text) {
+    while (!text.empty() && IsWhitespaceByte(text.back())) text.remove_suffix(1);
+    if (text.size() < 3) return false;
+    if (text.substr(0, 3) == "rgb") return true;
+    if (text[0] == '#') {
+        if (text.size() != 4 && text.size() != 7) return false;
+        for (size_t i = 1; i < text.size(); ++i)
+            if (!IsHexDigit(text[i])) return false;
+        return true;
+    }
+    return ColorTable::Get().Contains(text);
+}
+
+bool IsBorderStyle(std::string_view text) {
+    char lowered[24];
+    if (text.size() >= sizeof lowered) return false;  // longer than every keyword
+    for (size_t i = 0; i < text.size(); ++i) lowered[i] = LowerAscii(text[i]);
+    const ValueId id = LookupValueId(std::string_view(lowered, text.size()));
+    return id >= kw::None && id <= kw::Outset;
+}
+
+bool IsValidValue(PropertyId id, std::string_view value) {
+    const AcceptedValues& accepted = AcceptedFor(id);
+    if (accepted.tests == 0 && accepted.keywordCount == 0) return false;
+
+    std::string lowered(value);
+    for (char& c : lowered) c = LowerAscii(c);
+
+    if (HasKeyword(accepted, LookupValueId(std::string_view(lowered)))) return true;
+    if ((accepted.tests & kLength) && IsLength(lowered)) return true;
+    if ((accepted.tests & kInteger) && IsInteger(lowered)) return true;
+    if ((accepted.tests & kColor) && IsColor(lowered)) return true;
+    if ((accepted.tests & kAnyText) && !lowered.empty()) return true;
+    return false;
+}
+
+std::string DescribeAcceptedValues(PropertyId id) {
+    const AcceptedValues& accepted = AcceptedFor(id);
+    if (accepted.tests == 0 && accepted.keywordCount == 0)
+        return "nothing (the import does not use it)";
+
+    // Keywords first, then the tests, as one list ending in "or".
+    std::vector<std::string_view> pieces;
+    for (size_t i = 0; i < accepted.keywordCount; ++i)
+        if (const char* name = GetValueName(accepted.keywords[i])) pieces.push_back(name);
+    if (accepted.tests & kLength) pieces.push_back("a length (pt, px, pc, in, cm, em, mm or %)");
+    if (accepted.tests & kInteger) pieces.push_back("an integer");
+    if (accepted.tests & kColor) pieces.push_back("a color (a name, #rgb, #rrggbb or rgb(...))");
+    if (accepted.tests & kAnyText) pieces.push_back("any text that is not empty");
+
+    std::string text;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) text += (i + 1 == pieces.size()) ? " or " : ", ";
+        text += pieces[i];
+    }
+    return text;
+}
+
+}  // namespace rv12

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cssom/rule.h"
+#include "cssom/selector.h"
+#include "parser/selector_builder.h"
+
+namespace rv12 {
+namespace {
+
+// Each selector as kind letter and text; class selectors add (element|class).
+std::string DumpSelectors(const char* text) {
+    SelectorList* list = BuildSelectors(text);
+    if (list == nullptr) return "null";
+    std::string out;
+    for (const Selector* selector : *list) {
+        if (!out.empty()) out += ' ';
+        switch (selector->GetKind()) {
+            case SelectorKind::Simple: out += "S:"; break;
+            case SelectorKind::Universal: out += "U:"; break;
+            case SelectorKind::Class: out += "C:"; break;
+            case SelectorKind::Base: out += "?:"; break;
+        }
+        out += selector->GetText();
+        if (selector->GetKind() == SelectorKind::Class) {
+            const auto* classSelector = static_cast<const ClassSelector*>(selector);
+            out += "(" + classSelector->GetElement() + "|" + classSelector->GetClassName() + ")";
+        }
+    }
+    DeleteListAndElements(list);
+    return out;
+}
+
+TEST(SelectorParsing, BuildsOneSelectorPerPiece) {
+    static const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"h1", "S:h1"},
+        {"h1,h2", "S:h1 S:h2"},
+        {"h1,,h2,", "S:h1 S:h2"},
+        {",h1", "S:h1"},
+        {"h 1\t,\x01h2", "S:h1 S:h2"},
+        {"*", "U:*"},
+        {"**", "S:**"},
+        {"*.x", "C:*.x(*|x)"},
+        {".note", "C:.note(|note)"},
+        {"p.note", "C:p.note(p|note)"},
+        {"p.a.b", "C:p.a.b(p|a.b)"},
+        {"p.", "C:p.(p|)"},
+        {"p#intro", "C:p.intro(p|intro)"},
+        {"#intro", "C:.intro(|intro)"},
+        {"a#b.c", "C:a#b.c(a#b|c)"},
+        {"p.a#b", "C:p.a#b(p|a#b)"},
+        {"divp", "S:divp"},
+        {"a:hover", "S:a:hover"},
+        {"ul>li", "S:ul>li"},
+        {"H1,h1", "S:H1 S:h1"},
+        {"M\xFCller", "S:M\xFCller"},
+        {",", ""},
+        {",,", ""},
+        {"", "null"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DumpSelectors(c.text), c.expected) << "text: " << c.text;
+}
+
+}  // namespace
+}  // namespace rv12
