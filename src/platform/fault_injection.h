@@ -19,4 +19,7 @@ uint64_t CallCount(Service service);
 // Global memory blocks allocated and not yet freed.
 size_t LiveBlocks();
 
+// For the stand-ins: counts a call and answers whether it must fail.
+bool ShouldFail(Service service);
+
 }  // namespace rv12::faults

@@ -1,8 +1,6 @@
-// Portable stand-ins for the Win32 services the filter uses. They follow the
-// Win32 contracts that the filter and its hosts rely on: moveable blocks with
-// lock counts, foreign or freed handles answered with a failure instead of a
-// crash, pointer probes that reject unmapped and read-only memory, and
-// Windows-1252 as the ANSI code page.
+// Portable stand-ins for the Win32 services the filter uses besides global
+// memory: files, pointer probes that reject unmapped and read-only memory,
+// Windows-1252 as the ANSI code page, the cursor and the default palette.
 #ifndef _WIN32
 
 #include <fcntl.h>
@@ -15,48 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <new>
-#include <unordered_set>
 
 #include "platform/fault_injection.h"
 #include "platform/platform.h"
 
 namespace {
-
-// ---- fault injection ----------------------------------------------------
-
-constexpr int kServiceCount = static_cast<int>(rv12::faults::Service::Count);
-std::atomic<uint64_t> g_calls[kServiceCount];
-std::atomic<uint64_t> g_failAt[kServiceCount];
-
-bool ShouldFail(rv12::faults::Service service) {
-    const int i = static_cast<int>(service);
-    const uint64_t n = g_calls[i].fetch_add(1) + 1;
-    const uint64_t k = g_failAt[i].load();
-    return k != 0 && n == k;
-}
-
-// ---- global memory ------------------------------------------------------
-
-struct Block {
-    unsigned char* data;
-    size_t size;
-    unsigned lockCount;
-};
-
-std::mutex g_blocksMutex;
-std::unordered_set<Block*>& LiveSet() {
-    static auto* live = new std::unordered_set<Block*>();  // outlives static destructors
-    return *live;
-}
-
-// The registry is what lets a foreign or freed handle fail cleanly.
-Block* Find(HGLOBAL handle) {
-    auto* block = static_cast<Block*>(handle);
-    auto& live = LiveSet();
-    return live.count(block) ? block : nullptr;
-}
 
 // ---- pointer probing ----------------------------------------------------
 
@@ -137,110 +98,10 @@ unsigned char g_arrowCursor;
 
 }  // namespace
 
-namespace rv12::faults {
-
-void FailNthCall(Service service, uint64_t k) {
-    const int i = static_cast<int>(service);
-    g_calls[i] = 0;
-    g_failAt[i] = k;
-}
-
-void Reset() {
-    for (int i = 0; i < kServiceCount; ++i) {
-        g_calls[i] = 0;
-        g_failAt[i] = 0;
-    }
-}
-
-uint64_t CallCount(Service service) { return g_calls[static_cast<int>(service)].load(); }
-
-size_t LiveBlocks() {
-    std::lock_guard<std::mutex> lock(g_blocksMutex);
-    return LiveSet().size();
-}
-
-}  // namespace rv12::faults
 
 using rv12::faults::Service;
+using rv12::faults::ShouldFail;
 
-extern "C" {
-
-HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
-    if (ShouldFail(Service::GlobalAlloc)) return nullptr;
-    auto* block = new (std::nothrow) Block{nullptr, bytes, 0};
-    if (!block) return nullptr;
-    // calloc for every block: GMEM_ZEROINIT is what callers ask for, and a
-    // zeroed block never exposes stale heap bytes anyway.
-    (void)flags;
-    block->data = static_cast<unsigned char*>(std::calloc(bytes ? bytes : 1, 1));
-    if (!block->data) {
-        delete block;
-        return nullptr;
-    }
-    std::lock_guard<std::mutex> lock(g_blocksMutex);
-    try {
-        LiveSet().insert(block);
-    } catch (...) {
-        std::free(block->data);
-        delete block;
-        return nullptr;
-    }
-    return block;
-}
-
-HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
-    std::lock_guard<std::mutex> lock(g_blocksMutex);
-    Block* block = Find(mem);
-    if (!block) return nullptr;
-    if (ShouldFail(Service::GlobalReAlloc)) return nullptr;
-    auto* data = static_cast<unsigned char*>(std::realloc(block->data, bytes ? bytes : 1));
-    if (!data) return nullptr;
-    // Grown bytes are always zeroed (what GMEM_ZEROINIT asks for), so no
-    // stale heap bytes ever reach a host.
-    (void)flags;
-    if (bytes > block->size) std::memset(data + block->size, 0, bytes - block->size);
-    block->data = data;
-    block->size = bytes;
-    return block;
-}
-
-void* GlobalLock(HGLOBAL mem) {
-    std::lock_guard<std::mutex> lock(g_blocksMutex);
-    Block* block = Find(mem);
-    if (!block) return nullptr;
-    if (ShouldFail(Service::GlobalLock)) return nullptr;
-    ++block->lockCount;
-    return block->data;
-}
-
-// Nonzero while the block stays locked, as in Win32.
-BOOL GlobalUnlock(HGLOBAL mem) {
-    std::lock_guard<std::mutex> lock(g_blocksMutex);
-    Block* block = Find(mem);
-    if (!block || block->lockCount == 0) return FALSE;
-    --block->lockCount;
-    return block->lockCount != 0;
-}
-
-// Null on success; the handle itself when it names no live block.
-HGLOBAL GlobalFree(HGLOBAL mem) {
-    if (!mem) return nullptr;
-    std::lock_guard<std::mutex> lock(g_blocksMutex);
-    Block* block = Find(mem);
-    if (!block) return mem;
-    LiveSet().erase(block);
-    std::free(block->data);
-    delete block;
-    return nullptr;
-}
-
-SIZE_T GlobalSize(HGLOBAL mem) {
-    std::lock_guard<std::mutex> lock(g_blocksMutex);
-    Block* block = Find(mem);
-    return block ? block->size : 0;
-}
-
-}  // extern "C"
 
 BOOL WriteFile(HANDLE file, const void* data, DWORD bytes, DWORD* written, void*) {
     if (written) *written = 0;
