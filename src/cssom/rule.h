@@ -33,6 +33,10 @@ public:
     bool Matches(const Selector* probe) const;
 
 private:
+    friend class ObjectFactory;
+    // Moves the lists' pointers into an empty rule; cannot fail.
+    void Adopt(SelectorList& selectors, DeclarationList& declarations) noexcept;
+
     std::vector<Selector*> selectors_;
     std::vector<Declaration*> declarations_;
 };

@@ -2,6 +2,7 @@
 // selector with exactly the name contributes; the last value of a property wins.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "cssom/declaration.h"
 #include "cssom/rule.h"
+#include "parser/keywords.h"
 
 namespace rv12 {
 
@@ -32,7 +34,11 @@ public:
 
 private:
     std::string name_;
-    std::map<PropertyId, std::string> values_;
+    // Table ids keep their value at slots_[id] - 1 in values_ (0: absent), so
+    // a style costs little more than the values it holds.
+    uint8_t slots_[prop::Count + 1] = {};
+    std::vector<std::string> values_;
+    std::map<PropertyId, std::string> otherValues_;  // ids outside the table
 };
 
 class StyleSheet {
@@ -55,12 +61,18 @@ public:
     DeclarationList* GetMatchingDeclarations(std::string_view name) const;
 
 private:
-    // Rules that have a selector with this text, in order, each once.
+    // Rules that have a selector with this text, in order, each once; null
+    // when there are none.
     const std::vector<StyleRule*>* RulesNamed(std::string_view name) const;
+    void IndexRule(StyleRule* rule);
+    // Undoes a partial IndexRule of the most recently indexed rule.
+    void UnindexRule(const StyleRule* rule) noexcept;
 
     std::vector<StyleRule*> rules_;
-    std::unordered_map<std::string, std::vector<StyleRule*>> rulesByName_;
-    std::unordered_map<std::string, ResolvedStyle*> cache_;
+    // Keys view the texts of selectors the sheet's rules own.
+    std::unordered_map<std::string_view, std::vector<StyleRule*>> rulesByName_;
+    // Keys view the names of the cached styles.
+    std::unordered_map<std::string_view, ResolvedStyle*> cache_;
 };
 
 }  // namespace rv12

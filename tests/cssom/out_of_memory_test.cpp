@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "allocation_faults.h"
+#include "cssom/object_factory.h"
+#include "cssom/style_sheet.h"
+#include "parser/keywords.h"
+#include "recording.h"
+
+namespace rv12 {
+namespace {
+
+using testing::AllocationCount;
+using testing::AllocationFault;
+using testing::DeletionLog;
+using testing::RecordingDeclaration;
+using testing::RecordingSelector;
+
+struct OutOfMemoryFixture : ::testing::Test {
+    ObjectFactory& factory = ObjectFactory::Instance();
+    DeletionLog log;
+
+    // Built with no fault planned; a rule's objects note their deletion.
+    void Lists(std::vector<const char*> names, SelectorList*& selectors,
+               DeclarationList*& declarations) {
+        selectors = factory.CreateSelectorList();
+        declarations = factory.CreateDeclarationList();
+        for (const char* name : names) {
+            selectors->push_back(new RecordingSelector(name, log));
+            declarations->push_back(new RecordingDeclaration(prop::Color, name, log));
+        }
+    }
+};
+
+TEST_F(OutOfMemoryFixture, CreateRuleFreesWhatItWasGiven) {
+    SelectorList* selectors;
+    DeclarationList* declarations;
+    Lists({"h1", "h2"}, selectors, declarations);
+    {
+        AllocationFault fault(0);
+        EXPECT_THROW(factory.CreateRule(selectors, declarations), std::bad_alloc);
+        ASSERT_TRUE(fault.Fired());
+    }
+    // Both lists were handed over: their elements are gone, none twice.
+    EXPECT_EQ(log.size(), 4u);
+}
+
+TEST_F(OutOfMemoryFixture, CreateDeclarationFailsWhole) {
+    for (long succeeding = 0;; ++succeeding) {
+        Declaration* made = nullptr;
+        AllocationFault fault(succeeding);
+        try {
+            made = factory.CreateDeclaration(prop::FontFamily,
+                                             "'a font name too long for any small buffer'");
+        } catch (const std::bad_alloc&) {
+            ASSERT_TRUE(fault.Fired());
+            continue;
+        }
+        ASSERT_FALSE(fault.Fired());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetValue(), "a font name too long for any small buffer");
+        delete made;
+        break;
+    }
+}
+
+// Each allocation of AddRule and Resolve in turn fails; the sheet must go on
+// giving the answers it gave before, and take the rule once it succeeds.
+TEST_F(OutOfMemoryFixture, SheetStaysConsistent) {
+    StyleSheet sheet;
+    SelectorList* selectors;
+    DeclarationList* declarations;
+    Lists({"h1"}, selectors, declarations);
+    sheet.AddRule(factory.CreateRule(selectors, declarations));
+
+    long failures = 0;
+    for (long succeeding = 0;; ++succeeding) {
+        log.clear();
+        Lists({"h1", "a-new-name-beyond-any-small-buffer", "h3", "h3"}, selectors, declarations);
+        StyleRule* rule = factory.CreateRule(selectors, declarations);
+        AllocationFault fault(succeeding);
+        try {
+            sheet.AddRule(rule);
+        } catch (const std::bad_alloc&) {
+            ASSERT_TRUE(fault.Fired());
+            ++failures;
+            EXPECT_EQ(log.size(), 8u) << "the refused rule is freed";
+            EXPECT_EQ(sheet.GetRules().size(), 1u);
+            std::unique_ptr<DeclarationList> none(sheet.GetMatchingDeclarations("h3"));
+            EXPECT_TRUE(none->empty());
+            std::unique_ptr<DeclarationList> old(sheet.GetMatchingDeclarations("h1"));
+            EXPECT_EQ(old->size(), 1u);
+            continue;
+        }
+        ASSERT_FALSE(fault.Fired());
+        break;
+    }
+    EXPECT_GT(failures, 0);
+    ASSERT_EQ(sheet.GetRules().size(), 2u);
+
+    for (long succeeding = 0;; ++succeeding) {
+        AllocationFault fault(succeeding);
+        ResolvedStyle* style = nullptr;
+        try {
+            style = sheet.Resolve("a-new-name-beyond-any-small-buffer");
+        } catch (const std::bad_alloc&) {
+            ASSERT_TRUE(fault.Fired());
+            continue;
+        }
+        ASSERT_FALSE(fault.Fired());
+        EXPECT_EQ(style->GetValueOf(prop::Color), "h3");
+        break;
+    }
+    std::unique_ptr<DeclarationList> h1(sheet.GetMatchingDeclarations("h1"));
+    EXPECT_EQ(h1->size(), 5u);
+    std::unique_ptr<DeclarationList> h3(sheet.GetMatchingDeclarations("h3"));
+    EXPECT_EQ(h3->size(), 4u) << "a rule naming h3 twice contributes once";
+}
+
+TEST(Allocations, CachedResolveAllocatesNothing) {
+    ObjectFactory& factory = ObjectFactory::Instance();
+    StyleSheet sheet;
+    SelectorList* s = factory.CreateSelectorList();
+    s->push_back(factory.CreateSelector("a-selector-name-beyond-any-small-buffer"));
+    DeclarationList* d = factory.CreateDeclarationList();
+    d->push_back(factory.CreateDeclaration(prop::Color, "red"));
+    sheet.AddRule(factory.CreateRule(s, d));
+    const std::string name = "a-selector-name-beyond-any-small-buffer";
+    ResolvedStyle* style = sheet.Resolve(std::string_view(name));
+
+    const long before = AllocationCount();
+    EXPECT_EQ(sheet.Resolve(std::string_view(name)), style);
+    EXPECT_EQ(sheet.Resolve(name.c_str()), style);
+    EXPECT_EQ(style->ValueRef(prop::Color), "red");
+    EXPECT_EQ(AllocationCount(), before);
+}
+
+}  // namespace
+}  // namespace rv12

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "cssom/object_factory.h"
+#include "cssom/style_sheet.h"
+#include "parser/keywords.h"
+#include "recording.h"
+
+namespace rv12 {
+namespace {
+
+using testing::DeletionLog;
+using testing::RecordingDeclaration;
+using testing::RecordingSelector;
+
+struct Value {
+    PropertyId id;
+    const char* text;
+};
+
+// Rules whose selectors are made the way the parser makes them: "*" universal,
+// a text with a dot a class selector, anything else a simple selector.
+struct SheetFixture : ::testing::Test {
+    ObjectFactory& factory = ObjectFactory::Instance();
+    StyleSheet sheet;
+
+    Selector* MakeSelector(const std::string& text) {
+        if (text == "*") return factory.CreateUniversalSelector();
+        const size_t dot = text.find('.');
+        if (dot == std::string::npos) return factory.CreateSelector(text.c_str());
+        return factory.CreateClassSelector(text.substr(0, dot).c_str(), text.c_str() + dot + 1);
+    }
+
+    void Add(std::vector<std::string> selectors, std::vector<Value> values) {
+        SelectorList* s = factory.CreateSelectorList();
+        for (const std::string& text : selectors) s->push_back(MakeSelector(text));
+        DeclarationList* d = factory.CreateDeclarationList();
+        for (const Value& v : values) d->push_back(factory.CreateDeclaration(v.id, v.text));
+        sheet.AddRule(factory.CreateRule(s, d));
+    }
+
+    std::vector<std::string> Matching(const char* name) {
+        std::unique_ptr<DeclarationList> list(sheet.GetMatchingDeclarations(name));
+        std::vector<std::string> values;
+        for (const Declaration* d : *list) {
+            values.push_back(std::to_string(d->GetPropertyId()) + ":" + d->GetValue());
+        }
+        return values;
+    }
+};
+
+struct CascadeFixture : SheetFixture {
+    CascadeFixture() {
+        Add({"h1"}, {{prop::Color, "red"}, {prop::FontSize, "10pt"}});
+        Add({"h1"}, {{prop::Color, "blue"}});
+        Add({"h2"}, {{prop::MarginTop, "1pt"}, {prop::MarginTop, "2pt"}});
+        Add({"h3", "h4"}, {{prop::Color, "green"}});
+        Add({"p"}, {{prop::Color, "black"}});
+        Add({".note"}, {{prop::Color, "white"}});
+        Add({"*"}, {{prop::Color, "gray"}});
+        Add({"p.note"}, {{prop::FontWeight, "bold"}});
+        Add({"H1"}, {{prop::Color, "yellow"}});
+        Add({"h5", "h5"}, {{prop::TextIndent, "1pt"}});
+        Add({"h6"}, {{prop::FontFamily, "''"}});
+        Add({"h3"}, {{prop::Color, "purple"}});
+        Add({"odd"}, {{0, "zero"}, {103, "beyond"}, {-3, "negative"}, {prop::Padding, "last"}});
+    }
+};
+
+TEST_F(CascadeFixture, LaterValueWinsAndOnlyEqualTextsContribute) {
+    static const struct {
+        const char* name;
+        PropertyId id;
+        const char* value;
+    } kCases[] = {
+        {"h1", prop::Color, "blue"},        // later rule overrides
+        {"h1", prop::FontSize, "10pt"},     // kept from the earlier rule
+        {"h1", prop::FontWeight, ""},
+        {"h2", prop::MarginTop, "2pt"},     // later declaration in one rule
+        {"h3", prop::Color, "purple"},
+        {"h4", prop::Color, "green"},       // the h3-only rule does not reach h4
+        {"p", prop::Color, "black"},
+        {".note", prop::Color, "white"},
+        {"*", prop::Color, "gray"},
+        {"p.note", prop::Color, ""},        // p, .note and * give nothing to p.note
+        {"p.note", prop::FontWeight, "bold"},
+        {"H1", prop::Color, "yellow"},      // letter case separates names
+        {"H1", prop::FontSize, ""},
+        {"h5", prop::TextIndent, "1pt"},
+        {"h6", prop::FontFamily, ""},       // stored, but empty
+        {"odd", 0, "zero"},
+        {"odd", 103, "beyond"},
+        {"odd", -3, "negative"},
+        {"odd", prop::Padding, "last"},
+        {"odd", prop::BackgroundAttachment, ""},
+        {"h7", prop::Color, ""},
+    };
+    for (const auto& c : kCases) {
+        ResolvedStyle* style = sheet.Resolve(c.name);
+        ASSERT_NE(style, nullptr) << c.name;
+        EXPECT_EQ(style->GetName(), c.name);
+        EXPECT_EQ(style->GetValueOf(c.id), c.value) << c.name << " property " << c.id;
+        EXPECT_EQ(style->ValueRef(c.id), c.value) << c.name << " property " << c.id;
+    }
+    EXPECT_FALSE(sheet.Resolve("h6")->IsEmpty());
+    EXPECT_FALSE(sheet.Resolve("odd")->IsEmpty());
+    EXPECT_TRUE(sheet.Resolve("h7")->IsEmpty());
+    EXPECT_TRUE(sheet.Resolve("")->IsEmpty());
+    EXPECT_TRUE(sheet.Resolve("h1 ")->IsEmpty());
+}
+
+TEST_F(CascadeFixture, ResolveIsCachedPerExactName) {
+    ResolvedStyle* first = sheet.Resolve("h1");
+    EXPECT_EQ(sheet.Resolve("h1"), first);
+    EXPECT_EQ(sheet.Resolve(std::string_view("h1 and more", 2)), first);
+    EXPECT_EQ(sheet.Resolve(std::string("h1")), first);
+    EXPECT_NE(sheet.Resolve("H1"), first);
+    EXPECT_EQ(sheet.Resolve("H1"), sheet.Resolve("H1"));
+
+    ResolvedStyle* nothing = sheet.Resolve("h9");
+    EXPECT_EQ(sheet.Resolve("h9"), nothing);
+
+    // Results are made once: rules added later do not reach them.
+    Add({"h1"}, {{prop::Color, "olive"}, {prop::FontStyle, "italic"}});
+    Add({"h9"}, {{prop::Color, "olive"}});
+    EXPECT_EQ(sheet.Resolve("h1"), first);
+    EXPECT_EQ(first->GetValueOf(prop::Color), "blue");
+    EXPECT_EQ(first->GetValueOf(prop::FontStyle), "");
+    EXPECT_TRUE(sheet.Resolve("h9")->IsEmpty());
+    // A name looked up for the first time sees every rule.
+    EXPECT_EQ(sheet.Resolve("h1x")->GetValueOf(prop::Color), "");
+    EXPECT_EQ(Matching("h1"), (std::vector<std::string>{"24:red", "34:10pt", "24:blue", "24:olive",
+                                                        "37:italic"}));
+}
+
+TEST_F(CascadeFixture, MatchingDeclarationsRepeatInSheetOrder) {
+    static const struct {
+        const char* name;
+        std::vector<std::string> values;
+    } kCases[] = {
+        {"h1", {"24:red", "34:10pt", "24:blue"}},
+        {"h2", {"47:1pt", "47:2pt"}},
+        {"h3", {"24:green", "24:purple"}},
+        {"h4", {"24:green"}},
+        {"h5", {"77:1pt"}},  // two equal selectors, one contribution
+        {"p.note", {"39:bold"}},
+        {"*", {"24:gray"}},
+        {"h7", {}},
+        {"", {}},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(Matching(c.name), c.values) << c.name;
+
+    // The list holds the rule's own declarations, not copies.
+    std::unique_ptr<DeclarationList> list(sheet.GetMatchingDeclarations(std::string_view("h4")));
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ((*list)[0], sheet.GetRules()[3]->GetDeclarations()[0]);
+    list.reset(sheet.GetMatchingDeclarations(static_cast<const char*>(nullptr)));
+    EXPECT_TRUE(list->empty());
+}
+
+TEST_F(CascadeFixture, DeclarationForIsAlwaysPlain) {
+    std::unique_ptr<Declaration> color(sheet.Resolve("h1")->GetDeclarationFor(prop::Color));
+    const Declaration& c = *color;
+    EXPECT_EQ(typeid(c), typeid(Declaration));
+    EXPECT_EQ(c.GetPropertyId(), prop::Color);
+    EXPECT_EQ(c.GetValue(), "blue");
+
+    std::unique_ptr<Declaration> absent(sheet.Resolve("h1")->GetDeclarationFor(prop::Display));
+    EXPECT_EQ(absent->GetPropertyId(), 0);
+    EXPECT_EQ(absent->GetValue(), "");
+
+    std::unique_ptr<Declaration> beyond(sheet.Resolve("odd")->GetDeclarationFor(103));
+    EXPECT_EQ(beyond->GetPropertyId(), 103);
+    EXPECT_EQ(beyond->GetValue(), "beyond");
+}
+
+TEST(ResolvedStyle, SetReplacesPerId) {
+    ResolvedStyle style("x");
+    EXPECT_TRUE(style.IsEmpty());
+    for (PropertyId id = 1; id <= prop::Count; ++id) style.Set(id, "v" + std::to_string(id));
+    style.Set(prop::Color, "red");
+    style.Set(prop::Color, "blue");
+    style.Set(-32768, "low");
+    style.Set(32767, "high");
+    style.Set(-32768, "lower");
+    for (PropertyId id = 1; id <= prop::Count; ++id) {
+        EXPECT_EQ(style.ValueRef(id), id == prop::Color ? "blue" : "v" + std::to_string(id));
+    }
+    EXPECT_EQ(style.GetValueOf(-32768), "lower");
+    EXPECT_EQ(style.GetValueOf(32767), "high");
+    EXPECT_EQ(style.GetValueOf(0), "");
+
+    ResolvedStyle outside("y");
+    outside.Set(200, "");
+    EXPECT_FALSE(outside.IsEmpty());
+}
+
+TEST(StyleSheet, NullRuleIsIgnored) {
+    StyleSheet sheet;
+    sheet.AddRule(nullptr);
+    EXPECT_TRUE(sheet.GetRules().empty());
+    EXPECT_TRUE(sheet.Resolve("h1")->IsEmpty());
+}
+
+TEST(StyleSheet, DestructionFreesRulesLastToFirst) {
+    DeletionLog log;
+    ObjectFactory& factory = ObjectFactory::Instance();
+    {
+        auto sheet = std::make_unique<StyleSheet>();
+        for (const char* name : {"a", "b", "c"}) {
+            SelectorList* s = factory.CreateSelectorList();
+            s->push_back(new RecordingSelector(name, log));
+            DeclarationList* d = factory.CreateDeclarationList();
+            d->push_back(new RecordingDeclaration(prop::Color, std::string(name) + "1", log));
+            d->push_back(new RecordingDeclaration(prop::Width, std::string(name) + "2", log));
+            sheet->AddRule(factory.CreateRule(s, d));
+        }
+        EXPECT_EQ(sheet->Resolve("b")->GetValueOf(prop::Width), "b2");
+        EXPECT_TRUE(sheet->Resolve("z")->IsEmpty());
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, (DeletionLog{"declaration c2", "declaration c1", "selector c",
+                                "declaration b2", "declaration b1", "selector b",
+                                "declaration a2", "declaration a1", "selector a"}));
+}
+
+}  // namespace
+}  // namespace rv12
