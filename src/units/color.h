@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,13 +19,18 @@ public:
     const std::string* Find(std::string_view name) const;
     bool Contains(std::string_view name) const { return Find(name) != nullptr; }
 
+    ~ColorTable();
+    ColorTable(const ColorTable&) = delete;
+    ColorTable& operator=(const ColorTable&) = delete;
+
 private:
     ColorTable();
     struct Impl;
-    const Impl* impl_;
+    std::unique_ptr<const Impl> impl_;
 };
 
-// Null or no color gives -1.
+// Null or no color gives -1. The view form reads up to its first zero byte,
+// as the zero-terminated form does.
 ColorValue ParseColor(const char* text);
 ColorValue ParseColor(std::string_view text);
 

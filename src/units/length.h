@@ -24,7 +24,8 @@ struct LengthValue {
     LengthUnit unit = LengthUnit::None;
 };
 
-// Never fails: unreadable text gives number 0, unit None.
+// Never fails: unreadable text gives number 0, unit None. Reads up to the
+// first zero byte, like a zero-terminated text.
 LengthValue ParseLength(std::string_view text);
 
 // Twips truncated toward zero; 0 for None, Em and Percent. Each product is

@@ -1,0 +1,190 @@
+#include "units/length.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <system_error>
+
+namespace rv12 {
+
+namespace {
+
+constexpr std::string_view kFontSizeKeywords[] = {
+    "xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large",
+};
+constexpr size_t kLongestKeyword = 8;
+
+struct UnitName {
+    char text[3];
+    LengthUnit unit;
+};
+
+// Compared in this order; the first equal one wins.
+constexpr UnitName kUnitNames[] = {
+    {"pt", LengthUnit::Point},      {"px", LengthUnit::Pixel},      {"cm", LengthUnit::Centimetre},
+    {"mm", LengthUnit::Millimetre}, {"pc", LengthUnit::Pica},       {"in", LengthUnit::Inch},
+    {"em", LengthUnit::Em},         {"%", LengthUnit::Percent},
+};
+
+bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+LengthUnit UnitOf(std::string_view unitText) {
+    if (unitText.size() > 2) return LengthUnit::None;
+    char lowered[2] = {0, 0};
+    for (size_t i = 0; i < unitText.size(); ++i) lowered[i] = LowerAscii(unitText[i]);
+    const std::string_view key(lowered, unitText.size());
+    for (const UnitName& u : kUnitNames) {
+        if (key == u.text) return u.unit;
+    }
+    return LengthUnit::None;
+}
+
+// "-"? digits ("." digits)?, stopping where that form ends; locale-free and
+// correctly rounded. Too large a number reads as infinity, too small as zero.
+double ReadNumber(const char* begin, const char* end) {
+    double value = 0;
+    const auto result = std::from_chars(begin, end, value, std::chars_format::fixed);
+    if (result.ec == std::errc::result_out_of_range) {
+        const bool negative = *begin == '-';
+        bool overflow = false;
+        for (const char* p = begin; p != result.ptr && *p != '.'; ++p) {
+            if (*p >= '1' && *p <= '9') overflow = true;
+        }
+        const double magnitude = overflow ? std::numeric_limits<double>::infinity() : 0.0;
+        return negative ? -magnitude : magnitude;
+    }
+    if (result.ec != std::errc()) return 0;
+    return value;
+}
+
+}  // namespace
+
+bool IsFontSizeKeyword(std::string_view lowered) {
+    for (std::string_view keyword : kFontSizeKeywords) {
+        if (lowered == keyword) return true;
+    }
+    return false;
+}
+
+LengthValue ParseLength(std::string_view text) {
+    const size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) text = text.substr(0, nul);
+
+    size_t runBegin = 0;
+    while (runBegin < text.size() && !IsNumberChar(text[runBegin])) ++runBegin;
+
+    LengthValue result;
+    if (runBegin == text.size()) {
+        if (text.size() <= kLongestKeyword) {
+            char lowered[kLongestKeyword];
+            for (size_t i = 0; i < text.size(); ++i) lowered[i] = LowerAscii(text[i]);
+            if (IsFontSizeKeyword(std::string_view(lowered, text.size()))) {
+                result.unit = LengthUnit::FontSizeKeyword;
+            }
+        }
+        return result;
+    }
+
+    size_t runEnd = runBegin;
+    while (runEnd < text.size() && IsNumberChar(text[runEnd])) ++runEnd;
+    if (runEnd == text.size()) return result;  // a number without unit is not a length
+
+    const LengthUnit unit = UnitOf(text.substr(runEnd));
+    if (unit == LengthUnit::None) return result;
+
+    const size_t numberBegin = (runBegin > 0 && text[runBegin - 1] == '-') ? runBegin - 1 : runBegin;
+    result.number = ReadNumber(text.data() + numberBegin, text.data() + runEnd);
+    result.unit = unit;
+    return result;
+}
+
+namespace {
+
+constexpr double kPerPixel = 0.010416666666666666;  // nearest double to 1/96
+constexpr double kPer254 = 0.003937007874015748;    // nearest double to 1/254
+
+// Truncation toward zero, limited to the int64 range; NaN gives 0.
+int64_t TruncateToInt64(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (value >= kTwoTo63) return std::numeric_limits<int64_t>::max();
+    if (value <= -kTwoTo63) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(value);
+}
+
+}  // namespace
+
+int64_t ToTwips(double number, LengthUnit unit) {
+    // Each product is kept in its own variable so it is rounded to double
+    // before the next one.
+    double twips = 0;
+    switch (unit) {
+        case LengthUnit::Point:
+            twips = number * 20;
+            break;
+        case LengthUnit::Pixel: {
+            const double scaled = number * 1440;
+            twips = scaled * kPerPixel;
+            break;
+        }
+        case LengthUnit::Centimetre: {
+            const double scaled = number * 144000;
+            twips = scaled * kPer254;
+            break;
+        }
+        case LengthUnit::Millimetre: {
+            const double scaled = number * 14400;
+            twips = scaled * kPer254;
+            break;
+        }
+        case LengthUnit::Pica:
+            twips = number * 240;
+            break;
+        case LengthUnit::Inch: {
+            const double scaled = number * 365760;
+            twips = scaled * kPer254;
+            break;
+        }
+        case LengthUnit::FontSizeKeyword:
+            twips = -220 * std::pow(1.2, number);
+            break;
+        case LengthUnit::None:
+        case LengthUnit::Em:
+        case LengthUnit::Percent:
+            return 0;
+    }
+    return TruncateToInt64(twips);
+}
+
+bool IsAbsoluteUnit(LengthUnit unit) {
+    switch (unit) {
+        case LengthUnit::Point:
+        case LengthUnit::Pixel:
+        case LengthUnit::Centimetre:
+        case LengthUnit::Millimetre:
+        case LengthUnit::Pica:
+        case LengthUnit::Inch:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int16_t ClampToInt16(int64_t twips) {
+    if (twips > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
+    if (twips < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
+    return static_cast<int16_t>(twips);
+}
+
+int32_t ClampToInt32(int64_t twips) {
+    if (twips > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (twips < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(twips);
+}
+
+int32_t TruncateToInt32(double number) { return ClampToInt32(TruncateToInt64(number)); }
+
+}  // namespace rv12
