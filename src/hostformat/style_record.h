@@ -2,8 +2,11 @@
 // AttributeEntry items. One layout for the export's reader and the import's writer.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace rv12::record {
 
@@ -86,3 +89,106 @@ constexpr size_t kEntryWithTableSize = 52;
 constexpr size_t kTablePayloadSize = 32;
 
 }  // namespace rv12::record
+
+namespace rv12 {
+
+// The named fields of a record's fixed part, decoded into the reader's own
+// memory: the export reduces these copies, never the host's bytes.
+struct StyleRecordFields {
+    uint32_t recordSize = 0;
+    uint16_t styleType = 0;
+    int16_t parentIndex = 0;
+    int16_t fontHeight = 0;
+    uint16_t fontWeight = 0;
+    uint8_t italic = 0;
+    uint8_t underline = 0;
+    uint8_t strikeOut = 0;
+    std::array<uint8_t, record::kFaceNameBytes> faceName{};
+    std::array<uint16_t, record::kFaceNameWideUnits> faceNameWide{};
+    uint32_t textColor = 0;
+    uint32_t backColor = 0;
+    uint16_t paraAlign = 0;
+    int16_t leftIndent = 0;
+    int16_t rightIndent = 0;
+    int16_t firstLineIndent = 0;
+    int16_t spaceBefore = 0;
+    int16_t spaceAfter = 0;
+    uint16_t lineSpacing = 0;
+    uint16_t frameFlags = 0;
+    uint16_t frameWidth = 0;
+    uint16_t framePadding = 0;
+    uint16_t listType = 0;
+    uint16_t listParam1 = 0;
+    uint8_t listParam2 = 0;
+    uint16_t listParam3 = 0;
+    uint16_t listParam4 = 0;
+    uint16_t listParam5 = 0;
+    uint16_t listParam6 = 0;
+    uint8_t bulletChar = 0;
+    uint16_t listParam7 = 0;
+    uint16_t nameSize = 0;
+    uint32_t charFlags = 0;
+    uint32_t paraFlags = 0;
+};
+
+// fixedPart must have record::kFixedSize readable bytes.
+StyleRecordFields ReadStyleRecordFields(const uint8_t* fixedPart);
+// Writes the named fields; the unused ranges are left as they are.
+void WriteStyleRecordFields(const StyleRecordFields& fields, uint8_t* fixedPart);
+
+// One record of a sequence, known to lie inside its block: size bytes from
+// data, of which the fixed part and nameSize name bytes come first.
+struct RecordSpan {
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    uint16_t nameSize = 0;
+};
+
+// Walks count records laid back to back in records..records+bytes. Each
+// record is checked before it is handed out: its fixed part, its name and
+// its recordSize must fit in what is left of the bytes. A record that does
+// not fit throws FilterError{InvalidInput}; nothing outside is read.
+class RecordSequence {
+public:
+    RecordSequence(const uint8_t* records, size_t bytes, uint32_t count);
+    // False once count records have been handed out.
+    bool Next(RecordSpan& record);
+
+private:
+    const uint8_t* next_;
+    size_t bytesLeft_;
+    uint32_t recordsLeft_;
+};
+
+// All count records at once, in order (one pass; index i is position i + 1).
+std::vector<RecordSpan> IndexRecords(const uint8_t* records, size_t bytes, uint32_t count);
+
+// The name's UTF-16 units before its zero unit (all of them when the name
+// has none); an odd last byte is not part of a unit.
+std::u16string ReadRecordName(const RecordSpan& record);
+
+// One AttributeEntry: its size bytes from data and the five header fields;
+// a payload, when there is one, follows the header.
+struct AttributeEntryView {
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    uint32_t id = 0;
+    uint32_t value = 0;
+    uint32_t unit = 0;
+    uint32_t reserved = 0;
+};
+
+// Steps over the attribute entries between the name and the record's end.
+// An entry shorter than its 20-byte header or reaching past the record
+// throws FilterError{InvalidInput}.
+class AttributeEntrySequence {
+public:
+    explicit AttributeEntrySequence(const RecordSpan& record);
+    bool Next(AttributeEntryView& entry);
+
+private:
+    const uint8_t* next_;
+    size_t bytesLeft_;
+};
+
+}  // namespace rv12

@@ -1,0 +1,29 @@
+// Removing from a style what it shares with the style it is based on.
+#pragma once
+
+#include "hostformat/style_record.h"
+
+namespace rv12 {
+
+// The export's working copies of one record's fixed part.
+struct ExportStyle {
+    explicit ExportStyle(const StyleRecordFields& record) : fields(record), stored(record) {}
+
+    StyleRecordFields fields;  // reduced: what decides which declarations are made
+    // As the record holds them. A declaration that is made takes its parts
+    // from here: a border's width, a list's bullet and hanging indent may
+    // equal the parent's while the border or list itself does not.
+    StyleRecordFields stored;
+    // The parent's italic was the same. A paragraph style's italic counts
+    // without a flag bit, so this is what keeps it from writing font-style.
+    bool italicInherited = false;
+    // Likewise for the padding, which counts by its paraFlags bit.
+    bool paddingInherited = false;
+};
+
+// Marks absent in style every attribute whose value equals the parent's
+// (in the state the parent is in now), and clears single line spacing.
+// paraFlags is left as it is.
+void DropInherited(ExportStyle& style, const StyleRecordFields& parent);
+
+}  // namespace rv12

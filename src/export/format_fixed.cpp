@@ -1,0 +1,66 @@
+#include "export/format_fixed.h"
+
+namespace rv12 {
+namespace {
+
+// Digits of v in reverse order; returns their count.
+size_t ReversedDigits(uint64_t v, char* out) {
+    size_t n = 0;
+    do {
+        out[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    return n;
+}
+
+// Works in 64 bits so that neither negating INT32_MIN nor scaling a length
+// can overflow.
+size_t FormatFixed64(int64_t value, char* buffer, int64_t divisor) {
+    if (divisor < 1) divisor = 1;
+    size_t length = 0;
+    uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+    if (value < 0) buffer[length++] = '-';
+
+    char digits[24];
+    size_t count = ReversedDigits(magnitude / uint64_t(divisor), digits);
+    while (count > 0) buffer[length++] = digits[--count];
+
+    const uint64_t remainder = magnitude % uint64_t(divisor);
+    if (remainder != 0) {
+        size_t fractionDigits = 0;
+        for (int64_t d = divisor; d > 1; d /= 10) ++fractionDigits;
+        count = ReversedDigits(remainder, digits);
+        buffer[length++] = '.';
+        for (size_t i = count; i < fractionDigits; ++i) buffer[length++] = '0';
+        while (count > 0) buffer[length++] = digits[--count];
+        // The remainder is not 0, so a non-zero digit stops this before the point.
+        while (buffer[length - 1] == '0') --length;
+    }
+    buffer[length] = '\0';
+    return length;
+}
+
+}  // namespace
+
+size_t FormatFixed(int32_t value, char* buffer, int32_t divisor) {
+    return FormatFixed64(value, buffer, divisor);
+}
+
+std::string LengthText(int32_t twips) {
+    char buffer[kFormatFixedBufferSize];
+    const size_t length = FormatFixed64(int64_t(twips) * 5, buffer, 100);
+    return std::string(buffer, length);
+}
+
+std::string ColorText(uint32_t color) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string text(7, '#');
+    for (int i = 0; i < 3; ++i) {
+        const unsigned byte = (color >> (8 * i)) & 0xFF;
+        text[1 + 2 * i] = kHex[byte >> 4];
+        text[2 + 2 * i] = kHex[byte & 0xF];
+    }
+    return text;
+}
+
+}  // namespace rv12

@@ -1,0 +1,217 @@
+// Host document blocks and style records made from, and read back into, a
+// readable description of styles. For tests and the command-line tool; never
+// part of the filter.
+//
+//   DocumentSpec doc;
+//   doc.styles.push_back(ParagraphStyle("Heading 1").FaceName("Arial").FontHeight(-320));
+//   BuiltDocument built = BuildDocument(doc);
+//   GlobalMemory block = CopyToGlobalMemory(built.bytes);
+//
+// A field left unset takes the host's "not set" value: 0, the automatic text
+// color, no background, no list. charFlags and paraFlags, unless given, name
+// exactly the attributes that were given. Descriptions that cannot be laid
+// out (a face name over 32 bytes, a name of more than 32766 units, malformed
+// UTF-8) throw std::invalid_argument.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hostformat/style_record.h"
+#include "platform/platform.h"
+
+namespace rv12::support {
+
+// One AttributeEntry: the five header fields, then payload (4 bytes for a
+// 24-byte entry, 32 for a 52-byte one). Its size is 20 + payload.size().
+struct AttributeEntrySpec {
+    uint32_t id = 0;
+    uint32_t value = 0;
+    uint32_t unit = 0;
+    uint32_t reserved = 0;
+    std::vector<uint8_t> payload;
+
+    static AttributeEntrySpec Plain(uint32_t id, uint32_t value, uint32_t unit = 0);
+    static AttributeEntrySpec WithNumber(uint32_t id, uint32_t value, uint32_t unit, int32_t number);
+    static AttributeEntrySpec WithTable(uint32_t id, const std::array<uint8_t, 32>& table);
+};
+
+// One style record. Fields carry the record's names; each setter of the same
+// name (upper camel case) sets its field and returns the style for chaining.
+struct StyleSpec {
+    std::string name;  // UTF-8, stored as UTF-16; may hold zero bytes
+    uint16_t type = record::kParagraphStyle;
+    int16_t parent = 0;  // parentIndex
+
+    std::optional<std::string> faceName;  // ANSI bytes; the wide form widens each byte
+    std::optional<int16_t> fontHeight;    // negative twips
+    std::optional<uint16_t> fontWeight;
+    std::optional<uint8_t> italic;
+    std::optional<uint8_t> underline;
+    std::optional<uint8_t> strikeOut;
+    std::optional<uint32_t> textColor;  // 0x00BBGGRR
+    std::optional<uint32_t> backColor;
+
+    std::optional<uint16_t> paraAlign;
+    std::optional<int16_t> leftIndent;
+    std::optional<int16_t> rightIndent;
+    std::optional<int16_t> firstLineIndent;
+    std::optional<int16_t> spaceBefore;
+    std::optional<int16_t> spaceAfter;
+    std::optional<uint16_t> lineSpacing;
+    std::optional<uint16_t> frameFlags;
+    std::optional<uint16_t> frameWidth;
+    std::optional<uint16_t> framePadding;
+    std::optional<uint16_t> listType;
+    std::optional<uint16_t> listParam1;
+    std::optional<uint8_t> listParam2;
+    std::optional<uint16_t> listParam3;
+    std::optional<uint16_t> listParam4;
+    std::optional<uint16_t> listParam5;
+    std::optional<uint16_t> listParam6;
+    std::optional<uint8_t> bulletChar;
+    std::optional<uint16_t> listParam7;
+
+    std::optional<uint32_t> charFlags;
+    std::optional<uint32_t> paraFlags;
+
+    std::vector<AttributeEntrySpec> attributes;
+
+    StyleSpec& Name(std::string v) { name = std::move(v); return *this; }
+    StyleSpec& Type(uint16_t v) { type = v; return *this; }
+    StyleSpec& Parent(int16_t v) { parent = v; return *this; }
+    StyleSpec& FaceName(std::string v) { faceName = std::move(v); return *this; }
+    StyleSpec& FontHeight(int16_t v) { fontHeight = v; return *this; }
+    StyleSpec& FontWeight(uint16_t v) { fontWeight = v; return *this; }
+    StyleSpec& Italic(uint8_t v) { italic = v; return *this; }
+    StyleSpec& Underline(uint8_t v) { underline = v; return *this; }
+    StyleSpec& StrikeOut(uint8_t v) { strikeOut = v; return *this; }
+    StyleSpec& TextColor(uint32_t v) { textColor = v; return *this; }
+    StyleSpec& BackColor(uint32_t v) { backColor = v; return *this; }
+    StyleSpec& ParaAlign(uint16_t v) { paraAlign = v; return *this; }
+    StyleSpec& LeftIndent(int16_t v) { leftIndent = v; return *this; }
+    StyleSpec& RightIndent(int16_t v) { rightIndent = v; return *this; }
+    StyleSpec& FirstLineIndent(int16_t v) { firstLineIndent = v; return *this; }
+    StyleSpec& SpaceBefore(int16_t v) { spaceBefore = v; return *this; }
+    StyleSpec& SpaceAfter(int16_t v) { spaceAfter = v; return *this; }
+    StyleSpec& LineSpacing(uint16_t v) { lineSpacing = v; return *this; }
+    StyleSpec& FrameFlags(uint16_t v) { frameFlags = v; return *this; }
+    StyleSpec& FrameWidth(uint16_t v) { frameWidth = v; return *this; }
+    StyleSpec& FramePadding(uint16_t v) { framePadding = v; return *this; }
+    StyleSpec& ListType(uint16_t v) { listType = v; return *this; }
+    StyleSpec& ListParam1(uint16_t v) { listParam1 = v; return *this; }
+    StyleSpec& ListParam2(uint8_t v) { listParam2 = v; return *this; }
+    StyleSpec& ListParam3(uint16_t v) { listParam3 = v; return *this; }
+    StyleSpec& ListParam4(uint16_t v) { listParam4 = v; return *this; }
+    StyleSpec& ListParam5(uint16_t v) { listParam5 = v; return *this; }
+    StyleSpec& ListParam6(uint16_t v) { listParam6 = v; return *this; }
+    StyleSpec& BulletChar(uint8_t v) { bulletChar = v; return *this; }
+    StyleSpec& ListParam7(uint16_t v) { listParam7 = v; return *this; }
+    StyleSpec& CharFlags(uint32_t v) { charFlags = v; return *this; }
+    StyleSpec& ParaFlags(uint32_t v) { paraFlags = v; return *this; }
+    StyleSpec& Attribute(AttributeEntrySpec v) { attributes.push_back(std::move(v)); return *this; }
+};
+
+StyleSpec ParagraphStyle(std::string name);
+StyleSpec CharacterStyle(std::string name);
+
+// A section of the section layout: name, kind (2 is the only one accepted),
+// and dataSize bytes of data (zeros).
+struct SectionSpec {
+    std::u16string name = u"Text";
+    uint16_t kind = 2;
+    uint32_t dataSize = 0;
+};
+
+enum class DocumentLayout { Sections, Entries };
+
+struct DocumentSpec {
+    uint16_t formatVersion = 1000;
+    DocumentLayout layout = DocumentLayout::Sections;
+    std::vector<SectionSpec> sections{SectionSpec{}};  // section layout
+    std::vector<uint32_t> entrySizes{0};                // entry layout: variable part per entry
+    uint16_t headerPartSize = 40;                       // h: at least 34, it holds the count
+    uint16_t firstTableSize = 0;                        // a
+    uint16_t secondTableSize = 0;                       // b
+    std::vector<StyleSpec> styles;
+
+    // Header and list fields as written, in place of the computed ones.
+    std::optional<uint16_t> sectionCount;
+    std::optional<uint32_t> sectionOffset;
+    std::optional<uint16_t> entryCount;
+    std::optional<uint32_t> entryOffset;
+    std::optional<uint32_t> styleListSize;
+    std::optional<uint16_t> styleCount;
+};
+
+struct BuiltDocument {
+    std::vector<uint8_t> bytes;
+    size_t styleListOffset = 0;
+    size_t firstRecordOffset = 0;
+    std::vector<size_t> recordOffsets;  // one per style, from the block's start
+};
+
+// The whole block: the 14-byte header, the sections or entries, the style list
+// and its records. The header points at offset 14 for both layouts.
+BuiltDocument BuildDocument(const DocumentSpec& doc);
+
+// One record: fixed part, name with its zero unit, attribute entries.
+std::vector<uint8_t> BuildStyleRecord(const StyleSpec& style);
+
+// A record read back. Its description has every field set (flags included),
+// so that BuildStyleRecord of it gives the record again, unused ranges as zeros.
+struct DecodedStyle {
+    StyleSpec spec;
+    StyleRecordFields fields;
+    std::u16string nameUnits;  // before the zero unit
+};
+
+// Records back to back, as the export reads them. Throws
+// FilterError{InvalidInput} for a record or entry that does not fit.
+std::vector<DecodedStyle> DecodeStyleRecords(const uint8_t* records, size_t bytes, uint32_t count);
+
+// An import's result: 16-byte header (used size, first offset, 100, count),
+// then the records. Throws FilterError{InvalidInput} when it does not fit.
+std::vector<DecodedStyle> DecodeStyleBlock(const uint8_t* block, size_t size);
+
+// The styles of a whole document block, found the way the export finds them.
+// Throws FilterError with the export's code for a block it would refuse.
+std::vector<DecodedStyle> DecodeDocumentStyles(const std::vector<uint8_t>& block);
+
+// UTF-8 to UTF-16 (std::invalid_argument for malformed input) and back
+// (an unpaired surrogate becomes U+FFFD).
+std::u16string Utf8ToUtf16(const std::string& text);
+std::string Utf16ToUtf8(const std::u16string& text);
+
+// Owns a global memory handle and frees it. Move-only.
+class GlobalMemory {
+public:
+    GlobalMemory() = default;
+    explicit GlobalMemory(HGLOBAL handle) : handle_(handle) {}
+    ~GlobalMemory();
+    GlobalMemory(GlobalMemory&& other) noexcept : handle_(other.Release()) {}
+    GlobalMemory& operator=(GlobalMemory&& other) noexcept;
+    GlobalMemory(const GlobalMemory&) = delete;
+    GlobalMemory& operator=(const GlobalMemory&) = delete;
+
+    HGLOBAL Get() const { return handle_; }
+    // Gives the handle up (to a callee that frees it).
+    HGLOBAL Release();
+
+private:
+    HGLOBAL handle_ = nullptr;
+};
+
+// A moveable, zero-initialised block holding a copy of bytes (what a host
+// hands over). Throws std::bad_alloc when it cannot be allocated or locked.
+GlobalMemory CopyToGlobalMemory(const std::vector<uint8_t>& bytes);
+
+// The first size bytes of a block (all of it when size is not given), or
+// nothing when the block cannot be locked.
+std::vector<uint8_t> ReadGlobalMemory(HGLOBAL handle, std::optional<size_t> size = std::nullopt);
+
+}  // namespace rv12::support

@@ -1,0 +1,37 @@
+#include "export/export_harness.h"
+
+#include "cssom/style_sheet.h"
+#include "export/export_styles.h"
+
+namespace rv12::testing {
+
+std::string ExportText(const std::vector<support::StyleSpec>& styles, StringSink* sink) {
+    support::DocumentSpec doc;
+    doc.styles = styles;
+    const support::BuiltDocument built = support::BuildDocument(doc);
+    StyleSheet sheet;
+    ExportStyles(RecordsOf(built), sheet);
+    StringSink local;
+    StringSink& out = sink ? *sink : local;
+    WriteRules(sheet, out);
+    return out.text;
+}
+
+std::string DeclarationsOf(const support::StyleSpec& style) {
+    const std::string text = ExportText({style});
+    const size_t open = text.find('{');
+    const size_t close = text.rfind('}');
+    if (open == std::string::npos || close == std::string::npos) return text;
+    return text.substr(open + 1, close - open - 1);
+}
+
+FilterResult ExportResult(const std::vector<support::StyleSpec>& styles) {
+    try {
+        ExportText(styles);
+    } catch (const FilterError& e) {
+        return e.result;
+    }
+    return FilterResult::Success;
+}
+
+}  // namespace rv12::testing

@@ -1,0 +1,47 @@
+#include "export/format_fixed.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace rv12 {
+namespace {
+
+TEST(FormatFixed, WritesQuotientWithTrimmedFraction) {
+    struct Case {
+        int32_t value;
+        int32_t divisor;
+        const char* expected;
+    };
+    static const Case kCases[] = {
+        {1200, 100, "12"},         {1250, 100, "12.5"},   {1415, 100, "14.15"},
+        {5, 100, "0.05"},          {50, 100, "0.5"},      {-1800, 100, "-18"},
+        {-25, 100, "-0.25"},       {0, 100, "0"},         {150, 1, "150"},
+        {-7, 1, "-7"},             {1001, 1000, "1.001"}, {1010, 1000, "1.01"},
+        {99, 10, "9.9"},           {2147483647, 100, "21474836.47"},
+        {INT32_MIN, 100, "-21474836.48"},                 {INT32_MIN, 1, "-2147483648"},
+    };
+    for (const Case& c : kCases) {
+        char buffer[kFormatFixedBufferSize];
+        std::memset(buffer, 'x', sizeof buffer);
+        const size_t length = FormatFixed(c.value, buffer, c.divisor);
+        EXPECT_STREQ(buffer, c.expected) << c.value << " / " << c.divisor;
+        EXPECT_EQ(length, std::strlen(c.expected)) << c.value << " / " << c.divisor;
+    }
+}
+
+TEST(FormatFixed, LengthTextIsTwipsAsPoints) {
+    EXPECT_EQ(LengthText(283), "14.15");
+    EXPECT_EQ(LengthText(-360), "-18");
+    EXPECT_EQ(LengthText(1), "0.05");
+    EXPECT_EQ(LengthText(65535), "3276.75");
+}
+
+TEST(FormatFixed, ColorTextIsRedGreenBlueInLowerCase) {
+    EXPECT_EQ(ColorText(0x000000FF), "#ff0000");
+    EXPECT_EQ(ColorText(0x00ABCDEF), "#efcdab");
+    EXPECT_EQ(ColorText(0x50010203), "#030201");
+}
+
+}  // namespace
+}  // namespace rv12
