@@ -1,13 +1,43 @@
-// Placeholder until the import lands: answers GeneralFailure.
 #include "import/import_job.h"
 
+#include <cstring>
+
+#include "cssom/style_sheet.h"
 #include "filter/filter_result.h"
+#include "import/style_block_builder.h"
+#include "parser/css_parser.h"
+#include "platform/platform.h"
 
 namespace rv12 {
 
-ImportJob::ImportJob(uintptr_t, uintptr_t, const void* text, void** slot, uintptr_t, uintptr_t)
-    : text_(text), slot_(slot) {}
+ImportJob::ImportJob(uintptr_t a1, uintptr_t a2, const void* text, void** slot, uintptr_t a5, uintptr_t a6)
+    : a1_(a1), a2_(a2), text_(text), slot_(slot), a5_(a5), a6_(a6) {}
+
 ImportJob::~ImportJob() = default;
-void ImportJob::RunImport() { Fail(FilterResult::GeneralFailure); }
+
+void ImportJob::StoreHandle(void* handle) {
+    // The host's slot need not be aligned.
+    std::memcpy(slot_, &handle, sizeof handle);
+}
+
+void ImportJob::PrepareInput() {
+    if (slot_ == nullptr || IsBadReadPtr(slot_, sizeof(void*)) || IsBadWritePtr(slot_, sizeof(void*))) {
+        Fail(FilterResult::GeneralFailure);
+    }
+    StoreHandle(nullptr);
+    input_.Normalise(text_);
+}
+
+void ImportJob::RunImport() {
+    PrepareInput();
+    sheet_.reset(new StyleSheet);
+    CssParser parser;
+    if (parser.Parse(input_.Get(), *sheet_) != 0) Fail(FilterResult::GeneralFailure);
+    if (sheet_->GetRules().empty()) Fail(FilterResult::GeneralFailure);
+
+    builder_.reset(new StyleBlockBuilder(*sheet_));
+    builder_->ConvertRules();
+    StoreHandle(builder_->TakeBlock());
+}
 
 }  // namespace rv12

@@ -2,8 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "import/import_text.h"
 
 namespace rv12 {
+
+class StyleSheet;
+class StyleBlockBuilder;
 
 class ImportJob {
 public:
@@ -16,8 +22,20 @@ public:
     void RunImport();
 
 private:
+    // Checks and clears the result slot, then normalises the text.
+    void PrepareInput();
+    void StoreHandle(void* handle);
+
+    // The host's arguments; only the text and the slot are used.
+    uintptr_t a1_, a2_;
     const void* text_;
     void** slot_;
+    uintptr_t a5_, a6_;
+
+    ImportText input_;
+    std::unique_ptr<StyleSheet> sheet_;
+    // Holds the block until it is handed over; destroyed before the sheet.
+    std::unique_ptr<StyleBlockBuilder> builder_;
 };
 
 }  // namespace rv12

@@ -1,0 +1,114 @@
+#include <cstring>
+
+#include "hostformat/byte_io.h"
+#include "hostformat/style_record.h"
+#include "import/record_converter.h"
+
+namespace rv12 {
+
+namespace {
+
+constexpr uint32_t kDisplayEntryId = 1;
+
+struct DisplayRow {
+    ValueId keyword;
+    uint32_t code;
+    uint16_t styleType;  // 0: the conversion stops after the display entry
+    bool table;
+};
+
+// The "display" keywords the host knows. Any other value counts as absent.
+constexpr DisplayRow kDisplayRows[] = {
+    {kw::Inline, 6, record::kCharacterStyle, false},
+    {kw::Block, 7, record::kParagraphStyle, false},
+    {kw::ListItem, 23, record::kParagraphStyle, false},
+    {kw::RunIn, 8, 0, false},
+    {kw::Table, 11, record::kParagraphStyle, true},
+    {kw::InlineTable, 12, record::kParagraphStyle, true},
+    {kw::TableRowGroup, 13, 0, false},
+    {kw::TableHeaderGroup, 14, 0, false},
+    {kw::TableFooterGroup, 15, 0, false},
+    {kw::TableRow, 16, record::kParagraphStyle, true},
+    {kw::TableColumnGroup, 17, 0, false},
+    {kw::TableColumn, 18, 0, false},
+    {kw::TableCell, 19, record::kParagraphStyle, true},
+    {kw::TableCaption, 20, 0, false},
+    {kw::None, 21, 0, false},
+};
+
+// Without a usable "display", a "vertical-align" keyword makes a table cell.
+constexpr DisplayRow kVerticalAlignCell = {0, 19, record::kParagraphStyle, true};
+
+const DisplayRow* FindDisplayRow(ValueId keyword) {
+    for (const DisplayRow& row : kDisplayRows) {
+        if (row.keyword == keyword) return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+RecordConverter::RecordConverter(StyleSheet& sheet, RecordBuffer& buffer, FixedPart& fixed)
+    : sheet_(sheet), buffer_(buffer), fixed_(fixed) {}
+
+const std::string& RecordConverter::ValueOf(PropertyId id) const { return style_->ValueRef(id); }
+
+ValueId RecordConverter::KeywordOf(PropertyId id) const {
+    const std::string& value = ValueOf(id);
+    return value.empty() ? ValueId(0) : LookupValueId(value);
+}
+
+const DeclarationList& RecordConverter::MatchingDeclarations() {
+    if (!matching_) matching_.reset(sheet_.GetMatchingDeclarations(*name_));
+    return *matching_;
+}
+
+void RecordConverter::AppendEntryHeader(uint32_t size, uint32_t id, uint32_t value, uint32_t unit) {
+    uint8_t entry[record::kEntryHeaderSize];
+    WriteU32(entry, size);
+    WriteU32(entry + 4, id);
+    WriteU32(entry + 8, value);
+    WriteU32(entry + 12, unit);
+    WriteU32(entry + 16, 0);
+    buffer_.AppendToRecord(entry, sizeof entry);
+}
+
+void RecordConverter::AppendEntry(uint32_t id, uint32_t value) {
+    AppendEntryHeader(record::kEntryHeaderSize, id, value, 0);
+}
+
+void RecordConverter::AppendEntryWithPayload(uint32_t id, uint32_t value, int32_t payload) {
+    AppendEntryHeader(record::kEntryWithPayloadSize, id, value, 3);
+    uint8_t bytes[4];
+    WriteU32(bytes, uint32_t(payload));
+    buffer_.AppendToRecord(bytes, sizeof bytes);
+}
+
+void RecordConverter::ConvertProperties(const std::string& name) {
+    name_ = &name;
+    matching_.reset();
+    table_ = false;
+    style_ = sheet_.Resolve(std::string_view(name));
+    if (style_->IsEmpty()) return;
+
+    const DisplayRow* row = FindDisplayRow(KeywordOf(prop::Display));
+    if (row == nullptr && KeywordOf(prop::VerticalAlign) != 0) row = &kVerticalAlignCell;
+    if (row == nullptr) {
+        fixed_.SetU16(record::kStyleType, record::kParagraphStyle);
+    } else {
+        fixed_.SetU16(record::kStyleType, row->styleType);
+        table_ = row->table;
+        // A table's entry announces the TablePayload that completes it.
+        const uint32_t size = table_ ? record::kEntryWithTableSize : record::kEntryHeaderSize;
+        AppendEntryHeader(size, kDisplayEntryId, row->code, 0);
+        if (row->styleType == 0) return;
+    }
+
+    if (table_) ConvertTable();
+    ConvertParagraph();
+    ConvertList();
+    ConvertCharacter();
+    ConvertPageBreaks();
+}
+
+}  // namespace rv12

@@ -1,0 +1,52 @@
+#include "import/record_buffer.h"
+
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace rv12 {
+
+RecordBuffer::RecordBuffer(StyleBlockWriter& block)
+    : block_(block), start_(new uint8_t[kInitialCapacity]) {}
+
+void RecordBuffer::BeginRecord() {
+    ++recordCount_;
+    currentStart_ = used_;
+    currentBytes_ = 0;
+}
+
+void RecordBuffer::AppendToRecord(const uint8_t* bytes, size_t n) {
+    if (n > std::numeric_limits<size_t>::max() - used_) throw std::bad_alloc();
+    if (used_ + n > capacity_) {
+        if (currentStart_ != 0) FlushRecords(Flush::CompleteOnly);
+        if (used_ + n > capacity_) {
+            const size_t needed = used_ + n;
+            std::unique_ptr<uint8_t[]> grown(new uint8_t[needed]);
+            std::memcpy(grown.get(), start_.get(), used_);
+            start_ = std::move(grown);
+            capacity_ = needed;
+        }
+    }
+    std::memcpy(start_.get() + currentStart_ + currentBytes_, bytes, n);
+    currentBytes_ += n;
+    used_ += n;
+}
+
+void RecordBuffer::OverwriteRecordStart(const uint8_t* bytes, size_t n) {
+    std::memcpy(start_.get() + currentStart_, bytes, n < currentBytes_ ? n : currentBytes_);
+}
+
+void RecordBuffer::FlushRecords(Flush which) {
+    const size_t n = which == Flush::All ? used_ : used_ - currentBytes_;
+    if (n == 0) return;
+    block_.Append(start_.get(), n);
+    if (which == Flush::All) {
+        currentBytes_ = 0;
+    } else {
+        std::memmove(start_.get(), start_.get() + n, currentBytes_);
+    }
+    used_ = currentBytes_;
+    currentStart_ = 0;
+}
+
+}  // namespace rv12

@@ -1,0 +1,48 @@
+// Records are assembled here and moved into the StyleBlock in large pieces,
+// so the global block is resized rarely.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "import/style_block.h"
+
+namespace rv12 {
+
+class RecordBuffer {
+public:
+    static constexpr size_t kInitialCapacity = 64000;
+
+    explicit RecordBuffer(StyleBlockWriter& block);
+    RecordBuffer(const RecordBuffer&) = delete;
+    RecordBuffer& operator=(const RecordBuffer&) = delete;
+
+    // Starts a new, empty current record after the ones already held.
+    void BeginRecord();
+    // Adds n bytes to the current record. When they do not fit, the complete
+    // records move into the block first; a record that still does not fit
+    // grows the buffer to exactly what it needs.
+    void AppendToRecord(const uint8_t* bytes, size_t n);
+    // Copies bytes over the start of the current record (its fixed part).
+    void OverwriteRecordStart(const uint8_t* bytes, size_t n);
+    size_t CurrentRecordBytes() const { return currentBytes_; }
+
+    enum class Flush { CompleteOnly, All };
+    void FlushRecords(Flush which);
+
+    uint32_t RecordCount() const { return recordCount_; }
+    size_t Capacity() const { return capacity_; }
+    size_t BytesUsed() const { return used_; }
+
+private:
+    StyleBlockWriter& block_;
+    std::unique_ptr<uint8_t[]> start_;
+    size_t capacity_ = kInitialCapacity;
+    size_t used_ = 0;
+    size_t currentStart_ = 0;  // offset of the current record
+    size_t currentBytes_ = 0;
+    uint32_t recordCount_ = 0;
+};
+
+}  // namespace rv12

@@ -1,0 +1,57 @@
+#include "import/style_block_builder.h"
+
+#include "hostformat/byte_io.h"
+
+namespace rv12 {
+
+StyleBlockBuilder::StyleBlockBuilder(StyleSheet& sheet)
+    : sheet_(sheet), buffer_(block_), converter_(sheet, buffer_, fixed_) {}
+
+void StyleBlockBuilder::ConvertRules() {
+    for (const StyleRule* rule : sheet_.GetRules()) {
+        for (const Selector* selector : rule->GetSelectors()) {
+            if (selector != nullptr) ConvertSelector(*selector);
+        }
+    }
+}
+
+void StyleBlockBuilder::ConvertSelector(const Selector& selector) {
+    const std::string& name = selector.GetText();
+    if (!MakeWideName(name)) return;
+    if (HasStyleNamed()) return;
+    BeginRecord();
+    converter_.ConvertProperties(name);
+    fixed_.SetU32(record::kRecordSize, uint32_t(buffer_.CurrentRecordBytes()));
+    buffer_.OverwriteRecordStart(fixed_.Bytes(), fixed_.Size());
+    names_.insert(wideName_);
+}
+
+bool StyleBlockBuilder::MakeWideName(const std::string& name) {
+    const int units = MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0);
+    if (units > 0 && size_t(units) - 1 > kMaxNameUnits) return false;
+    wideName_.assign(units > 0 ? size_t(units) : 1, WCHAR(0));
+    if (units > 0 &&
+        MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, &wideName_[0], units) != units) {
+        // Unconvertible text keeps a record, under the empty name.
+        wideName_.assign(1, WCHAR(0));
+    }
+    return true;
+}
+
+void StyleBlockBuilder::BeginRecord() {
+    nameBytes_.resize(wideName_.size() * 2);
+    uint8_t* bytes = nameBytes_.data();
+    for (size_t i = 0; i < wideName_.size(); ++i) WriteU16(bytes + 2 * i, uint16_t(wideName_[i]));
+
+    buffer_.BeginRecord();
+    fixed_.Reset(uint16_t(nameBytes_.size()));
+    buffer_.AppendToRecord(fixed_.Bytes(), fixed_.Size());
+    buffer_.AppendToRecord(bytes, nameBytes_.size());
+}
+
+HGLOBAL StyleBlockBuilder::TakeBlock() {
+    if (buffer_.RecordCount() != 0) buffer_.FlushRecords(RecordBuffer::Flush::All);
+    return block_.Finish(buffer_.RecordCount());
+}
+
+}  // namespace rv12

@@ -1,0 +1,53 @@
+// Turns every selector of a filled StyleSheet into at most one record (one
+// per distinct name, first occurrence wins) and builds the StyleBlock.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "cssom/selector.h"
+#include "cssom/style_sheet.h"
+#include "import/fixed_part.h"
+#include "import/record_buffer.h"
+#include "import/record_converter.h"
+#include "import/style_block.h"
+#include "platform/platform.h"
+
+namespace rv12 {
+
+class StyleBlockBuilder {
+public:
+    // nameSize is 16 bits and counts the zero unit too.
+    static constexpr size_t kMaxNameUnits = 32766;
+
+    explicit StyleBlockBuilder(StyleSheet& sheet);
+    StyleBlockBuilder(const StyleBlockBuilder&) = delete;
+    StyleBlockBuilder& operator=(const StyleBlockBuilder&) = delete;
+
+    // Every selector of every rule, in order.
+    void ConvertRules();
+    void ConvertSelector(const Selector& selector);
+    // Moves the last records, writes the header and gives up the block; the
+    // caller owns the handle.
+    HGLOBAL TakeBlock();
+
+private:
+    // Sets wideName_ (zero unit included); false for a name too long for a record.
+    bool MakeWideName(const std::string& name);
+    bool HasStyleNamed() const { return names_.count(wideName_) != 0; }
+    void BeginRecord();
+
+    StyleSheet& sheet_;
+    StyleBlockWriter block_;
+    RecordBuffer buffer_;
+    FixedPart fixed_;
+    RecordConverter converter_;
+
+    WideString wideName_;
+    std::vector<uint8_t> nameBytes_;  // wideName_ little-endian, reused between records
+    std::unordered_set<WideString> names_;  // every name made so far
+};
+
+}  // namespace rv12

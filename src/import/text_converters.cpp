@@ -1,0 +1,332 @@
+// Paragraph, list, character and page-break converters.
+#include <cstdint>
+#include <cstring>
+
+#include "hostformat/style_record.h"
+#include "import/record_converter.h"
+#include "platform/platform.h"
+#include "units/color.h"
+#include "units/length.h"
+
+namespace rv12 {
+
+namespace {
+
+constexpr uint32_t kRelativeFontSizeId = 2;
+constexpr uint32_t kWhiteSpaceId = 8;
+constexpr uint32_t kRelativeTextIndentId = 12;
+constexpr uint32_t kPageBreakAfterId = 20;
+constexpr uint32_t kPageBreakBeforeId = 21;
+constexpr uint32_t kNumberPayload = 5;
+
+constexpr int16_t kHangingIndent = 360;
+constexpr uint16_t kFontWeightBold = 700, kFontWeightNormal = 400;
+
+bool EqualsIgnoringAsciiCase(const std::string& text, const char* lowered) {
+    const size_t length = std::strlen(lowered);
+    if (text.size() != length) return false;
+    for (size_t i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != lowered[i]) return false;
+    }
+    return true;
+}
+
+// Bits 0 to 14 of the line spacing hold the amount; bit 15 tells its kind.
+uint16_t LimitToSpacingAmount(int64_t amount) {
+    if (amount < 0) return 0;
+    return amount > 0x7FFF ? uint16_t(0x7FFF) : uint16_t(amount);
+}
+
+int64_t Negated(int64_t value) {
+    return value == INT64_MIN ? INT64_MAX : -value;
+}
+
+// Code of a page-break keyword, 0 for any other value.
+uint32_t BreakCode(ValueId keyword) {
+    switch (keyword) {
+        case kw::Left: return 34;
+        case kw::Right: return 33;
+        case kw::Always: return 35;
+        case kw::Avoid: return 36;
+        case kw::Auto: return 37;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void RecordConverter::ConvertParagraph() {
+    uint16_t align = 0;
+    switch (KeywordOf(prop::TextAlign)) {
+        case kw::Right: align = record::kAlignRight; break;
+        case kw::Center: align = record::kAlignCenter; break;
+        case kw::Justify: align = record::kAlignJustify; break;
+        default: break;
+    }
+    if (KeywordOf(prop::PageBreakInside) == kw::Avoid) align |= record::kKeepLinesTogether;
+    if (align != 0) {
+        fixed_.SetU16(record::kParaAlign, align);
+        fixed_.AddParaFlags(record::pf::ParaAlign);
+    }
+
+    ConvertLineSpacing();
+
+    // A table style's box was converted with its TablePayload.
+    if (!table_) {
+        ConvertTextIndent();
+        ConvertParagraphFrame();
+        ConvertBoxSizes();
+    }
+
+    ConvertWhiteSpace();
+}
+
+void RecordConverter::ConvertLineSpacing() {
+    const std::string& text = ValueOf(prop::LineHeight);
+    if (text.empty()) return;
+    uint16_t spacing = 0;
+    if (EqualsIgnoringAsciiCase(text, "normal")) {
+        spacing = 100;
+    } else {
+        const LengthValue length = ParseLength(text);
+        if (IsAbsoluteUnit(length.unit)) {
+            spacing = record::kExactSpacing |
+                      LimitToSpacingAmount(ToTwips(length.number, length.unit));
+        } else if (length.unit == LengthUnit::Em) {
+            spacing = LimitToSpacingAmount(TruncateToInt32(length.number * 100));
+        } else if (length.unit == LengthUnit::Percent) {
+            spacing = LimitToSpacingAmount(TruncateToInt32(length.number));
+        } else {
+            return;
+        }
+    }
+    fixed_.SetU16(record::kLineSpacing, spacing);
+    fixed_.AddParaFlags(record::pf::LineSpacing);
+}
+
+void RecordConverter::ConvertTextIndent() {
+    const std::string& text = ValueOf(prop::TextIndent);
+    if (text.empty()) return;
+    const LengthValue length = ParseLength(text);
+    if (IsAbsoluteUnit(length.unit)) {
+        fixed_.SetI16(record::kFirstLineIndent, ClampToInt16(ToTwips(length.number, length.unit)));
+        fixed_.AddParaFlags(record::pf::FirstLineIndent);
+    } else if (length.unit == LengthUnit::Em) {
+        AppendEntryWithPayload(kRelativeTextIndentId, kNumberPayload,
+                               TruncateToInt32(length.number * 100));
+    } else if (length.unit == LengthUnit::Percent) {
+        AppendEntryWithPayload(kRelativeTextIndentId, kNumberPayload, TruncateToInt32(length.number));
+    }
+}
+
+void RecordConverter::ConvertWhiteSpace() {
+    uint32_t code = 0;
+    switch (KeywordOf(prop::WhiteSpace)) {
+        case kw::Normal: code = 25; break;
+        case kw::Pre: code = 26; break;
+        case kw::Nowrap: code = 27; break;
+        default: return;
+    }
+    AppendEntry(kWhiteSpaceId, code);
+}
+
+void RecordConverter::ConvertList() {
+    const ValueId keyword = KeywordOf(prop::ListStyleType);
+    if (keyword == 0) return;
+
+    enum class Kind { None, Bullets, Numbers } kind = Kind::Numbers;
+    uint16_t listType = 3;
+    uint8_t bullet = 0;
+    switch (keyword) {
+        case kw::None: kind = Kind::None; break;
+        case kw::Disc: kind = Kind::Bullets; listType = 2; bullet = 183; break;
+        case kw::Circle: kind = Kind::Bullets; listType = 2; bullet = 111; break;
+        case kw::Square: kind = Kind::Bullets; listType = 2; bullet = 127; break;
+        case kw::LowerRoman: listType = 7; break;
+        case kw::UpperRoman: listType = 6; break;
+        case kw::LowerAlpha:
+        case kw::LowerLatin: listType = 4; break;
+        case kw::UpperAlpha:
+        case kw::UpperLatin: listType = 5; break;
+        default: listType = 3; break;
+    }
+
+    fixed_.SetI16(record::kLeftIndent, kHangingIndent);
+    fixed_.SetI16(record::kFirstLineIndent, -kHangingIndent);
+    fixed_.AddParaFlags(record::pf::LeftIndent | record::pf::FirstLineIndent);
+    if (kind == Kind::None) return;
+
+    fixed_.SetU16(record::kListType, listType);
+    fixed_.AddParaFlags(record::pf::ListType);
+    if (kind == Kind::Bullets) {
+        fixed_.SetU8(record::kBulletChar, bullet);
+        fixed_.SetU16(record::kListParam6, 0);
+        fixed_.SetU16(record::kListParam7, 0xFFFF);
+        fixed_.AddParaFlags(record::pf::ListParam6 | record::pf::BulletChar | record::pf::ListParam7);
+    } else {
+        fixed_.SetU16(record::kListParam1, 1);
+        fixed_.SetU16(record::kListParam4, 1);
+        fixed_.SetU16(record::kListParam6, 32);
+        fixed_.AddParaFlags(record::pf::ListParam1 | record::pf::ListParam6 | record::pf::ListParam4);
+    }
+    fixed_.SetU8(record::kListParam2, 32);
+    fixed_.AddParaFlags(record::pf::ListParam2);
+
+    if (KeywordOf(prop::ListStylePosition) == kw::Inside) {
+        fixed_.SetI16(record::kLeftIndent, 0);
+        fixed_.SetI16(record::kFirstLineIndent, 0);
+    }
+}
+
+void RecordConverter::ConvertCharacter() {
+    const std::string& family = ValueOf(prop::FontFamily);
+    if (!family.empty()) ConvertFaceName(family);
+    ConvertFontSize();
+    ConvertFontWeight();
+    ConvertFontStyle();
+    ConvertTextDecoration();
+    ConvertColors();
+}
+
+void RecordConverter::ConvertFaceName(const std::string& family) {
+    uint8_t* face = fixed_.Bytes() + record::kFaceName;
+    std::memset(face, 0, record::kFaceNameBytes);
+    std::memcpy(face, family.data(),
+                family.size() < record::kFaceNameBytes ? family.size() : record::kFaceNameBytes);
+
+    uint8_t* wideFace = fixed_.Bytes() + record::kFaceNameWide;
+    std::memset(wideFace, 0, record::kFaceNameWideUnits * 2);
+    const int units = MultiByteToWideChar(CP_ACP, 0, family.c_str(), -1, nullptr, 0);
+    if (units > 0) {
+        WideString wide(size_t(units), WCHAR(0));
+        const int converted = MultiByteToWideChar(CP_ACP, 0, family.c_str(), -1, &wide[0], units);
+        const size_t copied = converted <= 0 ? 0
+                              : size_t(converted) < record::kFaceNameWideUnits
+                                  ? size_t(converted)
+                                  : record::kFaceNameWideUnits;
+        for (size_t i = 0; i < copied; ++i) WriteU16(wideFace + 2 * i, uint16_t(wide[i]));
+    }
+    fixed_.AddCharFlags(record::cf::FaceName);
+}
+
+void RecordConverter::ConvertFontSize() {
+    const std::string& text = ValueOf(prop::FontSize);
+    if (text.empty()) return;
+    const LengthValue length = ParseLength(text);
+    if (IsAbsoluteUnit(length.unit)) {
+        const int64_t twips = ToTwips(length.number, length.unit);
+        if (twips != 0) {
+            fixed_.SetI16(record::kFontHeight, ClampToInt16(Negated(twips)));
+            fixed_.AddCharFlags(record::cf::FontHeight);
+        }
+    } else if (length.unit == LengthUnit::Em) {
+        if (length.number != 0) {
+            AppendEntryWithPayload(kRelativeFontSizeId, kNumberPayload,
+                                   TruncateToInt32(length.number * 100));
+        }
+    } else if (length.unit == LengthUnit::Percent) {
+        if (length.number != 0) {
+            AppendEntryWithPayload(kRelativeFontSizeId, kNumberPayload, TruncateToInt32(length.number));
+        }
+    }
+}
+
+void RecordConverter::ConvertFontWeight() {
+    uint16_t weight = 0;
+    switch (KeywordOf(prop::FontWeight)) {
+        case kw::Bold:
+        case kw::Bolder:
+        case kw::Weight600:
+        case kw::Weight700:
+        case kw::Weight800:
+        case kw::Weight900:
+            weight = kFontWeightBold;
+            break;
+        case kw::Normal:
+        case kw::Lighter:
+        case kw::Light:
+        case kw::Weight100:
+        case kw::Weight200:
+        case kw::Weight300:
+        case kw::Weight400:
+        case kw::Weight500:
+            weight = kFontWeightNormal;
+            break;
+        default:
+            return;
+    }
+    fixed_.SetU16(record::kFontWeight, weight);
+    fixed_.AddCharFlags(record::cf::FontWeight);
+}
+
+void RecordConverter::ConvertFontStyle() {
+    switch (KeywordOf(prop::FontStyle)) {
+        case kw::Italic: fixed_.SetU8(record::kItalic, 1); break;
+        case kw::Normal: fixed_.SetU8(record::kItalic, 0); break;
+        default: return;
+    }
+    fixed_.AddCharFlags(record::cf::Italic);
+}
+
+void RecordConverter::ConvertTextDecoration() {
+    const std::string& text = ValueOf(prop::TextDecoration);
+    size_t wordStart = 0;
+    while (wordStart < text.size()) {
+        size_t wordEnd = text.find(' ', wordStart);
+        if (wordEnd == std::string::npos) wordEnd = text.size();
+        const std::string_view word(text.data() + wordStart, wordEnd - wordStart);
+        wordStart = wordEnd + 1;
+        if (word.empty()) continue;
+        switch (LookupValueId(word)) {
+            case kw::None:
+                fixed_.SetU8(record::kUnderline, 0);
+                fixed_.SetU8(record::kStrikeOut, 0);
+                fixed_.AddCharFlags(record::cf::Underline | record::cf::StrikeOut);
+                break;
+            case kw::LineThrough:
+                fixed_.SetU8(record::kStrikeOut, 1);
+                fixed_.AddCharFlags(record::cf::StrikeOut);
+                break;
+            case kw::Underline:
+                fixed_.SetU8(record::kUnderline, 1);
+                fixed_.AddCharFlags(record::cf::Underline);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void RecordConverter::ConvertColors() {
+    const std::string& color = ValueOf(prop::Color);
+    if (!color.empty()) {
+        const ColorValue value = ParseColor(std::string_view(color));
+        if (value != kNoColor) {
+            fixed_.SetU32(record::kTextColor, uint32_t(value));
+            fixed_.AddCharFlags(record::cf::TextColor);
+        }
+    }
+
+    // A table style's background went into its TablePayload.
+    if (table_) return;
+    const std::string& background = ValueOf(prop::BackgroundColor);
+    const ColorValue value = background.empty() ? ColorValue(record::kWindowBackgroundAlt)
+                                                : ParseColor(std::string_view(background));
+    if (value != kNoColor) {
+        fixed_.SetU32(record::kBackColor, uint32_t(value));
+        fixed_.AddCharFlags(record::cf::BackColor);
+    }
+}
+
+void RecordConverter::ConvertPageBreaks() {
+    if (const uint32_t code = BreakCode(KeywordOf(prop::PageBreakBefore))) {
+        AppendEntry(kPageBreakBeforeId, code);
+    }
+    if (const uint32_t code = BreakCode(KeywordOf(prop::PageBreakAfter))) {
+        AppendEntry(kPageBreakAfterId, code);
+    }
+}
+
+}  // namespace rv12

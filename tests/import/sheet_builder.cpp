@@ -1,0 +1,69 @@
+#include "sheet_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "block_dump.h"
+#include "cssom/object_factory.h"
+#include "import/style_block_builder.h"
+#include "parser/keywords.h"
+
+namespace rv12::test {
+
+namespace {
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<StyleSheet> MakeSheet(const std::vector<RuleText>& rules) {
+    ObjectFactory& factory = ObjectFactory::Instance();
+    auto sheet = std::make_unique<StyleSheet>();
+    for (const RuleText& rule : rules) {
+        SelectorList* selectors = factory.CreateSelectorList();
+        // An empty text stands for a rule without selectors.
+        for (const std::string& name : rule.selectors.empty() ? std::vector<std::string>{}
+                                                               : Split(rule.selectors, ',')) {
+            selectors->push_back(factory.CreateSelector(name.c_str()));
+        }
+        DeclarationList* declarations = factory.CreateDeclarationList();
+        for (const std::string& pair : Split(rule.declarations, ';')) {
+            if (pair.empty()) continue;
+            const size_t colon = pair.find(':');
+            const std::string name = Trim(pair.substr(0, colon));
+            const PropertyId id = LookupPropertyId(name);
+            EXPECT_NE(id, 0) << "unknown property " << name;
+            const std::string value = colon == std::string::npos ? "" : Trim(pair.substr(colon + 1));
+            declarations->push_back(factory.CreateDeclaration(id, value.c_str()));
+        }
+        sheet->AddRule(factory.CreateRule(selectors, declarations));
+    }
+    return sheet;
+}
+
+std::string ConvertToDump(StyleSheet& sheet) {
+    StyleBlockBuilder builder(sheet);
+    builder.ConvertRules();
+    return DumpAndFree(builder.TakeBlock());
+}
+
+std::string ConvertToDump(const std::vector<RuleText>& rules) {
+    auto sheet = MakeSheet(rules);
+    return ConvertToDump(*sheet);
+}
+
+}  // namespace rv12::test
