@@ -8,7 +8,18 @@
 
 namespace rv12::faults {
 
-enum class Service : int { GlobalAlloc, GlobalReAlloc, GlobalLock, WriteFile, ShortWrite, Count };
+// ShortWrite makes a WriteFile call write (and report) one byte less.
+enum class Service : int {
+    GlobalAlloc,
+    GlobalReAlloc,
+    GlobalLock,
+    WriteFile,
+    ShortWrite,
+    SetEndOfFile,
+    WideCharToMultiByte,
+    MultiByteToWideChar,
+    Count
+};
 
 // The k-th call (1-based, counted from this call) of the service fails; 0 disarms.
 void FailNthCall(Service service, uint64_t k);

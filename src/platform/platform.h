@@ -17,9 +17,8 @@
 #include <windows.h>
 #else
 
-#ifndef RV12_API
-#define RV12_API __attribute__((visibility("default")))
-#endif
+// The memory-block functions are part of the library's exported API.
+#include "rv12_css.h"
 
 typedef void* HGLOBAL;
 typedef void* HANDLE;
@@ -44,17 +43,8 @@ typedef WCHAR* LPWSTR;
 #define CP_ACP 0
 #define COLOR_WINDOW 5
 #define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+#define IDC_ARROW ((LPCSTR)(uintptr_t)32512)
 #define IDC_WAIT ((LPCSTR)(uintptr_t)32514)
-
-extern "C" {
-// Exported: a host needs them to hand over a document and free a result.
-RV12_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
-RV12_API HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags);
-RV12_API void* GlobalLock(HGLOBAL mem);
-RV12_API BOOL GlobalUnlock(HGLOBAL mem);
-RV12_API HGLOBAL GlobalFree(HGLOBAL mem);
-RV12_API SIZE_T GlobalSize(HGLOBAL mem);
-}
 
 // Internal stand-ins (hidden in the shared object).
 BOOL WriteFile(HANDLE file, const void* data, DWORD bytes, DWORD* written, void* overlapped);

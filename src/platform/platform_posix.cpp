@@ -128,6 +128,7 @@ BOOL WriteFile(HANDLE file, const void* data, DWORD bytes, DWORD* written, void*
 BOOL SetEndOfFile(HANDLE file) {
     const int fd = static_cast<int>(reinterpret_cast<intptr_t>(file));
     if (fd < 0) return FALSE;
+    if (ShouldFail(Service::SetEndOfFile)) return FALSE;
     const off_t at = ::lseek(fd, 0, SEEK_CUR);
     if (at < 0) return FALSE;
     return ::ftruncate(fd, at) == 0;
@@ -162,6 +163,7 @@ BOOL IsBadStringPtrA(LPCSTR p, UINT_PTR maxChars) {
 
 int MultiByteToWideChar(UINT, DWORD, LPCSTR bytes, int byteCount, LPWSTR out, int outUnits) {
     if (!bytes || byteCount == 0 || outUnits < 0) return 0;
+    if (ShouldFail(Service::MultiByteToWideChar)) return 0;
     const size_t n = byteCount < 0 ? std::strlen(bytes) + 1 : static_cast<size_t>(byteCount);
     if (outUnits == 0) return static_cast<int>(n);
     if (n > static_cast<size_t>(outUnits)) return 0;
@@ -173,6 +175,7 @@ int WideCharToMultiByte(UINT, DWORD, LPCWSTR wide, int wideCount, LPSTR out, int
                         LPCSTR defaultChar, BOOL* usedDefault) {
     if (usedDefault) *usedDefault = FALSE;
     if (!wide || wideCount == 0 || outBytes < 0) return 0;
+    if (ShouldFail(Service::WideCharToMultiByte)) return 0;
     size_t n = 0;
     if (wideCount < 0) {
         while (wide[n]) ++n;

@@ -1,0 +1,80 @@
+/* rv12_css: CSS <-> host style records format filter, the host's view.
+ *
+ * Every conversion entry returns a result code: 0 success, 1 invalid input,
+ * 3 out of memory, 5 output error, 8 not supported, 9 general failure,
+ * 10 format version too new, 11 invalid style name. Nothing is written to the
+ * caller's slots on failure, and no block is left behind.
+ *
+ * Windows: the 32-bit stdcall exports of rv12_css.dll (ordinals 1, 2, 5, 6,
+ * 7); memory blocks are the system's own GlobalAlloc family.
+ * Elsewhere: librv12_css.so also exports the memory-block functions, with the
+ * Win32 names and semantics, so that a host can hand over a document and
+ * free a result. A file handle is a POSIX descriptor cast to void*;
+ * RV12_MEMORY_OUTPUT (all bits set) asks for a memory block instead.
+ */
+#ifndef RV12_CSS_H
+#define RV12_CSS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define RV12_CALL __stdcall
+#define RV12_EXPORT
+#else
+#define RV12_CALL
+#define RV12_EXPORT __attribute__((visibility("default")))
+#endif
+
+#define RV12_MEMORY_OUTPUT ((void*)(intptr_t)-1)
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Fills the 56-byte description record, or the prefix of it that the size
+ * in its first 32-bit field asks for (nothing when that size is below 4). */
+RV12_EXPORT void RV12_CALL GetFilterInfo(void* info);
+
+/* Not supported: always 8. */
+RV12_EXPORT uint16_t RV12_CALL RV_Import(uintptr_t a1, uintptr_t a2, uintptr_t a3);
+
+/* RV_Ex_Export without host data and without the length slot. */
+RV12_EXPORT uint16_t RV12_CALL RV_Export(void* doc, void* file, void** outSlot);
+
+/* doc: the document block's handle (the filter locks it, never writes it).
+ * file: the output file, positioned by the host, cut off there and written;
+ *       or RV12_MEMORY_OUTPUT, and on success *outSlot receives a new
+ *       moveable block holding the CSS text and a zero byte (the host frees it).
+ * hostData: at least 450 readable bytes or null; only checked.
+ * outLen: null, or receives the number of text bytes on success. */
+RV12_EXPORT uint16_t RV12_CALL RV_Ex_Export(void* doc, void* file, void** outSlot, const void* hostData,
+                                            uint32_t* outLen);
+
+/* text: zero-terminated ANSI text, or UTF-16 after a byte-order mark ending
+ * in a zero unit. *slot receives the style block's handle (the host frees
+ * it), or null when the call fails. a1, a2, a5 and a6 are not used. */
+RV12_EXPORT uint16_t RV12_CALL RV_Ex_Import(uintptr_t a1, uintptr_t a2, const void* text, void** slot,
+                                            uintptr_t a5, uintptr_t a6);
+
+#if !defined(_WIN32)
+/* Moveable global memory blocks with lock counts, as in Win32: GlobalFree
+ * answers null on success, GlobalUnlock nonzero while the block stays
+ * locked. A handle the library did not make, or one already freed, makes
+ * them fail instead of crashing: GlobalLock and GlobalReAlloc answer null,
+ * GlobalSize 0, GlobalUnlock 0, GlobalFree the handle itself. */
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+RV12_EXPORT void* GlobalAlloc(unsigned int flags, size_t bytes);
+RV12_EXPORT void* GlobalReAlloc(void* mem, size_t bytes, unsigned int flags);
+RV12_EXPORT void* GlobalLock(void* mem);
+RV12_EXPORT int GlobalUnlock(void* mem);
+RV12_EXPORT void* GlobalFree(void* mem);
+RV12_EXPORT size_t GlobalSize(void* mem);
+#endif
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* RV12_CSS_H */

@@ -1,0 +1,86 @@
+// The export's output: text gathers in a fixed buffer and moves out in
+// pieces of 6000 bytes or more, into the host's file or into a global memory
+// block that is handed to the host on success.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "export/text_sink.h"
+#include "platform/platform.h"
+
+namespace rv12 {
+
+// Where flushed text goes. Write throws FilterError with the failure's code.
+class OutputTarget {
+public:
+    virtual ~OutputTarget() = default;
+    virtual void Write(const char* data, size_t size) = 0;
+};
+
+// The host's open file, written from the position the host gave it.
+class FileOutput final : public OutputTarget {
+public:
+    explicit FileOutput(HANDLE file) : file_(file) {}
+    // Cuts the file off at its current position; OutputError when that fails.
+    void Prepare();
+    // One write; OutputError when it fails or comes up short.
+    void Write(const char* data, size_t size) override;
+
+private:
+    HANDLE file_;
+};
+
+// A moveable, zero-initialised block that always holds the text so far and
+// one zero byte. Owns the block until Release; frees it otherwise.
+class MemoryOutput final : public OutputTarget {
+public:
+    MemoryOutput() = default;
+    ~MemoryOutput() override;
+    MemoryOutput(const MemoryOutput&) = delete;
+    MemoryOutput& operator=(const MemoryOutput&) = delete;
+
+    // Allocates the one-byte block; OutOfMemory when that fails.
+    void Prepare();
+    // Grows the block and copies; OutOfMemory when it cannot be resized or
+    // locked (the block stays with this object).
+    void Write(const char* data, size_t size) override;
+    // The block, now the caller's.
+    HGLOBAL Release();
+
+private:
+    HGLOBAL block_ = nullptr;
+    size_t textSize_ = 0;
+};
+
+// Gathers text in a fixed buffer and moves it to its target in pieces of
+// 6000 bytes or more: between rules once that much has gathered, and when
+// the writer is done. The target is the caller's and outlives the sink.
+class OutputSink final : public TextSink {
+public:
+    static constexpr size_t kBufferSize = 8000;
+    static constexpr size_t kFlushThreshold = 6000;
+
+    explicit OutputSink(OutputTarget& target) : target_(target) {}
+    OutputSink(const OutputSink&) = delete;
+    OutputSink& operator=(const OutputSink&) = delete;
+
+    // A piece that does not fit moves the buffer out first, so nothing
+    // ever lands beyond the buffer.
+    void Append(const char* data, size_t size) override;
+    void RuleEnded() override;
+    // Moves whatever is buffered out; the target's failure leaves the
+    // count as it was.
+    void Flush();
+
+    // Text bytes that have reached the target.
+    uint32_t TotalWritten() const { return totalWritten_; }
+
+private:
+    OutputTarget& target_;
+    uint32_t totalWritten_ = 0;
+    size_t fill_ = 0;
+    char buffer_[kBufferSize];
+};
+
+}  // namespace rv12
