@@ -84,7 +84,8 @@ std::string SelectorText(const std::u16string& name) {
     text.resize(size_t(written));
 
     // These would end the selector or open a comment, an at-rule or an escape.
-    if (text.find_first_of("#{}/@\\") != std::string::npos) Fail(FilterResult::InvalidStyleName);
+    if (text.find_first_of(record::kNameCharactersCssCannotCarry) != std::string::npos)
+        Fail(FilterResult::InvalidStyleName);
     for (char& c : text) {
         if (c == ' ') c = '_';
     }
@@ -156,14 +157,16 @@ void AppendStyleDeclarations(DeclarationList& list, const ExportStyle& style) {
 
     if (present(cf::TextColor) && r.textColor != kAutoTextColor)
         AppendDeclaration(list, prop::Color, ColorText(r.textColor));
-    // A background equal to the text color is left out. The automatic text
-    // color shares its value with one window marker, so a style with both
-    // writes no background either: the window color is the default anyway.
+    // A background equal to the text color is left out, compared both as
+    // stored and as written (a window marker becomes the window color): a
+    // window background under text of the window color would otherwise come
+    // back as that color, and be dropped on the next export.
     if (present(cf::BackColor) && r.backColor != kNoBackground && r.backColor != r.textColor) {
         uint32_t background = r.backColor;
         if (background == kWindowBackground || background == kWindowBackgroundAlt)
             background = GetSysColor(COLOR_WINDOW);
-        AppendDeclaration(list, prop::BackgroundColor, ColorText(background));
+        if (background != r.textColor)
+            AppendDeclaration(list, prop::BackgroundColor, ColorText(background));
     }
 }
 

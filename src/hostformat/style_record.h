@@ -49,6 +49,12 @@ constexpr size_t kCharFlags = 248;      // u32
 constexpr size_t kParaFlags = 252;      // u32
 constexpr size_t kFixedSize = 274;      // the name starts here
 
+// Characters CSS cannot carry in a style name here. The export refuses a
+// style whose name holds one; the import makes no style of a selector that
+// holds one, since such texts come from at-rule preludes, stray braces and
+// escapes and a document holding them could never be exported again.
+constexpr char kNameCharactersCssCannotCarry[] = "#{}/@\\";
+
 constexpr uint16_t kParagraphStyle = 1;
 constexpr uint16_t kCharacterStyle = 2;
 

@@ -1,6 +1,7 @@
 #include "import/style_block_builder.h"
 
 #include "hostformat/byte_io.h"
+#include "hostformat/style_record.h"
 
 namespace rv12 {
 
@@ -17,6 +18,7 @@ void StyleBlockBuilder::ConvertRules() {
 
 void StyleBlockBuilder::ConvertSelector(const Selector& selector) {
     const std::string& name = selector.GetText();
+    if (name.find_first_of(record::kNameCharactersCssCannotCarry) != std::string::npos) return;
     if (!MakeWideName(name)) return;
     if (HasStyleNamed()) return;
     BeginRecord();

@@ -179,6 +179,12 @@ int16_t ClampToInt16(int64_t twips) {
     return static_cast<int16_t>(twips);
 }
 
+uint16_t ClampToUInt16(int64_t twips) {
+    if (twips > std::numeric_limits<uint16_t>::max()) return std::numeric_limits<uint16_t>::max();
+    if (twips < 0) return 0;
+    return static_cast<uint16_t>(twips);
+}
+
 int32_t ClampToInt32(int64_t twips) {
     if (twips > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (twips < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();

@@ -38,6 +38,8 @@ bool IsAbsoluteUnit(LengthUnit unit);
 
 // Saturating narrowing for the record's fields.
 int16_t ClampToInt16(int64_t twips);
+// For the unsigned 16-bit widths (frameWidth, the TablePayload's sides).
+uint16_t ClampToUInt16(int64_t twips);
 int32_t ClampToInt32(int64_t twips);
 // Truncation of a relative number toward zero, limited to int32.
 int32_t TruncateToInt32(double number);

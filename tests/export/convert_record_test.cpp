@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "export/export_harness.h"
 #include "platform/platform.h"
@@ -173,6 +174,11 @@ TEST(ConvertRecord, WindowBackgroundIsTheSystemWindowColor) {
               "font-style: normal;");
     EXPECT_EQ(DeclarationsOf(ParagraphStyle("S").TextColor(0x40000000).BackColor(0x50000000)),
               std::string("font-style: normal;") + expected);
+    // Text of the window color over the window background: the background
+    // would read back as that color and then vanish, so it is left out now.
+    const std::string windowText = std::string(expected).substr(std::strlen("background-"));
+    EXPECT_EQ(DeclarationsOf(ParagraphStyle("S").TextColor(window & 0xFFFFFF).BackColor(0x50000000)),
+              "font-style: normal;" + windowText);
 }
 
 TEST(ConvertRecord, DeclarationsComeInTheirFixedOrder) {

@@ -176,6 +176,10 @@ TEST(FrameConversion, SidesCombineIntoOneFrame) {
          "x type=1 back=0x50000000 frame=0x25 frameW=20 cf=0x100 pf=0x180"},
         {"border-bottom-width: 3pt; border-bottom-style: double",
          "x type=1 back=0x50000000 frame=0x48 frameW=60 cf=0x100 pf=0x180"},
+        // A side without a style leaves the running kind at 0, so the next
+        // side replaces its width instead of taking the smaller one.
+        {"border-left-width: 1pt; border-top-width: 2pt; border-top-style: solid",
+         "x type=1 back=0x50000000 frame=0x25 frameW=40 cf=0x100 pf=0x180"},
         // A side without a line counts as found with width 0.
         {"border-left-width: 2pt; border-left-style: none", "x type=1 back=0x50000000 cf=0x100 pf=0x100"},
         {"border-left-width: 2pt; border-left-style: Solid", "x type=1 back=0x50000000 cf=0x100 pf=0x100"},
@@ -298,10 +302,15 @@ TEST(LengthLimits, StoredValuesSaturate) {
         {"line-height: 50000%", "x type=1 back=0x50000000 spacing=0x7fff cf=0x100 pf=0x40"},
         {"line-height: -12pt", "x type=1 back=0x50000000 spacing=0x8000 cf=0x100 pf=0x40"},
         {"line-height: -1em", "x type=1 back=0x50000000 cf=0x100 pf=0x40"},
+        // The frame width and the payload's sides are unsigned: 40000 twips fit as they are.
         {"border-left-width: 2000pt; border-left-style: solid",
-         "x type=1 back=0x50000000 frame=0x21 frameW=32767 cf=0x100 pf=0x180"},
+         "x type=1 back=0x50000000 frame=0x21 frameW=40000 cf=0x100 pf=0x180"},
+        {"border-left-width: 4000pt; border-left-style: solid",
+         "x type=1 back=0x50000000 frame=0x21 frameW=65535 cf=0x100 pf=0x180"},
         {"display: table; padding-top: 2000pt; border-top-width: 2000pt; border-top-style: solid",
-         "x type=1 cf=0x100 [1:11 table b=0,32767,0,0 p=30,32767,30,0 bg=0x50000000 va=0 f=0x222]"},
+         "x type=1 cf=0x100 [1:11 table b=0,40000,0,0 p=30,40000,30,0 bg=0x50000000 va=0 f=0x222]"},
+        {"display: table; padding-left: 4000pt; border-right-width: 4000pt; border-right-style: solid",
+         "x type=1 cf=0x100 [1:11 table b=0,0,65535,0 p=65535,0,30,0 bg=0x50000000 va=0 f=0x214]"},
     };
     ExpectRecords(cases);
 }

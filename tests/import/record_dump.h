@@ -104,9 +104,10 @@ inline std::string DumpEntries(const uint8_t* at, size_t size) {
         }
         if (entrySize == 52) {
             const uint8_t* p = e + 20;
-            out += " table b=" + Dec(ReadI16(p)) + "," + Dec(ReadI16(p + 2)) + "," + Dec(ReadI16(p + 4)) +
-                   "," + Dec(ReadI16(p + 6)) + " p=" + Dec(ReadI16(p + 8)) + "," + Dec(ReadI16(p + 10)) +
-                   "," + Dec(ReadI16(p + 12)) + "," + Dec(ReadI16(p + 14)) + " bg=" + Hex(ReadU32(p + 16)) +
+            // Border widths and paddings are unsigned, like frameWidth.
+            out += " table b=" + Dec(ReadU16(p)) + "," + Dec(ReadU16(p + 2)) + "," + Dec(ReadU16(p + 4)) +
+                   "," + Dec(ReadU16(p + 6)) + " p=" + Dec(ReadU16(p + 8)) + "," + Dec(ReadU16(p + 10)) +
+                   "," + Dec(ReadU16(p + 12)) + "," + Dec(ReadU16(p + 14)) + " bg=" + Hex(ReadU32(p + 16)) +
                    " va=" + Dec(ReadU32(p + 20)) + " f=" + Hex(ReadU32(p + 28));
             if (ReadU32(p + 24) != 0) out += " reserved!";
         }

@@ -70,6 +70,10 @@ TEST(StyleBlock, OneRecordPerDistinctNameInOrder) {
          "* type=1 italic=1 back=0x50000000 cf=0x108"},
         {{{"abc", ""}}, "abc cf=0x100"},
         {{{"caf\xe9", ""}}, "caf\\u00e9 cf=0x100"},
+        // Texts no style name can hold (at-rule preludes, stray braces,
+        // escapes) make no record; the names around them still do.
+        {{{"@mediaprint, h1", ""}, {"}h2, a#b.c, a/b, a\\:hover, x{y, h3", ""}},
+         "h1 cf=0x100\nh3 cf=0x100"},
     };
     for (const NamesCase& c : cases) {
         EXPECT_EQ(ConvertToDump(c.rules), c.expected) << "first rule: " << c.rules[0].selectors;
