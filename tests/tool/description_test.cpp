@@ -1,0 +1,241 @@
+// The JSON description of styles must carry every record back exactly, and
+// read the forms a person writes by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "documents.h"
+#include "hostformat/byte_io.h"
+#include "json_text.h"
+#include "style_description.h"
+#include "style_reader.h"
+#include "tool_error.h"
+#include "value_text.h"
+
+namespace rv12css {
+namespace {
+
+using rv12::support::AttributeEntrySpec;
+using rv12::support::StyleSpec;
+
+std::vector<uint8_t> StyleBlockOf(const std::vector<std::vector<uint8_t>>& records) {
+    std::vector<uint8_t> block(16, 0);
+    for (const auto& r : records) block.insert(block.end(), r.begin(), r.end());
+    rv12::WriteU32(block.data(), uint32_t(block.size()));
+    rv12::WriteU32(block.data() + 4, 16);
+    rv12::WriteU32(block.data() + 8, 100);
+    rv12::WriteU32(block.data() + 12, uint32_t(records.size()));
+    return block;
+}
+
+std::array<uint8_t, 32> Table() {
+    std::array<uint8_t, 32> t{};
+    const uint16_t sides[8] = {10, 20, 30, 40, 30, 0, 30, 65535};
+    for (size_t i = 0; i < 8; ++i) rv12::WriteU16(&t[2 * i], sides[i]);
+    rv12::WriteU32(&t[16], 0x50000000);
+    rv12::WriteU32(&t[20], 7);  // no named vertical alignment
+    rv12::WriteU32(&t[24], 3);
+    rv12::WriteU32(&t[28], 0x80000BFF);
+    return t;
+}
+
+// Records that reach every form of every field: named values, values that
+// only a raw number carries, flags that disagree with the fields.
+std::vector<StyleSpec> UnusualStyles() {
+    std::vector<StyleSpec> styles;
+    styles.push_back(rv12::support::ParagraphStyle("\xC3\x9C" "berschrift 1")
+                         .FaceName("Caf\xE9 Sans")
+                         .FontHeight(-283)
+                         .FontWeight(700)
+                         .Italic(0)
+                         .TextColor(0x000000FF)
+                         .BackColor(0x50000000)
+                         .ParaAlign(0x8001)
+                         .LeftIndent(-360)
+                         .RightIndent(1)
+                         .FirstLineIndent(-32768)
+                         .SpaceBefore(32767)
+                         .SpaceAfter(10)
+                         .LineSpacing(0x8000 + 360)
+                         .FrameFlags(0x45)
+                         .FrameWidth(65535)
+                         .FramePadding(30)
+                         .ListType(3)
+                         .ListParam1(1)
+                         .ListParam2(32)
+                         .ListParam3(7)
+                         .ListParam4(1)
+                         .ListParam5(9)
+                         .ListParam6(32)
+                         .BulletChar(111)
+                         .ListParam7(0xFFFF)
+                         .Attribute(AttributeEntrySpec::WithTable(1, Table()))
+                         .Attribute(AttributeEntrySpec::WithNumber(4, 4, 3, -200))
+                         .Attribute(AttributeEntrySpec::WithNumber(9, 5, 3, 50))
+                         .Attribute(AttributeEntrySpec::Plain(21, 35))
+                         .Attribute(AttributeEntrySpec::Plain(99, 1, 2)));
+    StyleSpec odd = rv12::support::CharacterStyle("odd")
+                        .FaceName(std::string(32, 'x'))
+                        .FontHeight(240)
+                        .FontWeight(600)
+                        .Italic(5)
+                        .Underline(0)
+                        .StrikeOut(1)
+                        .TextColor(0x40000000)
+                        .BackColor(0x40000000)
+                        .ParaAlign(0x0102)
+                        .LineSpacing(150)
+                        .FrameFlags(0x0110)
+                        .ListType(0)
+                        .BulletChar(200)
+                        .CharFlags(0x200 | 0x8)
+                        .ParaFlags(0x400);
+    odd.parent = -3;
+    AttributeEntrySpec bytes = AttributeEntrySpec::Plain(8, 26, 0);
+    bytes.reserved = 77;
+    bytes.payload = {1, 2, 3, 4, 5, 6, 7, 8};
+    odd.attributes.push_back(bytes);
+    styles.push_back(odd);
+    styles.push_back(rv12::support::ParagraphStyle("marked").TextColor(0x12345678).BackColor(0x80000000).ListType(9));
+    StyleSpec untyped = rv12::support::ParagraphStyle("display none");
+    untyped.type = 0;
+    untyped.BackColor(0x80000000).Attribute(AttributeEntrySpec::Plain(1, 21));
+    styles.push_back(untyped);
+    styles.push_back(rv12::support::ParagraphStyle(std::string("zero\0unit", 9)).Type(7));
+    return styles;
+}
+
+TEST(StyleDescription, CarriesEveryRecordBackExactly) {
+    std::vector<std::vector<uint8_t>> records;
+    for (const StyleSpec& s : UnusualStyles()) records.push_back(rv12::support::BuildStyleRecord(s));
+    const std::vector<uint8_t> block = StyleBlockOf(records);
+
+    const std::vector<StyleLines> lines = DescribeStyles(DecodeBlock(block));
+    const std::string text = JsonText(StylesJson(lines, block.size()));
+    const rv12::support::DocumentSpec read = ReadStyleDescription(ParseJsonText(text));
+
+    ASSERT_EQ(read.styles.size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(rv12::support::BuildStyleRecord(read.styles[i]), records[i]) << "style " << i + 1 << "\n" << text;
+}
+
+TEST(StyleDescription, ShowsMeaningsAndUnits) {
+    std::vector<std::vector<uint8_t>> records;
+    for (const StyleSpec& s : UnusualStyles()) records.push_back(rv12::support::BuildStyleRecord(s));
+    const std::vector<uint8_t> block = StyleBlockOf(records);
+    const std::string text = StylesText(DescribeStyles(DecodeBlock(block)), block.size());
+    for (const char* piece : {"14.15pt", "#ff0000", "centered, keep lines together", "exactly 18pt",
+                              "left, top, double line", "decimal numbers", "-18pt", "-10pt (-200 twips)",
+                              "50%", "always (code 35)", "the window color", "not italic",
+                              "not counted: its charFlags bit is clear", "based on style -3",
+                              "padding-left", "cell background", "neither kind"}) {
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    }
+}
+
+TEST(StyleDescription, ReadsHandWrittenValues) {
+    static const struct {
+        const char* field;
+        const char* json;
+        int64_t expected;
+    } cases[] = {
+        {"fontHeight", "\"12pt\"", -240},          {"fontHeight", "\"-0.05pt\"", 1},
+        {"fontHeight", "-240", -240},              {"fontWeight", "\"bold\"", 700},
+        {"italic", "true", 1},                     {"textColor", "\"#FF8000\"", 0x000080FF},
+        {"textColor", "\"automatic\"", 0x40000000}, {"backColor", "\"window\"", 0x50000000},
+        {"backColor", "\"none\"", int64_t(0x80000000)}, {"backColor", "\"0x40000000\"", 0x40000000},
+        {"paraAlign", "[\"justified\"]", 0xC000},   {"paraAlign", "[\"keep lines together\", \"right\"]", 0x4001},
+        {"leftIndent", "\"0.75pt\"", 15},           {"leftIndent", "\"-18pt\"", -360},
+        {"lineSpacing", "\"150%\"", 150},           {"lineSpacing", "\"exactly 12pt\"", 0x8000 + 240},
+        {"frameFlags", "[\"top\", \"double line\", \"0x100\"]", 0x144},
+        {"listType", "\"upper-case roman numerals\"", 6}, {"bulletChar", "\"square\"", 127},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("{\"styles\": [{\"name\": \"s\", \"fields\": {\"") + c.field +
+                                 "\": " + c.json + "}}]}";
+        const rv12::support::DocumentSpec doc = ReadStyleDescription(ParseJsonText(text));
+        const rv12::support::DecodedStyle decoded =
+            DecodeBlock(StyleBlockOf({rv12::support::BuildStyleRecord(doc.styles[0])}))[0];
+        EXPECT_EQ(FindField(c.field)->get(decoded.fields), c.expected) << text;
+    }
+}
+
+TEST(StyleDescription, RefusesWhatItCannotLayOut) {
+    static const struct {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"fontHeight\": \"12.33pt\"}}]}", "fontHeight"},
+        {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"fontHeight\": \"12px\"}}]}", "fontHeight"},
+        {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"leftIndent\": 40000}}]}", "out of range"},
+        {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"textColor\": \"#ff00\"}}]}", "textColor"},
+        {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"paraAlign\": [\"centered\", \"left\"]}}]}", "paraAlign"},
+        {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"fontHieght\": \"12pt\"}}]}", "unknown field \"fontHieght\""},
+        {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"faceName\": \"\xE2\x82\xAC\"}}]}", "U+00FF"},
+        {"{\"styles\": [{\"fields\": {}}]}", "style 1: no \"name\""},
+        {"{\"styles\": [{\"name\": \"a\"}, {\"name\": \"b\", \"colour\": 1}]}", "style 2 \"b\": unknown key"},
+        {"{\"styles\": [{\"name\": \"s\", \"attributes\": [{\"value\": 1}]}]}", "attribute entry 1"},
+        {"{\"styles\": [{\"name\": \"s\", \"attributes\": [{\"id\": 1, \"table\": {\"padding\": {\"middle\": 1}}}]}]}",
+         "no side \"middle\""},
+        {"{\"style\": []}", "unknown key \"style\""},
+        {"[1, 2]", "not a JSON object"},
+        {"{\"styles\": [", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadStyleDescription(ParseJsonText(c.json));
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const ToolError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.json << " -> " << e.what();
+        }
+    }
+}
+
+TEST(ValueText, PointsCarryEveryTwipsValue) {
+    for (int64_t twips = -32768; twips <= 65535; ++twips) {
+        const std::string text = PointsText(twips);
+        ASSERT_EQ(ParsePoints(text), twips) << text;
+    }
+    EXPECT_EQ(PointsText(283), "14.15pt");
+    EXPECT_EQ(PointsText(2), "0.1pt");
+    EXPECT_EQ(PointsText(-360), "-18pt");
+    for (const char* bad : {"", "pt", "12", "1.pt", "1.234pt", "1.01pt", "12pts", "--1pt", "1e2pt"})
+        EXPECT_FALSE(ParsePoints(bad)) << bad;
+}
+
+TEST(InputDetection, TellsDescriptionsAndBlocksApart) {
+    const std::vector<uint8_t> styleBlock = StyleBlockOf({});
+    std::vector<uint8_t> lying = styleBlock;
+    rv12::WriteU32(lying.data(), 400);  // more than the bytes there are
+    const std::string json = "\xEF\xBB\xBF \r\n{\"styles\": []}";
+    EXPECT_EQ(DetectInput(std::vector<uint8_t>(json.begin(), json.end())), InputKind::Description);
+    EXPECT_EQ(DetectInput(styleBlock), InputKind::StyleBlock);
+    EXPECT_EQ(DetectInput(lying), InputKind::DocumentBlock);
+    EXPECT_EQ(DetectInput(rv12::support::BuildDocument({}).bytes), InputKind::DocumentBlock);
+}
+
+TEST(StyleBlockDocument, HoldsTheBlockRecordsByteForByte) {
+    std::vector<std::vector<uint8_t>> records;
+    for (const StyleSpec& s : UnusualStyles()) records.push_back(rv12::support::BuildStyleRecord(s));
+    // Unused ranges of the fixed part are not part of any description.
+    records[0][6] = 0xAB;
+    records[1][200] = 0xCD;
+    const std::vector<uint8_t> block = StyleBlockOf(records);
+    const ExportInput input = DocumentFromBlock(block);
+    std::vector<uint8_t> joined(block.begin() + 16, block.end());
+    const auto at = std::search(input.document.begin(), input.document.end(), joined.begin(), joined.end());
+    EXPECT_NE(at, input.document.end());
+    EXPECT_EQ(size_t(input.document.end() - at), joined.size());
+}
+
+TEST(StyleBlockDocument, NamesTheFirstStyleTheExportRefuses) {
+    const std::vector<StyleSpec> styles = {
+        rv12::support::ParagraphStyle("fine"), rv12::support::ParagraphStyle("skipped/").Type(0),
+        rv12::support::CharacterStyle("a\\b"), rv12::support::ParagraphStyle("@media")};
+    EXPECT_EQ(FirstUnwritableName(styles), "a\\b");
+    EXPECT_EQ(FirstUnwritableName({styles[0], styles[1]}), "");
+}
+
+}  // namespace
+}  // namespace rv12css

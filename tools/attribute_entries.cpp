@@ -1,0 +1,334 @@
+#include "attribute_entries.h"
+
+#include "hostformat/byte_io.h"
+#include "tool_error.h"
+#include "value_text.h"
+
+namespace rv12css {
+namespace {
+
+using rv12::support::AttributeEntrySpec;
+namespace record = rv12::record;
+
+struct Code {
+    uint32_t value;
+    const char* name;
+};
+
+const Code kDisplayCodes[] = {
+    {6, "inline"},          {7, "block"},         {8, "run-in"},
+    {11, "table"},          {12, "inline-table"}, {13, "table-row-group"},
+    {14, "table-header-group"}, {15, "table-footer-group"}, {16, "table-row"},
+    {17, "table-column-group"}, {18, "table-column"}, {19, "table-cell"},
+    {20, "table-caption"},  {21, "none"},         {23, "list-item"}};
+const Code kWhiteSpaceCodes[] = {{25, "normal"}, {26, "pre"}, {27, "nowrap"}};
+const Code kPositionCodes[] = {{28, "static"}, {29, "relative"}, {30, "absolute"}, {31, "fixed"}};
+const Code kFloatCodes[] = {{34, "left"}, {33, "right"}};
+const Code kBreakCodes[] = {{34, "left"}, {33, "right"}, {35, "always"}, {36, "avoid"}, {37, "auto"}};
+
+enum class Shape { Code, Payload };
+
+struct EntryDef {
+    uint32_t id;
+    const char* name;
+    Shape shape;
+    const Code* codes;
+    size_t codeCount;
+};
+
+#define RV12CSS_CODES(table) table, sizeof(table) / sizeof(table[0])
+
+const EntryDef kEntries[] = {
+    {1, "display", Shape::Code, RV12CSS_CODES(kDisplayCodes)},
+    {2, "relative font size", Shape::Payload, nullptr, 0},
+    {3, "all margins", Shape::Payload, nullptr, 0},
+    {4, "margin-left", Shape::Payload, nullptr, 0},
+    {5, "margin-top", Shape::Payload, nullptr, 0},
+    {6, "margin-right", Shape::Payload, nullptr, 0},
+    {7, "margin-bottom", Shape::Payload, nullptr, 0},
+    {8, "white-space", Shape::Code, RV12CSS_CODES(kWhiteSpaceCodes)},
+    {9, "width", Shape::Payload, nullptr, 0},
+    {12, "relative text indent", Shape::Payload, nullptr, 0},
+    {13, "position", Shape::Code, RV12CSS_CODES(kPositionCodes)},
+    {14, "top", Shape::Payload, nullptr, 0},
+    {15, "left", Shape::Payload, nullptr, 0},
+    {16, "right", Shape::Payload, nullptr, 0},
+    {17, "bottom", Shape::Payload, nullptr, 0},
+    {18, "height", Shape::Payload, nullptr, 0},
+    {19, "float", Shape::Code, RV12CSS_CODES(kFloatCodes)},
+    {20, "page-break-after", Shape::Code, RV12CSS_CODES(kBreakCodes)},
+    {21, "page-break-before", Shape::Code, RV12CSS_CODES(kBreakCodes)},
+};
+
+#undef RV12CSS_CODES
+
+// Payload values: 4 twips, 5 a bare number (a percentage, or an em count).
+constexpr uint32_t kPayloadTwips = 4;
+constexpr uint32_t kPayloadNumber = 5;
+
+// The table payload's parts.
+constexpr size_t kBorderWidths = 0, kPaddings = 8, kBackground = 16, kVerticalAlign = 20,
+                 kReserved = 24, kFlags = 28;
+const char* const kSides[] = {"left", "top", "right", "bottom"};
+const Code kVerticalAlignments[] = {{0, "default"}, {1, "middle"}, {2, "bottom"}};
+const Code kTableFlags[] = {{0x1, "border-left"},  {0x2, "border-top"},     {0x4, "border-right"},
+                            {0x8, "border-bottom"}, {0x10, "padding-left"},  {0x20, "padding-top"},
+                            {0x40, "padding-right"}, {0x80, "padding-bottom"},
+                            {0x100, "background not a color"}, {0x200, "vertical-align"}};
+
+const EntryDef* FindEntry(uint32_t id) {
+    for (const EntryDef& d : kEntries)
+        if (d.id == id) return &d;
+    return nullptr;
+}
+
+const char* CodeName(const Code* codes, size_t count, uint32_t value) {
+    for (size_t i = 0; i < count; ++i)
+        if (codes[i].value == value) return codes[i].name;
+    return nullptr;
+}
+
+template <size_t N>
+const char* CodeName(const Code (&codes)[N], uint32_t value) {
+    return CodeName(codes, N, value);
+}
+
+template <size_t N>
+std::optional<uint32_t> CodeValue(const Code (&codes)[N], const std::string& name) {
+    for (const Code& c : codes)
+        if (name == c.name) return c.value;
+    return std::nullopt;
+}
+
+std::string HexBytes(const std::vector<uint8_t>& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+    }
+    return text;
+}
+
+std::vector<uint8_t> ParseHexBytes(const std::string& text) {
+    if (text.size() % 2 != 0) throw ToolError("bytes: \"" + text + "\" is not pairs of hex digits");
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const auto value = ParseNumberText("0x" + text.substr(i, 2));
+        if (!value) throw ToolError("bytes: \"" + text + "\" is not pairs of hex digits");
+        bytes.push_back(uint8_t(*value));
+    }
+    return bytes;
+}
+
+ShownValue ShowTableBackground(uint32_t color) {
+    const std::string raw = HexText(color, 8);
+    if (color == record::kWindowBackgroundAlt) return {Json("window"), "the window color", raw};
+    if ((color & 0xFF000000u) == 0) return {Json(ColorText(color)), ColorText(color), raw};
+    return {Json(raw), "unknown color value", raw};
+}
+
+ShownValue ShowSides(const uint8_t* at) {
+    Json json = Json::object();
+    std::string text, raw;
+    for (size_t i = 0; i < 4; ++i) {
+        const uint16_t twips = rv12::ReadU16(at + 2 * i);
+        json[kSides[i]] = PointsText(twips);
+        text += (i ? ", " : "") + std::string(kSides[i]) + " " + PointsText(twips);
+        raw += (i ? " " : "twips ") + std::to_string(twips);
+    }
+    return {json, text, raw};
+}
+
+ShownValue ShowTableFlags(uint32_t flags) {
+    Json names = Json::array();
+    uint32_t rest = flags;
+    for (const Code& c : kTableFlags) {
+        if (flags & c.value) {
+            names.push_back(c.name);
+            rest &= ~c.value;
+        }
+    }
+    for (uint32_t bit = 1; bit != 0; bit <<= 1)
+        if (rest & bit) names.push_back(HexText(bit));
+    std::string text;
+    for (const Json& n : names) text += (text.empty() ? "" : ", ") + n.get<std::string>();
+    return {names, text.empty() ? "none" : text, HexText(flags, 4)};
+}
+
+// The table payload as lines and as JSON.
+Json DescribeTable(const std::vector<uint8_t>& table, std::vector<FieldLine>& lines) {
+    const uint8_t* t = table.data();
+    const ShownValue borders = ShowSides(t + kBorderWidths);
+    const ShownValue paddings = ShowSides(t + kPaddings);
+    const ShownValue background = ShowTableBackground(rv12::ReadU32(t + kBackground));
+    const uint32_t align = rv12::ReadU32(t + kVerticalAlign);
+    const char* alignName = CodeName(kVerticalAlignments, align);
+    const ShownValue vertical = alignName ? ShownValue{Json(alignName), alignName, std::to_string(align)}
+                                          : ShownValue{Json(align), std::to_string(align), std::to_string(align)};
+    const uint32_t reserved = rv12::ReadU32(t + kReserved);
+    const ShownValue flags = ShowTableFlags(rv12::ReadU32(t + kFlags));
+
+    lines.push_back({"borderWidth", "border widths", borders, ""});
+    lines.push_back({"padding", "paddings", paddings, ""});
+    lines.push_back({"background", "cell background", background, ""});
+    lines.push_back({"verticalAlign", "vertical alignment", vertical, ""});
+    if (reserved != 0)
+        lines.push_back({"reserved", "reserved", {Json(reserved), std::to_string(reserved), std::to_string(reserved)}, ""});
+    lines.push_back({"flags", "table flags", flags, ""});
+
+    Json json = Json::object();
+    for (const FieldLine& line : lines) json[line.key] = line.value.json;
+    return json;
+}
+
+void PutSides(const Json& sides, uint8_t* at, const std::string& what) {
+    if (!sides.is_object()) throw ToolError("table: " + what + " is not an object of four sides");
+    for (auto it = sides.begin(); it != sides.end(); ++it) {
+        size_t side = 4;
+        for (size_t i = 0; i < 4; ++i)
+            if (it.key() == kSides[i]) side = i;
+        if (side == 4) throw ToolError("table: " + what + " has no side \"" + it.key() + "\"");
+        int64_t twips;
+        const auto points = it.value().is_string() ? ParsePoints(it.value().get<std::string>()) : std::nullopt;
+        if (points)
+            twips = *points;
+        else
+            twips = ParseInteger(it.value(), 0, 0xFFFF, "table: " + what + " " + it.key());
+        if (twips < 0 || twips > 0xFFFF) throw ToolError("table: " + what + " " + it.key() + " is out of range");
+        rv12::WriteU16(at + 2 * side, uint16_t(twips));
+    }
+}
+
+std::vector<uint8_t> ParseTable(const Json& table) {
+    if (!table.is_object()) throw ToolError("table: not an object");
+    std::vector<uint8_t> bytes(record::kTablePayloadSize, 0);
+    uint8_t* t = bytes.data();
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& value = it.value();
+        if (key == "borderWidth") {
+            PutSides(value, t + kBorderWidths, key);
+        } else if (key == "padding") {
+            PutSides(value, t + kPaddings, key);
+        } else if (key == "background") {
+            std::optional<uint32_t> color;
+            if (value.is_string()) {
+                const std::string text = value.get<std::string>();
+                color = text == "window" ? std::optional<uint32_t>(record::kWindowBackgroundAlt) : ParseColorText(text);
+            }
+            rv12::WriteU32(t + kBackground, color ? *color : uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: background")));
+        } else if (key == "verticalAlign") {
+            const auto named = value.is_string() ? CodeValue(kVerticalAlignments, value.get<std::string>()) : std::nullopt;
+            rv12::WriteU32(t + kVerticalAlign,
+                           named ? *named : uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: verticalAlign")));
+        } else if (key == "reserved") {
+            rv12::WriteU32(t + kReserved, uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: reserved")));
+        } else if (key == "flags") {
+            uint32_t flags = 0;
+            if (!value.is_array()) throw ToolError("table: flags is not a list");
+            for (const Json& item : value) {
+                const auto named = item.is_string() ? CodeValue(kTableFlags, item.get<std::string>()) : std::nullopt;
+                flags |= named ? *named : uint32_t(ParseInteger(item, 0, UINT32_MAX, "table: flags"));
+            }
+            rv12::WriteU32(t + kFlags, flags);
+        } else {
+            throw ToolError("table: unknown key \"" + key + "\"");
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+EntryLine DescribeEntry(const AttributeEntrySpec& entry) {
+    EntryLine line;
+    const EntryDef* def = FindEntry(entry.id);
+    line.label = def ? def->name : "entry " + std::to_string(entry.id);
+    const size_t size = record::kEntryHeaderSize + entry.payload.size();
+    line.raw = "id " + std::to_string(entry.id) + ", value " + std::to_string(entry.value) + ", unit " +
+               std::to_string(entry.unit) + ", " + std::to_string(size) + " bytes";
+    if (entry.reserved != 0) line.raw += ", reserved " + std::to_string(entry.reserved);
+
+    const bool hasNumber = entry.payload.size() == 4;
+    const bool hasTable = entry.payload.size() == record::kTablePayloadSize;
+    const int32_t number = hasNumber ? rv12::ReadI32(entry.payload.data()) : 0;
+
+    if (def && def->shape == Shape::Code) {
+        const char* name = CodeName(def->codes, def->codeCount, entry.value);
+        line.text = (name ? std::string(name) : "unknown") + " (code " + std::to_string(entry.value) + ")";
+    } else if (hasNumber && entry.value == kPayloadTwips) {
+        line.text = PointsText(number) + " (" + std::to_string(number) + " twips)";
+    } else if (hasNumber && entry.value == kPayloadNumber) {
+        line.text = std::to_string(number) + "%";
+    } else {
+        line.text = "value " + std::to_string(entry.value);
+    }
+    if (hasNumber && !(def && def->shape == Shape::Payload && (entry.value == kPayloadTwips || entry.value == kPayloadNumber)))
+        line.text += ", payload " + std::to_string(number);
+    if (hasTable) line.text += ", with a table payload";
+
+    Json& json = line.json;
+    json = Json::object();
+    if (def) json["entry"] = def->name;
+    json["id"] = entry.id;
+    json["value"] = entry.value;
+    json["unit"] = entry.unit;
+    if (entry.reserved != 0) json["reserved"] = entry.reserved;
+    if (hasNumber)
+        json["payload"] = number;
+    else if (hasTable)
+        json["table"] = DescribeTable(entry.payload, line.details);
+    else if (!entry.payload.empty())
+        json["bytes"] = HexBytes(entry.payload);
+    json["meaning"] = line.text;
+    return line;
+}
+
+AttributeEntrySpec ParseEntry(const Json& json) {
+    if (!json.is_object()) throw ToolError("an attribute entry is not an object");
+    AttributeEntrySpec entry;
+    bool hasId = false;
+    const EntryDef* named = nullptr;
+    int payloads = 0;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& value = it.value();
+        if (key == "id") {
+            entry.id = uint32_t(ParseInteger(value, 0, UINT32_MAX, "entry id"));
+            hasId = true;
+        } else if (key == "entry") {
+            if (value.is_string())
+                for (const EntryDef& d : kEntries)
+                    if (value.get<std::string>() == d.name) named = &d;
+            if (!named) throw ToolError("entry: " + value.dump() + " names no attribute entry");
+        } else if (key == "value") {
+            entry.value = uint32_t(ParseInteger(value, 0, UINT32_MAX, "entry value"));
+        } else if (key == "unit") {
+            entry.unit = uint32_t(ParseInteger(value, 0, UINT32_MAX, "entry unit"));
+        } else if (key == "reserved") {
+            entry.reserved = uint32_t(ParseInteger(value, 0, UINT32_MAX, "entry reserved"));
+        } else if (key == "payload") {
+            entry.payload.resize(4);
+            rv12::WriteU32(entry.payload.data(), uint32_t(ParseInteger(value, INT32_MIN, INT32_MAX, "entry payload")));
+            ++payloads;
+        } else if (key == "table") {
+            entry.payload = ParseTable(value);
+            ++payloads;
+        } else if (key == "bytes") {
+            if (!value.is_string()) throw ToolError("bytes: not a string of hex digits");
+            entry.payload = ParseHexBytes(value.get<std::string>());
+            ++payloads;
+        } else if (key != "meaning") {
+            throw ToolError("attribute entry: unknown key \"" + key + "\"");
+        }
+    }
+    if (!hasId) {
+        if (!named) throw ToolError("attribute entry: neither \"id\" nor \"entry\" given");
+        entry.id = named->id;
+    }
+    if (payloads > 1) throw ToolError("attribute entry: more than one of \"payload\", \"table\" and \"bytes\"");
+    return entry;
+}
+
+}  // namespace rv12css

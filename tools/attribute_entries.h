@@ -1,0 +1,19 @@
+// AttributeEntry items: what each id stands for, and the table payload.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "style_description.h"
+
+namespace rv12css {
+
+// The entry as a description shows it, with its meaning.
+EntryLine DescribeEntry(const rv12::support::AttributeEntrySpec& entry);
+
+// A description's entry back to the entry; throws ToolError.
+rv12::support::AttributeEntrySpec ParseEntry(const Json& entry);
+
+}  // namespace rv12css

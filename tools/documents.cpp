@@ -1,0 +1,106 @@
+#include "documents.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "filter/filter_result.h"
+#include "hostformat/byte_io.h"
+#include "style_reader.h"
+#include "tool_error.h"
+
+namespace rv12css {
+namespace {
+
+using rv12::support::DecodedStyle;
+using rv12::support::DocumentSpec;
+
+constexpr size_t kStyleBlockHeaderSize = 16;
+constexpr uint32_t kStyleBlockConstant = 100;
+
+std::vector<uint8_t> Build(const DocumentSpec& spec, rv12::support::BuiltDocument* built = nullptr) {
+    try {
+        rv12::support::BuiltDocument document = rv12::support::BuildDocument(spec);
+        std::vector<uint8_t> bytes = document.bytes;
+        if (built) *built = std::move(document);
+        return bytes;
+    } catch (const std::invalid_argument& e) {
+        throw ToolError(std::string("cannot lay out the styles: ") + e.what());
+    }
+}
+
+}  // namespace
+
+InputKind DetectInput(const std::vector<uint8_t>& bytes) {
+    size_t i = 0;
+    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+    if (i < bytes.size() && bytes[i] == '{') return InputKind::Description;
+    if (bytes.size() >= kStyleBlockHeaderSize) {
+        const uint32_t used = rv12::ReadU32(bytes.data());
+        if (used >= kStyleBlockHeaderSize && used <= bytes.size() &&
+            rv12::ReadU32(bytes.data() + 4) == kStyleBlockHeaderSize &&
+            rv12::ReadU32(bytes.data() + 8) == kStyleBlockConstant)
+            return InputKind::StyleBlock;
+    }
+    return InputKind::DocumentBlock;
+}
+
+std::vector<DecodedStyle> DecodeBlock(const std::vector<uint8_t>& block) {
+    try {
+        return rv12::support::DecodeStyleBlock(block.data(), block.size());
+    } catch (const rv12::FilterError&) {
+        throw ToolError("the style block's records do not fit in it");
+    }
+}
+
+std::vector<uint8_t> DocumentFromStyleBlock(const std::vector<uint8_t>& block) {
+    const std::vector<DecodedStyle> styles = DecodeBlock(block);
+    DocumentSpec spec;
+    for (const DecodedStyle& style : styles) spec.styles.push_back(style.spec);
+    rv12::support::BuiltDocument built;
+    std::vector<uint8_t> document = Build(spec, &built);
+    // The records go in as the block holds them, not as rebuilt.
+    size_t at = rv12::ReadU32(block.data() + 4);
+    for (size_t i = 0; i < styles.size(); ++i) {
+        const size_t size = styles[i].fields.recordSize;
+        const size_t next = i + 1 < built.recordOffsets.size() ? built.recordOffsets[i + 1] : document.size();
+        if (next - built.recordOffsets[i] != size) throw ToolError("a record of the style block cannot be copied");
+        std::memcpy(document.data() + built.recordOffsets[i], block.data() + at, size);
+        at += size;
+    }
+    return document;
+}
+
+std::vector<uint8_t> DocumentFromDescription(const Json& description) {
+    return Build(ReadStyleDescription(description));
+}
+
+std::string FirstUnwritableName(const std::vector<rv12::support::StyleSpec>& styles) {
+    for (const rv12::support::StyleSpec& style : styles) {
+        const bool written = !style.name.empty() && (style.type == rv12::record::kParagraphStyle ||
+                                                     style.type == rv12::record::kCharacterStyle);
+        if (written && style.name.find_first_of("#{}/@\\") != std::string::npos) return style.name;
+    }
+    return std::string();
+}
+
+ExportInput DocumentFromBlock(const std::vector<uint8_t>& block) {
+    std::vector<rv12::support::StyleSpec> specs;
+    for (const DecodedStyle& style : DecodeBlock(block)) specs.push_back(style.spec);
+    return {DocumentFromStyleBlock(block), FirstUnwritableName(specs)};
+}
+
+ExportInput DocumentFromInput(const std::vector<uint8_t>& bytes) {
+    switch (DetectInput(bytes)) {
+        case InputKind::Description: {
+            const DocumentSpec spec =
+                ReadStyleDescription(ParseJsonText(std::string(bytes.begin(), bytes.end())));
+            return {Build(spec), FirstUnwritableName(spec.styles)};
+        }
+        case InputKind::StyleBlock: return DocumentFromBlock(bytes);
+        case InputKind::DocumentBlock: return {bytes, std::string()};
+    }
+    return {bytes, std::string()};
+}
+
+}  // namespace rv12css

@@ -1,0 +1,54 @@
+// The filter as a host sees it: the library's exported calls, and memory
+// blocks from the same allocator that the library uses (the shared library's
+// own natively, the system's on Windows).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rv12css {
+
+// Owns a moveable global memory block and frees it. Move-only.
+class GlobalBlock {
+public:
+    GlobalBlock() = default;
+    explicit GlobalBlock(void* handle) : handle_(handle) {}
+    ~GlobalBlock();
+    GlobalBlock(GlobalBlock&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    GlobalBlock& operator=(GlobalBlock&& other) noexcept;
+    GlobalBlock(const GlobalBlock&) = delete;
+    GlobalBlock& operator=(const GlobalBlock&) = delete;
+
+    // A moveable, zero-initialised block holding bytes; throws std::bad_alloc.
+    static GlobalBlock CopyOf(const std::vector<uint8_t>& bytes);
+
+    void* Get() const { return handle_; }
+    // The size the allocator reports (0 for no block).
+    size_t Size() const;
+    // The first bytes of the block; throws ToolError when it cannot be locked
+    // or is smaller than asked.
+    std::vector<uint8_t> Read(size_t bytes) const;
+
+private:
+    void* handle_ = nullptr;
+};
+
+// RV_Ex_Import on text that ends in zero bytes (see FilterText). On success
+// block holds the style block's used part, as its header counts it.
+uint16_t ImportCss(const std::vector<uint8_t>& text, std::vector<uint8_t>& block);
+
+// RV_Ex_Export of a document block into a new memory block.
+uint16_t ExportToMemory(const std::vector<uint8_t>& document, std::string& css);
+
+// RV_Ex_Export into a file: the tool opens (or creates) it without cutting it
+// and leaves the cutting to the filter, as a host does. length receives the
+// length the filter reports. Throws ToolError when the file cannot be opened.
+uint16_t ExportToFile(const std::vector<uint8_t>& document, const std::string& path,
+                      uint32_t& length);
+
+// GetFilterInfo into a full 56-byte record.
+std::vector<uint8_t> FilterInfo();
+
+}  // namespace rv12css
