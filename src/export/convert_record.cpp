@@ -48,20 +48,6 @@ void AppendBorders(DeclarationList& list, const ExportStyle& style) {
     }
 }
 
-const char* ListStyleType(uint16_t listType, uint8_t bulletChar) {
-    switch (listType) {
-        case 3: return "decimal";
-        case 4: return "lower-alpha";
-        case 5: return "upper-alpha";
-        case 6: return "upper-roman";
-        case 7: return "lower-roman";
-        default: break;
-    }
-    if (bulletChar == 111) return "circle";
-    if (bulletChar == 127) return "square";
-    return "disc";
-}
-
 std::string FaceNameText(const StyleRecordFields& r) {
     size_t length = 0;
     while (length < kFaceNameBytes && r.faceName[length] != 0) ++length;
@@ -134,7 +120,7 @@ void AppendStyleDeclarations(DeclarationList& list, const ExportStyle& style) {
 
     if (r.listType != 1) {
         const StyleRecordFields& own = style.stored;
-        AppendDeclaration(list, prop::ListStyleType, ListStyleType(r.listType, own.bulletChar));
+        AppendDeclaration(list, prop::ListStyleType, ListStyleTypeText(r.listType, own.bulletChar));
         AppendDeclaration(list, prop::ListStylePosition, own.firstLineIndent < 0 ? "outside" : "inside");
     }
 

@@ -1,5 +1,7 @@
 #include "export/drop_inherited.h"
 
+#include <string_view>
+
 namespace rv12 {
 namespace {
 
@@ -18,7 +20,29 @@ void ClearIfSame(T& value, T parentValue, T absent = T(0)) {
     if (value == parentValue) value = absent;
 }
 
+// Whether two lists of one listType come out alike: the same bullet, and
+// both hanging or neither.
+bool SameListLook(const StyleRecordFields& own, const StyleRecordFields& parent) {
+    return std::string_view(ListStyleTypeText(own.listType, own.bulletChar)) ==
+               ListStyleTypeText(parent.listType, parent.bulletChar) &&
+           (own.firstLineIndent < 0) == (parent.firstLineIndent < 0);
+}
+
 }  // namespace
+
+const char* ListStyleTypeText(uint16_t listType, uint8_t bulletChar) {
+    switch (listType) {
+        case 3: return "decimal";
+        case 4: return "lower-alpha";
+        case 5: return "upper-alpha";
+        case 6: return "upper-roman";
+        case 7: return "lower-roman";
+        default: break;
+    }
+    if (bulletChar == 111) return "circle";
+    if (bulletChar == 127) return "square";
+    return "disc";
+}
 
 void DropInherited(ExportStyle& style, const StyleRecordFields& parent) {
     StyleRecordFields& r = style.fields;
@@ -67,13 +91,18 @@ void DropInherited(ExportStyle& style, const StyleRecordFields& parent) {
     ClearIfSame(r.lineSpacing, parent.lineSpacing);
     // Single spacing is the default whatever the parent says.
     ClearIfSame(r.lineSpacing, uint16_t(100));
-    ClearIfSame(r.frameFlags, parent.frameFlags);
+    // The width is written with the sides only, so a width of its own keeps
+    // the frame even where the sides and the line are the parent's.
+    if (r.frameFlags == parent.frameFlags && r.frameWidth == parent.frameWidth) r.frameFlags = 0;
     ClearIfSame(r.frameWidth, parent.frameWidth);
     if (r.framePadding == parent.framePadding) {
         r.framePadding = 0;
         style.paddingInherited = true;
     }
-    ClearIfSame(r.listType, parent.listType, uint16_t(1));
+    // As a width keeps the frame, a bullet or a hanging first line of its own
+    // keeps the list. Its own bullet and indent are the stored ones: the
+    // indent may have been cleared above.
+    if (r.listType == parent.listType && SameListLook(style.stored, parent)) r.listType = 1;
     ClearIfSame(r.listParam1, parent.listParam1);
     ClearIfSame(r.listParam3, parent.listParam3);
     ClearIfSame(r.listParam5, parent.listParam5);

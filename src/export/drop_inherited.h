@@ -23,7 +23,11 @@ struct ExportStyle {
 
 // Marks absent in style every attribute whose value equals the parent's
 // (in the state the parent is in now), and clears single line spacing.
-// paraFlags is left as it is.
+// A frame goes only when its line width is the parent's too, a list only
+// when it would be written as the parent's is. paraFlags is left as it is.
 void DropInherited(ExportStyle& style, const StyleRecordFields& parent);
+
+// The list-style-type of a list: numbering by listType, bullets by bulletChar.
+const char* ListStyleTypeText(uint16_t listType, uint8_t bulletChar);
 
 }  // namespace rv12

@@ -69,7 +69,7 @@ void RecordConverter::ConvertBoxSizes() {
 void RecordConverter::ConvertParagraphFrame() {
     const FrameResult frame = ReadFrame(MatchingDeclarations());
     if (!frame.found) return;
-    fixed_.SetU16(record::kFrameWidth, uint16_t(ClampToInt16(frame.combinedWidth)));
+    fixed_.SetU16(record::kFrameWidth, ClampToUInt16(frame.combinedWidth));
     fixed_.AddParaFlags(record::pf::FrameWidth);
     if (frame.combinedWidth != 0) {
         fixed_.SetU16(record::kFrameFlags, frame.sidesMask);
@@ -87,7 +87,7 @@ void RecordConverter::ConvertTable() {
     if (frame.found) {
         for (int side = 0; side < kSideCount; ++side) {
             if (frame.sideWidth[side] <= 0) continue;
-            WriteU16(payload + kPayloadBorders + 2 * side, uint16_t(ClampToInt16(frame.sideWidth[side])));
+            WriteU16(payload + kPayloadBorders + 2 * side, ClampToUInt16(frame.sideWidth[side]));
             flags |= kBorderGivenFlag << side;
         }
     }
@@ -115,7 +115,7 @@ void RecordConverter::ConvertTable() {
     if (padding.found) {
         for (int side = 0; side < kSideCount; ++side) {
             if (padding.side[side] < 0) continue;
-            WriteU16(payload + kPayloadPaddings + 2 * side, uint16_t(ClampToInt16(padding.side[side])));
+            WriteU16(payload + kPayloadPaddings + 2 * side, ClampToUInt16(padding.side[side]));
             flags |= kPaddingGivenFlag << side;
         }
     }

@@ -150,11 +150,14 @@ void AddDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value
     if (IsValidValue(id, value)) {
         std::unique_ptr<Declaration> declaration(
             ObjectFactory::Instance().CreateDeclaration(id, value.data(), value.size()));
-        if (declaration) {
+        if (!declaration) return;
+        // The factory takes off one outer pair of quotes, so a family such as
+        // '"' or '" "' is left with nothing or blanks: it names no font.
+        if (id != prop::FontFamily || !TrimEnd(declaration->GetValue()).empty()) {
             sink.List().push_back(declaration.get());
             declaration.release();
+            return;
         }
-        return;
     }
     if (ParseObserver* observer = sink.Observer()) {
         if (id == prop::Outline)

@@ -58,7 +58,8 @@ DeclarationList* BuildDeclarations(std::string_view block, ParseObserver* observ
 void DispatchDeclaration(DeclarationSink& sink, std::string_view name, std::string_view value);
 
 // Appends a declaration when the property takes the value (trailing
-// whitespace removed); otherwise nothing.
+// whitespace removed); otherwise nothing. A font family that its outer
+// quotes leave empty or blank makes none either.
 void AddDeclaration(DeclarationSink& sink, std::string_view name, std::string_view value);
 void AddDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value);
 

@@ -144,6 +144,30 @@ TEST(DropInherited, WrittenBorderAndListKeepTheirOwnParts) {
           CharacterStyle("Child").Parent(2).ListType(2).BulletChar(111).FirstLineIndent(-360)},
          " Base {list-style-type: decimal;list-style-position: outside;}\r\n"
          " Child {list-style-type: circle;list-style-position: outside;}\r\n"},
+        // The other way round: a width, bullet or hanging line of its own keeps
+        // a border or list whose other parts are the parent's.
+        {"sides equal, width not",
+         {CharacterStyle("Base").FrameFlags(0x21).FrameWidth(20),
+          CharacterStyle("Child").Parent(2).FrameFlags(0x21).FrameWidth(40)},
+         " Base {border-left-width: 1pt;border-left-style: solid;}\r\n"
+         " Child {border-left-width: 2pt;border-left-style: solid;}\r\n"},
+        {"list type equal, bullet not",
+         {CharacterStyle("Base").ListType(2).BulletChar(183), CharacterStyle("Child").Parent(2).ListType(2).BulletChar(127)},
+         " Base {list-style-type: disc;list-style-position: inside;}\r\n"
+         " Child {list-style-type: square;list-style-position: inside;}\r\n"},
+        {"list type equal, hanging line not",
+         {CharacterStyle("Base").ListType(3).FirstLineIndent(-360),
+          CharacterStyle("Child").Parent(2).ListType(3).FirstLineIndent(0)},
+         " Base {list-style-type: decimal;list-style-position: outside;}\r\n"
+         " Child {list-style-type: decimal;list-style-position: inside;}\r\n"},
+        // What does not show in the list stays dropped.
+        {"numbered list, other bullet byte, other hanging depth",
+         {CharacterStyle("Base").ListType(3).BulletChar(183).FirstLineIndent(-360),
+          CharacterStyle("Child").Parent(2).ListType(3).BulletChar(111).FirstLineIndent(-720)},
+         " Base {list-style-type: decimal;list-style-position: outside;}\r\n"},
+        {"bullet bytes that both make a disc",
+         {CharacterStyle("Base").ListType(2).BulletChar(183), CharacterStyle("Child").Parent(2).ListType(2).BulletChar(0)},
+         " Base {list-style-type: disc;list-style-position: inside;}\r\n"},
         {"padding equal",
          {CharacterStyle("Base").FramePadding(40), CharacterStyle("Child").Parent(2).FramePadding(40).Italic(1)},
          " Base {padding: 2pt;}\r\n Child {font-style: italic;}\r\n"},

@@ -115,6 +115,10 @@ TEST(ShorthandExpansion, FontFamilyTakesTheFirstName) {
         // An empty name makes no declaration, and no later name is tried.
         {"font-family: '', Arial", ""},
         {"font-family: ' ', Arial", ""},
+        // Nothing but quotes once the outer pair is gone: no name either.
+        {"font-family: '\"'", ""},
+        {"font-family: '\" \"'", ""},
+        {"font-family: \"'\"", ""},
     };
     ExpectBlocks(std::begin(cases), std::end(cases));
 }
@@ -134,6 +138,7 @@ TEST(ShorthandExpansion, FontSortsWordsIntoLonghands) {
         {"font: 12pt 'Arial", "34:12pt"},
         {"font: 12pt 'Arial Narrow", "34:12pt;33:Narrow"},
         {"font: 12pt Mono 'Arial'", "34:12pt;33:Mono"},
+        {"font: 12pt '\"' Arial", "34:12pt"},
     };
     ExpectBlocks(std::begin(cases), std::end(cases));
 }
