@@ -1,0 +1,81 @@
+// Times our import (through rv12_bench_tool) and the peers on the same files
+// and prints one table. Each tool: WARMUP untimed runs, then RUNS timed runs,
+// median taken. The peers run in this process on text already in memory:
+//   lightningcss  transform({code, minify: false, errorRecovery: true}), which
+//                 parses the sheet and prints it back;
+//   postcss       parse(text), and parse(text).toString().
+// Usage: node compare.mjs --modules DIR --tool PATH [--warmup N] [--runs N] FILE...
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { basename, join } from 'node:path';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  if (at < 0) return fallback;
+  const [value] = args.splice(at, 2).slice(1);
+  return value;
+};
+const modules = option('--modules');
+const tool = option('--tool');
+const warmup = Number(option('--warmup', '2'));
+const runs = Number(option('--runs', '7'));
+const files = args;
+if (!modules || !tool || files.length === 0) {
+  console.error('usage: node compare.mjs --modules DIR --tool PATH [--warmup N] [--runs N] FILE...');
+  process.exit(2);
+}
+
+const require = createRequire(join(modules, 'noop.js'));
+const lightningcss = require('lightningcss');
+const postcss = require('postcss');
+const versionOf = (name) => JSON.parse(readFileSync(join(modules, name, 'package.json'), 'utf8')).version;
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const n = sorted.length;
+  return n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+};
+
+function timeInProcess(fn) {
+  for (let i = 0; i < warmup; i++) fn();
+  const seconds = [];
+  for (let i = 0; i < runs; i++) {
+    const start = process.hrtime.bigint();
+    fn();
+    seconds.push(Number(process.hrtime.bigint() - start) / 1e9);
+  }
+  return median(seconds);
+}
+
+const rows = [];
+for (const file of files) {
+  const bytes = readFileSync(file);
+  const text = bytes.toString('latin1');  // one char per byte: the same bytes our import reads
+  const ours = JSON.parse(execFileSync(tool, ['time-import', file, String(warmup), String(runs)], { encoding: 'utf8' }));
+  const lightning = timeInProcess(() =>
+    lightningcss.transform({ filename: basename(file), code: bytes, minify: false, errorRecovery: true }));
+  const postcssParse = timeInProcess(() => postcss.parse(text));
+  const postcssRoundTrip = timeInProcess(() => postcss.parse(text).toString());
+  rows.push({ file: basename(file), size: bytes.length, records: ours.records, ours: ours.median_s,
+              lightning, postcssParse, postcssRoundTrip });
+}
+
+const mbps = (size, seconds) => size / seconds / 1e6;
+const f1 = (x) => x.toFixed(1);
+const f2 = (x) => x.toFixed(2);
+console.log(`\nlightningcss ${versionOf('lightningcss')}, postcss ${versionOf('postcss')}, node ${process.version}; ` +
+            `${warmup} warm-up runs, median of ${runs}\n`);
+console.log('| input | MB | rv12_css import MB/s | lightningcss transform MB/s | ratio | ' +
+            'postcss parse MB/s | ratio | postcss parse+toString MB/s | ratio |');
+console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|');
+for (const r of rows) {
+  const ours = mbps(r.size, r.ours);
+  const cells = [r.lightning, r.postcssParse, r.postcssRoundTrip].map((s) => {
+    const peer = mbps(r.size, s);
+    return `${f1(peer)} | ${f2(ours / peer)}x`;
+  });
+  console.log(`| ${r.file} | ${f2(r.size / 1e6)} | ${f1(ours)} | ${cells.join(' | ')} |`);
+}
+console.log('\nratio: our throughput divided by the peer\'s; the target is 10x lightningcss.');

@@ -1,0 +1,180 @@
+// RV_Ex_Export end to end through the shared library: a host document block
+// in, CSS text out, into a new memory block (freed, as a host would) or into
+// a file (rewound before each call; the export cuts it off there). Series:
+//   export/{memory,file}/corpus/<file>    the styles an import of each real
+//                                         style sheet makes, as a document
+//   export/memory/corpus-all-x<k>         those of all files, k times over
+//   export/{memory,file}/styles/<N>       generated documents of N styles,
+//                                         most of them based on another
+// Bytes per second count the CSS text written.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host.h"
+#include "inputs.h"
+#include "rv12_css.h"
+#include "summary_reporter.h"
+
+namespace {
+
+using namespace rv12::bench;
+
+const int kStyleCounts[] = {1000, 2000, 4000, 8000, 16000, 32000, 60000};
+
+struct Document {
+    std::unique_ptr<HostBlock> block;
+    long styles = 0;
+};
+
+const Document& GeneratedOf(int styles) {
+    static std::map<int, Document> made;
+    auto found = made.find(styles);
+    if (found == made.end()) {
+        Document doc{std::make_unique<HostBlock>(GeneratedDocument(styles)), styles};
+        found = made.emplace(styles, std::move(doc)).first;
+    }
+    return found->second;
+}
+
+Records RecordsOf(const NamedText& file) {
+    const std::vector<uint8_t> block = ImportToBytes(file.text, file.name.c_str());
+    return ExportableRecords(block.data(), block.size());
+}
+
+const Document& CorpusDocument(const NamedText& file) {
+    static std::map<std::string, Document> made;
+    auto found = made.find(file.name);
+    if (found == made.end()) {
+        const Records records = RecordsOf(file);
+        Document doc{std::make_unique<HostBlock>(DocumentFromRecords(records.bytes, records.count)),
+                     long(records.count)};
+        found = made.emplace(file.name, std::move(doc)).first;
+    }
+    return found->second;
+}
+
+// All corpus records, repeated as often as a style list can hold them.
+int CorpusCopies(uint32_t* perCopy) {
+    uint32_t count = 0;
+    for (const NamedText& file : CorpusFiles()) count += RecordsOf(file).count;
+    *perCopy = count;
+    return count == 0 ? 0 : int(65535 / count);
+}
+
+const Document& CorpusAll(int copies) {
+    static Document doc;
+    if (!doc.block) {
+        std::vector<uint8_t> once;
+        uint32_t count = 0;
+        for (const NamedText& file : CorpusFiles()) {
+            const Records records = RecordsOf(file);
+            once.insert(once.end(), records.bytes.begin(), records.bytes.end());
+            count += records.count;
+        }
+        std::vector<uint8_t> all;
+        all.reserve(once.size() * size_t(copies));
+        for (int i = 0; i < copies; ++i) all.insert(all.end(), once.begin(), once.end());
+        doc.block = std::make_unique<HostBlock>(DocumentFromRecords(all, count * uint32_t(copies)));
+        doc.styles = long(count) * copies;
+    }
+    return doc;
+}
+
+void Report(benchmark::State& state, const Document& doc, uint64_t written) {
+    using benchmark::Counter;
+    if (doc.styles > 0 && written == 0) {
+        state.SkipWithError("the export wrote no text");
+        return;
+    }
+    const int64_t iterations = std::max<int64_t>(int64_t(state.iterations()), 1);
+    state.SetBytesProcessed(int64_t(written));
+    state.counters[kPerItem] = Counter(double(doc.styles), Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.counters[kInputBytes] = Counter(double(doc.block->Size()), Counter::kDefaults, Counter::kIs1024);
+    state.counters[kTextBytes] = Counter(double(written) / double(iterations), Counter::kDefaults, Counter::kIs1024);
+}
+
+void ExportToMemory(benchmark::State& state, const Document& doc) {
+    uint64_t written = 0;
+    for (auto _ : state) {
+        void* out = nullptr;
+        uint32_t length = 0;
+        const uint16_t code = RV_Ex_Export(doc.block->Handle(), RV12_MEMORY_OUTPUT, &out, nullptr, &length);
+        if (code != 0) {
+            state.SkipWithError(("export failed with code " + std::to_string(code)).c_str());
+            return;
+        }
+        written += length;
+        GlobalFree(out);
+    }
+    Report(state, doc, written);
+}
+
+void ExportToFile(benchmark::State& state, const Document& doc) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string path = std::string(dir != nullptr && *dir != 0 ? dir : "/tmp") + "/rv12_bench_XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0) {
+        state.SkipWithError("cannot make a temporary file");
+        return;
+    }
+    unlink(path.c_str());
+    uint64_t written = 0;
+    for (auto _ : state) {
+        lseek(fd, 0, SEEK_SET);
+        uint32_t length = 0;
+        const uint16_t code =
+            RV_Ex_Export(doc.block->Handle(), reinterpret_cast<void*>(intptr_t(fd)), nullptr, nullptr, &length);
+        if (code != 0) {
+            state.SkipWithError(("export failed with code " + std::to_string(code)).c_str());
+            break;
+        }
+        written += length;
+    }
+    close(fd);
+    if (!state.error_occurred()) Report(state, doc, written);
+}
+
+template <typename Fn>
+void Add(const std::string& name, Fn fn) {
+    benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void Register() {
+    for (const NamedText& file : CorpusFiles()) {
+        const NamedText* f = &file;
+        Add("export/memory/corpus/" + file.name,
+            [f](benchmark::State& state) { ExportToMemory(state, CorpusDocument(*f)); });
+        Add("export/file/corpus/" + file.name,
+            [f](benchmark::State& state) { ExportToFile(state, CorpusDocument(*f)); });
+    }
+    uint32_t perCopy = 0;
+    const int copies = CorpusCopies(&perCopy);
+    if (copies > 0) {
+        Add("export/memory/corpus-all-x" + std::to_string(copies),
+            [copies](benchmark::State& state) { ExportToMemory(state, CorpusAll(copies)); });
+        Add("export/file/corpus-all-x" + std::to_string(copies),
+            [copies](benchmark::State& state) { ExportToFile(state, CorpusAll(copies)); });
+    }
+    for (const int styles : kStyleCounts) {
+        Add("export/memory/styles/" + std::to_string(styles),
+            [styles](benchmark::State& state) { ExportToMemory(state, GeneratedOf(styles)); });
+    }
+    for (const int styles : kStyleCounts) {
+        Add("export/file/styles/" + std::to_string(styles),
+            [styles](benchmark::State& state) { ExportToFile(state, GeneratedOf(styles)); });
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Register();
+    return RunWithSummary(argc, argv, "style", 1.5);
+}

@@ -1,0 +1,58 @@
+// Inputs for the benchmarks: the real style sheets of tests/data, their
+// concatenation, generated sheets and generated host documents. Everything
+// here is made outside the timed loops and is deterministic, so two runs (and
+// the peers of compare.sh) see the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rv12::bench {
+
+struct NamedText {
+    std::string name;  // file name without its folder
+    std::string text;
+};
+
+// The style sheets of the data folder (tests/data/*.css), in name order.
+// Exits with a message when the folder holds none.
+const std::vector<NamedText>& CorpusFiles();
+
+// All corpus files, each followed by a line break, repeated until the text
+// holds at least minBytes bytes. copies receives the number of repetitions.
+std::string CorpusConcatenation(size_t minBytes, int* copies = nullptr);
+
+// The size of the concatenation: at least 8 MiB, enough that per-call costs vanish.
+constexpr size_t kConcatenationBytes = size_t(8) << 20;
+
+// A sheet of rules rules, one selector each, every selector name distinct
+// (element and class names of several families), written the way people
+// write unminified CSS: two-space indents, one declaration a line, now and
+// then a comment. Each rule mixes longhands (color, font-size, text-indent,
+// ...) with shorthands (font, margin, padding, border, list-style, ...);
+// a rule is about 200 bytes.
+std::string GeneratedSheet(int rules);
+
+// The bytes of a whole DocumentBlock: the 14-byte header, one section of
+// kind 2, the style list and records (each record: fixed part, UTF-16 name,
+// the given attribute entries). records holds complete records back to back.
+std::vector<uint8_t> DocumentFromRecords(const std::vector<uint8_t>& records, uint32_t count);
+
+// A document of styles styles (at most 65,535): a "Normal" base, then
+// paragraph and character styles, each based on an earlier style at some
+// distance (near, far, or none), with varied faces, sizes, weights, colors,
+// indents, spacing, alignment, frames and lists, so that the reduction
+// against the parent leaves a realistic mix.
+std::vector<uint8_t> GeneratedDocument(int styles);
+
+// The records of an import's style block (header stripped), keeping only
+// those whose name the export accepts, and their count.
+struct Records {
+    std::vector<uint8_t> bytes;
+    uint32_t count = 0;
+};
+Records ExportableRecords(const uint8_t* block, size_t size);
+
+}  // namespace rv12::bench
