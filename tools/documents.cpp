@@ -28,7 +28,29 @@ std::vector<uint8_t> Build(const DocumentSpec& spec, rv12::support::BuiltDocumen
     }
 }
 
+// The document's records, from the style block of an import, as a host
+// stores them.
+void StoreAsHost(std::vector<uint8_t>& document, const rv12::support::BuiltDocument& built) {
+    for (size_t offset : built.recordOffsets) {
+        uint8_t* fixedPart = document.data() + offset;
+        rv12::WriteStyleRecordFields(StoredByHost(rv12::ReadStyleRecordFields(fixedPart)), fixedPart);
+    }
+}
+
 }  // namespace
+
+rv12::StyleRecordFields StoredByHost(rv12::StyleRecordFields fields) {
+    namespace record = rv12::record;
+    if ((fields.charFlags & record::cf::FaceName) == 0) {
+        fields.faceName.fill(0);
+        fields.faceNameWide.fill(0);
+    }
+    for (const FieldDef& field : NumericFields()) {
+        const uint32_t flags = field.group == FieldGroup::Character ? fields.charFlags : fields.paraFlags;
+        if (field.flagBit != 0 && (flags & field.flagBit) == 0) field.put(fields, field.unset);
+    }
+    return fields;
+}
 
 InputKind DetectInput(const std::vector<uint8_t>& bytes) {
     size_t i = 0;
@@ -68,11 +90,15 @@ std::vector<uint8_t> DocumentFromStyleBlock(const std::vector<uint8_t>& block) {
         std::memcpy(document.data() + built.recordOffsets[i], block.data() + at, size);
         at += size;
     }
+    StoreAsHost(document, built);
     return document;
 }
 
-std::vector<uint8_t> DocumentFromDescription(const Json& description) {
-    return Build(ReadStyleDescription(description));
+ExportInput DocumentFromDescription(const StyleDescription& description) {
+    rv12::support::BuiltDocument built;
+    std::vector<uint8_t> document = Build(description.document, &built);
+    if (description.source == RecordSource::StyleBlock) StoreAsHost(document, built);
+    return {std::move(document), FirstUnwritableName(description.document.styles)};
 }
 
 std::string FirstUnwritableName(const std::vector<rv12::support::StyleSpec>& styles) {
@@ -92,11 +118,9 @@ ExportInput DocumentFromBlock(const std::vector<uint8_t>& block) {
 
 ExportInput DocumentFromInput(const std::vector<uint8_t>& bytes) {
     switch (DetectInput(bytes)) {
-        case InputKind::Description: {
-            const DocumentSpec spec =
-                ReadStyleDescription(ParseJsonText(std::string(bytes.begin(), bytes.end())));
-            return {Build(spec), FirstUnwritableName(spec.styles)};
-        }
+        case InputKind::Description:
+            return DocumentFromDescription(
+                ReadStyleDescription(ParseJsonText(std::string(bytes.begin(), bytes.end()))));
         case InputKind::StyleBlock: return DocumentFromBlock(bytes);
         case InputKind::DocumentBlock: return {bytes, std::string()};
     }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "document_builder.h"
+#include "hostformat/style_record.h"
 #include "style_fields.h"
+#include "style_reader.h"
 
 namespace rv12css {
 
@@ -21,11 +23,19 @@ InputKind DetectInput(const std::vector<uint8_t>& bytes);
 // The records of a style block; throws ToolError when they do not fit it.
 std::vector<rv12::support::DecodedStyle> DecodeBlock(const std::vector<uint8_t>& block);
 
-// A document whose style list holds the block's records, byte for byte.
-std::vector<uint8_t> DocumentFromStyleBlock(const std::vector<uint8_t>& block);
+// A record of a style block as a host stores it in a document. The import
+// sets only some fields and says which through charFlags and paraFlags; the
+// others it leaves at 0, which is not every field's "not set" value. A host
+// gives each field whose flag bit is clear its "not set" value: the face name
+// empty (charFlags 0x1), textColor the automatic color (0x80), backColor no
+// background (0x100), listType 1, no list (paraFlags 0x800), and 0 for the
+// other fields with a flag bit. Fields without one (listParam3, listParam5),
+// the flags, the name and the attribute entries stay as they are.
+rv12::StyleRecordFields StoredByHost(rv12::StyleRecordFields fields);
 
-// A document holding the described styles; throws ToolError.
-std::vector<uint8_t> DocumentFromDescription(const Json& description);
+// A document whose style list holds the block's records: byte for byte, but
+// with their fields as StoredByHost gives them.
+std::vector<uint8_t> DocumentFromStyleBlock(const std::vector<uint8_t>& block);
 
 // The first style the export writes whose name holds a character of
 // "#{}/@\" (the export stops there with result 11); empty when none does.
@@ -35,6 +45,10 @@ struct ExportInput {
     std::vector<uint8_t> document;
     std::string unwritableName;  // see FirstUnwritableName; empty for a document block
 };
+
+// A document holding the described styles; for the source "style block",
+// with their fields as StoredByHost gives them. Throws ToolError.
+ExportInput DocumentFromDescription(const StyleDescription& description);
 
 // Whatever the bytes are, the document block to export.
 ExportInput DocumentFromInput(const std::vector<uint8_t>& bytes);

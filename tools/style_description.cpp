@@ -1,6 +1,7 @@
 #include "style_description.h"
 
 #include "attribute_entries.h"
+#include "style_reader.h"
 #include "value_text.h"
 
 namespace rv12css {
@@ -92,6 +93,7 @@ std::vector<StyleLines> DescribeStyles(const std::vector<DecodedStyle>& styles) 
 
 Json StylesJson(const std::vector<StyleLines>& styles, size_t blockSize) {
     Json root = Json::object();
+    root["source"] = SourceText(RecordSource::StyleBlock);
     root["block"] = {{"size", blockSize}, {"records", styles.size()}};
     Json list = Json::array();
     for (const StyleLines& style : styles) {

@@ -40,7 +40,8 @@ struct StyleLines {
 // Each record with every field that is set or counts, its flags and entries.
 std::vector<StyleLines> DescribeStyles(const std::vector<rv12::support::DecodedStyle>& styles);
 
-// {"block": {...}, "styles": [...]}: what `import --json` prints.
+// {"source": "style block", "block": {...}, "styles": [...]}: what
+// `import --json` prints.
 Json StylesJson(const std::vector<StyleLines>& styles, size_t blockSize);
 
 // The readable report of `import`.

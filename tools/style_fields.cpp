@@ -17,7 +17,8 @@ namespace record = rv12::record;
         #name, label, FieldKind::kind, FieldGroup::group, bit,                                  \
             std::numeric_limits<type>::min(), std::numeric_limits<type>::max(), unset,          \
             [](const StyleRecordFields& f) -> int64_t { return f.name; },                       \
-            [](StyleSpec& s, int64_t v) { s.name = type(v); }                                   \
+            [](StyleSpec& s, int64_t v) { s.name = type(v); },                                  \
+            [](StyleRecordFields& f, int64_t v) { f.name = type(v); }                           \
     }
 
 const std::vector<FieldDef> kFields = {

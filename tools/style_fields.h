@@ -41,9 +41,10 @@ struct FieldDef {
     FieldGroup group;
     uint32_t flagBit;   // its charFlags or paraFlags bit; 0 for none
     int64_t min, max;
-    int64_t unset;      // what a description that leaves the field out gets
+    int64_t unset;      // its "not set" value: what a description that leaves it out gets
     int64_t (*get)(const rv12::StyleRecordFields&);
     void (*set)(rv12::support::StyleSpec&, int64_t);
+    void (*put)(rv12::StyleRecordFields&, int64_t);
 };
 
 // Every numeric field in record order (faceName is a string, handled apart).

@@ -75,11 +75,23 @@ StyleSpec ReadStyle(const Json& style) {
     return spec;
 }
 
+RecordSource ReadSource(const Json& value) {
+    for (RecordSource source : {RecordSource::Document, RecordSource::StyleBlock})
+        if (value == SourceText(source)) return source;
+    throw ToolError("source: " + value.dump() + " is not \"" + SourceText(RecordSource::Document) +
+                    "\" or \"" + SourceText(RecordSource::StyleBlock) + "\"");
+}
+
 }  // namespace
 
-DocumentSpec ReadStyleDescription(const Json& root) {
+const char* SourceText(RecordSource source) {
+    return source == RecordSource::StyleBlock ? "style block" : "document";
+}
+
+StyleDescription ReadStyleDescription(const Json& root) {
     if (!root.is_object()) throw ToolError("the description is not a JSON object");
-    DocumentSpec doc;
+    StyleDescription description;
+    DocumentSpec& doc = description.document;
     bool hasStyles = false;
     for (auto it = root.begin(); it != root.end(); ++it) {
         const std::string& key = it.key();
@@ -88,6 +100,8 @@ DocumentSpec ReadStyleDescription(const Json& root) {
             hasStyles = true;
         } else if (key == "formatVersion") {
             doc.formatVersion = uint16_t(ParseInteger(it.value(), 0, 0xFFFF, "formatVersion"));
+        } else if (key == "source") {
+            description.source = ReadSource(it.value());
         } else if (key != "block") {
             throw ToolError("unknown key \"" + key + "\" (expected \"styles\")");
         }
@@ -104,7 +118,7 @@ DocumentSpec ReadStyleDescription(const Json& root) {
             throw ToolError(where + ": " + e.what());
         }
     }
-    return doc;
+    return description;
 }
 
 Json ParseJsonText(const std::string& text) {

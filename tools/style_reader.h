@@ -9,8 +9,23 @@
 
 namespace rv12css {
 
+// Where a description's records come from: its top-level "source".
+enum class RecordSource {
+    Document,    // "document", the default: the records mean what they say
+    StyleBlock,  // "style block": an import's result, which the export reads
+                 // as a host stores it (see StoredByHost in documents.h)
+};
+
+// The "source" text of each kind.
+const char* SourceText(RecordSource source);
+
+struct StyleDescription {
+    rv12::support::DocumentSpec document;
+    RecordSource source = RecordSource::Document;
+};
+
 // Throws ToolError naming the style and the key that is wrong.
-rv12::support::DocumentSpec ReadStyleDescription(const Json& root);
+StyleDescription ReadStyleDescription(const Json& root);
 
 // The text parsed as JSON; throws ToolError with the parser's position.
 Json ParseJsonText(const std::string& text);

@@ -113,8 +113,10 @@ TEST(StyleDescription, CarriesEveryRecordBackExactly) {
 
     const std::vector<StyleLines> lines = DescribeStyles(DecodeBlock(block));
     const std::string text = JsonText(StylesJson(lines, block.size()));
-    const rv12::support::DocumentSpec read = ReadStyleDescription(ParseJsonText(text));
+    const StyleDescription description = ReadStyleDescription(ParseJsonText(text));
+    const rv12::support::DocumentSpec& read = description.document;
 
+    EXPECT_EQ(description.source, RecordSource::StyleBlock);
     ASSERT_EQ(read.styles.size(), records.size());
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(rv12::support::BuildStyleRecord(read.styles[i]), records[i]) << "style " << i + 1 << "\n" << text;
@@ -154,7 +156,7 @@ TEST(StyleDescription, ReadsHandWrittenValues) {
     for (const auto& c : cases) {
         const std::string text = std::string("{\"styles\": [{\"name\": \"s\", \"fields\": {\"") + c.field +
                                  "\": " + c.json + "}}]}";
-        const rv12::support::DocumentSpec doc = ReadStyleDescription(ParseJsonText(text));
+        const rv12::support::DocumentSpec doc = ReadStyleDescription(ParseJsonText(text)).document;
         const rv12::support::DecodedStyle decoded =
             DecodeBlock(StyleBlockOf({rv12::support::BuildStyleRecord(doc.styles[0])}))[0];
         EXPECT_EQ(FindField(c.field)->get(decoded.fields), c.expected) << text;
@@ -179,6 +181,7 @@ TEST(StyleDescription, RefusesWhatItCannotLayOut) {
         {"{\"styles\": [{\"name\": \"s\", \"attributes\": [{\"id\": 1, \"table\": {\"padding\": {\"middle\": 1}}}]}]}",
          "no side \"middle\""},
         {"{\"style\": []}", "unknown key \"style\""},
+        {"{\"source\": \"import\", \"styles\": []}", "source: \"import\" is not"},
         {"[1, 2]", "not a JSON object"},
         {"{\"styles\": [", "not valid JSON"},
     };
@@ -215,7 +218,7 @@ TEST(InputDetection, TellsDescriptionsAndBlocksApart) {
     EXPECT_EQ(DetectInput(rv12::support::BuildDocument({}).bytes), InputKind::DocumentBlock);
 }
 
-TEST(StyleBlockDocument, HoldsTheBlockRecordsByteForByte) {
+TEST(StyleBlockDocument, HoldsTheBlockRecordsAsAHostStoresThem) {
     std::vector<std::vector<uint8_t>> records;
     for (const StyleSpec& s : UnusualStyles()) records.push_back(rv12::support::BuildStyleRecord(s));
     // Unused ranges of the fixed part are not part of any description.
@@ -223,10 +226,100 @@ TEST(StyleBlockDocument, HoldsTheBlockRecordsByteForByte) {
     records[1][200] = 0xCD;
     const std::vector<uint8_t> block = StyleBlockOf(records);
     const ExportInput input = DocumentFromBlock(block);
-    std::vector<uint8_t> joined(block.begin() + 16, block.end());
+    // The records as they are, but for the fields a host gives their "not
+    // set" values (the second record's flags leave most of its fields out).
+    std::vector<uint8_t> joined;
+    for (std::vector<uint8_t> r : records) {
+        rv12::WriteStyleRecordFields(StoredByHost(rv12::ReadStyleRecordFields(r.data())), r.data());
+        joined.insert(joined.end(), r.begin(), r.end());
+    }
+    ASSERT_NE(joined, std::vector<uint8_t>(block.begin() + 16, block.end()));
     const auto at = std::search(input.document.begin(), input.document.end(), joined.begin(), joined.end());
     EXPECT_NE(at, input.document.end());
     EXPECT_EQ(size_t(input.document.end() - at), joined.size());
+}
+
+// Fixed parts compare by their bytes.
+std::vector<uint8_t> FixedPart(const rv12::StyleRecordFields& fields) {
+    std::vector<uint8_t> bytes(rv12::record::kFixedSize, 0);
+    rv12::WriteStyleRecordFields(fields, bytes.data());
+    return bytes;
+}
+
+TEST(StyleBlockDocument, HostGivesFieldsWithoutTheirFlagTheirNotSetValues) {
+    static const struct {
+        const char* field;
+        int64_t value;
+        bool flagged;
+        int64_t stored;
+    } cases[] = {
+        {"textColor", 0, false, 0x40000000},          {"textColor", 0, true, 0},
+        {"textColor", 0x00222222, false, 0x40000000}, {"textColor", 0x00222222, true, 0x00222222},
+        {"backColor", 0, false, int64_t(0x80000000)}, {"backColor", 0x50000000, true, 0x50000000},
+        {"listType", 0, false, 1},                     {"listType", 0, true, 0},
+        {"listType", 3, false, 1},                     {"listType", 3, true, 3},
+        {"fontHeight", -240, false, 0},                {"fontHeight", -240, true, -240},
+        {"fontWeight", 700, false, 0},                 {"italic", 1, false, 0},
+        {"italic", 1, true, 1},                        {"underline", 1, false, 0},
+        {"strikeOut", 1, false, 0},                    {"paraAlign", 0xC000, false, 0},
+        {"leftIndent", -360, false, 0},                {"leftIndent", -360, true, -360},
+        {"lineSpacing", 150, false, 0},                {"framePadding", 30, false, 0},
+        {"framePadding", 30, true, 30},                {"bulletChar", 183, false, 0},
+        {"listParam7", 0xFFFF, false, 0},              {"listParam7", 0xFFFF, true, 0xFFFF},
+        // Without a flag bit of its own, a field stays as it is.
+        {"listParam3", 7, false, 7},
+    };
+    // With every flag bit set, a host keeps every field.
+    rv12::StyleRecordFields all;
+    all.styleType = rv12::record::kParagraphStyle;
+    all.charFlags = all.paraFlags = 0xFFFFFFFF;
+    ASSERT_EQ(FixedPart(StoredByHost(all)), FixedPart(all));
+    for (const auto& c : cases) {
+        const FieldDef& field = *FindField(c.field);
+        rv12::StyleRecordFields given = all;
+        field.put(given, c.value);
+        uint32_t& flags = field.group == FieldGroup::Character ? given.charFlags : given.paraFlags;
+        if (!c.flagged) flags &= ~field.flagBit;
+        const rv12::StyleRecordFields stored = StoredByHost(given);
+        EXPECT_EQ(field.get(stored), c.stored) << c.field << " " << c.value << (c.flagged ? " flagged" : "");
+        // Nothing else changes, the flags included.
+        rv12::StyleRecordFields expected = given;
+        field.put(expected, c.stored);
+        EXPECT_EQ(FixedPart(stored), FixedPart(expected)) << c.field << " " << c.value;
+    }
+    // The face name, in both forms, goes with charFlags bit 0x1.
+    rv12::StyleRecordFields face = all;
+    face.faceName[0] = 'A';
+    face.faceNameWide[0] = u'A';
+    EXPECT_EQ(FixedPart(StoredByHost(face)), FixedPart(face));
+    face.charFlags &= ~rv12::record::cf::FaceName;
+    rv12::StyleRecordFields expected = face;
+    expected.faceName[0] = 0;
+    expected.faceNameWide[0] = 0;
+    EXPECT_EQ(FixedPart(StoredByHost(face)), FixedPart(expected));
+}
+
+TEST(StyleBlockDocument, OnlyADescriptionFromAStyleBlockIsReadAsAHostStoresIt) {
+    static const struct {
+        const char* source;  // the "source" member, or nothing
+        uint16_t listType;
+        uint32_t textColor;
+    } cases[] = {
+        {"", 0, 0},
+        {"\"source\": \"document\", ", 0, 0},
+        {"\"source\": \"style block\", ", 1, 0x40000000},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("{") + c.source +
+                                 "\"styles\": [{\"name\": \"p\", \"fields\": {\"textColor\": \"#000000\", "
+                                 "\"listType\": 0}, \"charFlags\": [], \"paraFlags\": []}]}";
+        const ExportInput input = DocumentFromDescription(ReadStyleDescription(ParseJsonText(text)));
+        const std::vector<rv12::support::DecodedStyle> styles =
+            rv12::support::DecodeDocumentStyles(input.document);
+        ASSERT_EQ(styles.size(), 1u) << text;
+        EXPECT_EQ(styles[0].fields.listType, c.listType) << text;
+        EXPECT_EQ(styles[0].fields.textColor, c.textColor) << text;
+    }
 }
 
 TEST(StyleBlockDocument, NamesTheFirstStyleTheExportRefuses) {
