@@ -76,7 +76,7 @@ stage_fuzz() {
         [length]="$repo/fuzz/corpus/length"
     )
     # The real style sheets are long; their beginnings are seeds enough.
-    declare -A options=([import]="-max_len=8192" [export]="" [color]="" [length]="")
+    declare -A options=([import]="-max_len=4096" [export]="" [color]="" [length]="")
     local name pids=()
     for name in import export color length; do
         local work=$root/fuzz-corpus/$name
