@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     std::vector<rv12::reliability::SampleDocument> docs = rv12::reliability::SampleDocuments();
     for (auto& doc : rv12::reliability::RefusedDocuments()) docs.push_back(doc);
     for (const auto& doc : docs) {
-        const std::vector<uint8_t> bytes = rv12::support::BuildDocument(doc.spec).bytes;
+        const std::vector<uint8_t> bytes = rv12::support::BuildDocument(doc.definition).bytes;
         if (!Write(exportDir + "/" + doc.name + ".doc", bytes.data(), bytes.size())) {
             std::perror(doc.name.c_str());
             return 1;

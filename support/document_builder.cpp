@@ -38,7 +38,7 @@ T Flagged(const std::optional<T>& field, uint32_t bit, uint32_t& flags, T absent
     return *field;
 }
 
-StyleRecordFields FieldsOf(const StyleSpec& s, uint16_t nameSize, uint32_t recordSize) {
+StyleRecordFields FieldsOf(const StyleDef& s, uint16_t nameSize, uint32_t recordSize) {
     StyleRecordFields f;
     f.recordSize = recordSize;
     f.styleType = s.type;
@@ -89,8 +89,8 @@ StyleRecordFields FieldsOf(const StyleSpec& s, uint16_t nameSize, uint32_t recor
     return f;
 }
 
-StyleSpec DescriptionOf(const StyleRecordFields& f, const std::u16string& nameUnits) {
-    StyleSpec s;
+StyleDef DescriptionOf(const StyleRecordFields& f, const std::u16string& nameUnits) {
+    StyleDef s;
     s.name = Utf16ToUtf8(nameUnits);
     s.type = f.styleType;
     s.parent = f.parentIndex;
@@ -149,56 +149,56 @@ void PutUtf8(std::string& out, uint32_t cp) {
 
 }  // namespace
 
-AttributeEntrySpec AttributeEntrySpec::Plain(uint32_t id, uint32_t value, uint32_t unit) {
-    AttributeEntrySpec e;
+AttributeEntryDef AttributeEntryDef::Plain(uint32_t id, uint32_t value, uint32_t unit) {
+    AttributeEntryDef e;
     e.id = id;
     e.value = value;
     e.unit = unit;
     return e;
 }
 
-AttributeEntrySpec AttributeEntrySpec::WithNumber(uint32_t id, uint32_t value, uint32_t unit,
+AttributeEntryDef AttributeEntryDef::WithNumber(uint32_t id, uint32_t value, uint32_t unit,
                                                   int32_t number) {
-    AttributeEntrySpec e = Plain(id, value, unit);
+    AttributeEntryDef e = Plain(id, value, unit);
     e.payload.resize(4);
     WriteU32(e.payload.data(), uint32_t(number));
     return e;
 }
 
-AttributeEntrySpec AttributeEntrySpec::WithTable(uint32_t id, const std::array<uint8_t, 32>& table) {
-    AttributeEntrySpec e = Plain(id, 0);
+AttributeEntryDef AttributeEntryDef::WithTable(uint32_t id, const std::array<uint8_t, 32>& table) {
+    AttributeEntryDef e = Plain(id, 0);
     e.payload.assign(table.begin(), table.end());
     return e;
 }
 
-StyleSpec ParagraphStyle(std::string name) {
-    StyleSpec s;
+StyleDef ParagraphStyle(std::string name) {
+    StyleDef s;
     s.name = std::move(name);
     s.type = kParagraphStyle;
     return s;
 }
 
-StyleSpec CharacterStyle(std::string name) {
-    StyleSpec s;
+StyleDef CharacterStyle(std::string name) {
+    StyleDef s;
     s.name = std::move(name);
     s.type = kCharacterStyle;
     return s;
 }
 
-std::vector<uint8_t> BuildStyleRecord(const StyleSpec& style) {
+std::vector<uint8_t> BuildStyleRecord(const StyleDef& style) {
     const std::u16string units = Utf8ToUtf16(style.name);
     // nameSize is 16 bits and counts the zero unit.
     if (units.size() > 32766) throw std::invalid_argument("style name too long: " + style.name);
     const uint16_t nameSize = uint16_t(2 * (units.size() + 1));
     uint64_t size = kFixedSize + nameSize;
-    for (const AttributeEntrySpec& e : style.attributes) size += kEntryHeaderSize + e.payload.size();
+    for (const AttributeEntryDef& e : style.attributes) size += kEntryHeaderSize + e.payload.size();
     if (size > UINT32_MAX) throw std::invalid_argument("record too large: " + style.name);
 
     std::vector<uint8_t> out(kFixedSize, 0);
     WriteStyleRecordFields(FieldsOf(style, nameSize, uint32_t(size)), out.data());
     for (char16_t unit : units) PutU16(out, uint16_t(unit));
     PutU16(out, 0);
-    for (const AttributeEntrySpec& e : style.attributes) {
+    for (const AttributeEntryDef& e : style.attributes) {
         PutU32(out, uint32_t(kEntryHeaderSize + e.payload.size()));
         PutU32(out, e.id);
         PutU32(out, e.value);
@@ -209,7 +209,7 @@ std::vector<uint8_t> BuildStyleRecord(const StyleSpec& style) {
     return out;
 }
 
-BuiltDocument BuildDocument(const DocumentSpec& doc) {
+BuiltDocument BuildDocument(const DocumentDef& doc) {
     if (doc.headerPartSize < kSmallestHeaderPart)
         throw std::invalid_argument("style list header part smaller than 34 bytes");
     BuiltDocument built;
@@ -229,7 +229,7 @@ BuiltDocument BuildDocument(const DocumentSpec& doc) {
             WriteU32(&out[at + kEntryVariableSizeOffset], variable);
         }
     } else {
-        for (const SectionSpec& section : doc.sections) {
+        for (const SectionDef& section : doc.sections) {
             PutU16(out, uint16_t(section.name.size()));
             PutU16(out, section.kind);
             for (char16_t unit : section.name) PutU16(out, uint16_t(unit));
@@ -242,7 +242,7 @@ BuiltDocument BuildDocument(const DocumentSpec& doc) {
     std::vector<std::vector<uint8_t>> records;
     records.reserve(doc.styles.size());
     size_t recordBytes = 0;
-    for (const StyleSpec& style : doc.styles) {
+    for (const StyleDef& style : doc.styles) {
         records.push_back(BuildStyleRecord(style));
         recordBytes += records.back().size();
     }
@@ -279,15 +279,15 @@ std::vector<DecodedStyle> DecodeStyleRecords(const uint8_t* records, size_t byte
         for (size_t i = 0; i < stored.size(); ++i)
             stored[i] = char16_t(ReadU16(span.data + kFixedSize + 2 * i));
         if (!stored.empty() && stored.back() == u'\0') stored.pop_back();
-        decoded.spec = DescriptionOf(decoded.fields, stored);
+        decoded.definition = DescriptionOf(decoded.fields, stored);
 
         AttributeEntrySequence entries(span);
         AttributeEntryView entry;
         while (entries.Next(entry)) {
-            AttributeEntrySpec e = AttributeEntrySpec::Plain(entry.id, entry.value, entry.unit);
+            AttributeEntryDef e = AttributeEntryDef::Plain(entry.id, entry.value, entry.unit);
             e.reserved = entry.reserved;
             e.payload.assign(entry.data + kEntryHeaderSize, entry.data + entry.size);
-            decoded.spec.attributes.push_back(std::move(e));
+            decoded.definition.attributes.push_back(std::move(e));
         }
         styles.push_back(std::move(decoded));
     }

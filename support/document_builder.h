@@ -2,7 +2,7 @@
 // readable description of styles. For tests and the command-line tool; never
 // part of the filter.
 //
-//   DocumentSpec doc;
+//   DocumentDef doc;
 //   doc.styles.push_back(ParagraphStyle("Heading 1").FaceName("Arial").FontHeight(-320));
 //   BuiltDocument built = BuildDocument(doc);
 //   GlobalMemory block = CopyToGlobalMemory(built.bytes);
@@ -28,21 +28,21 @@ namespace rv12::support {
 
 // One AttributeEntry: the five header fields, then payload (4 bytes for a
 // 24-byte entry, 32 for a 52-byte one). Its size is 20 + payload.size().
-struct AttributeEntrySpec {
+struct AttributeEntryDef {
     uint32_t id = 0;
     uint32_t value = 0;
     uint32_t unit = 0;
     uint32_t reserved = 0;
     std::vector<uint8_t> payload;
 
-    static AttributeEntrySpec Plain(uint32_t id, uint32_t value, uint32_t unit = 0);
-    static AttributeEntrySpec WithNumber(uint32_t id, uint32_t value, uint32_t unit, int32_t number);
-    static AttributeEntrySpec WithTable(uint32_t id, const std::array<uint8_t, 32>& table);
+    static AttributeEntryDef Plain(uint32_t id, uint32_t value, uint32_t unit = 0);
+    static AttributeEntryDef WithNumber(uint32_t id, uint32_t value, uint32_t unit, int32_t number);
+    static AttributeEntryDef WithTable(uint32_t id, const std::array<uint8_t, 32>& table);
 };
 
 // One style record. Fields carry the record's names; each setter of the same
 // name (upper camel case) sets its field and returns the style for chaining.
-struct StyleSpec {
+struct StyleDef {
     std::string name;  // UTF-8, stored as UTF-16; may hold zero bytes
     uint16_t type = record::kParagraphStyle;
     int16_t parent = 0;  // parentIndex
@@ -79,49 +79,49 @@ struct StyleSpec {
     std::optional<uint32_t> charFlags;
     std::optional<uint32_t> paraFlags;
 
-    std::vector<AttributeEntrySpec> attributes;
+    std::vector<AttributeEntryDef> attributes;
 
-    StyleSpec& Name(std::string v) { name = std::move(v); return *this; }
-    StyleSpec& Type(uint16_t v) { type = v; return *this; }
-    StyleSpec& Parent(int16_t v) { parent = v; return *this; }
-    StyleSpec& FaceName(std::string v) { faceName = std::move(v); return *this; }
-    StyleSpec& FontHeight(int16_t v) { fontHeight = v; return *this; }
-    StyleSpec& FontWeight(uint16_t v) { fontWeight = v; return *this; }
-    StyleSpec& Italic(uint8_t v) { italic = v; return *this; }
-    StyleSpec& Underline(uint8_t v) { underline = v; return *this; }
-    StyleSpec& StrikeOut(uint8_t v) { strikeOut = v; return *this; }
-    StyleSpec& TextColor(uint32_t v) { textColor = v; return *this; }
-    StyleSpec& BackColor(uint32_t v) { backColor = v; return *this; }
-    StyleSpec& ParaAlign(uint16_t v) { paraAlign = v; return *this; }
-    StyleSpec& LeftIndent(int16_t v) { leftIndent = v; return *this; }
-    StyleSpec& RightIndent(int16_t v) { rightIndent = v; return *this; }
-    StyleSpec& FirstLineIndent(int16_t v) { firstLineIndent = v; return *this; }
-    StyleSpec& SpaceBefore(int16_t v) { spaceBefore = v; return *this; }
-    StyleSpec& SpaceAfter(int16_t v) { spaceAfter = v; return *this; }
-    StyleSpec& LineSpacing(uint16_t v) { lineSpacing = v; return *this; }
-    StyleSpec& FrameFlags(uint16_t v) { frameFlags = v; return *this; }
-    StyleSpec& FrameWidth(uint16_t v) { frameWidth = v; return *this; }
-    StyleSpec& FramePadding(uint16_t v) { framePadding = v; return *this; }
-    StyleSpec& ListType(uint16_t v) { listType = v; return *this; }
-    StyleSpec& ListParam1(uint16_t v) { listParam1 = v; return *this; }
-    StyleSpec& ListParam2(uint8_t v) { listParam2 = v; return *this; }
-    StyleSpec& ListParam3(uint16_t v) { listParam3 = v; return *this; }
-    StyleSpec& ListParam4(uint16_t v) { listParam4 = v; return *this; }
-    StyleSpec& ListParam5(uint16_t v) { listParam5 = v; return *this; }
-    StyleSpec& ListParam6(uint16_t v) { listParam6 = v; return *this; }
-    StyleSpec& BulletChar(uint8_t v) { bulletChar = v; return *this; }
-    StyleSpec& ListParam7(uint16_t v) { listParam7 = v; return *this; }
-    StyleSpec& CharFlags(uint32_t v) { charFlags = v; return *this; }
-    StyleSpec& ParaFlags(uint32_t v) { paraFlags = v; return *this; }
-    StyleSpec& Attribute(AttributeEntrySpec v) { attributes.push_back(std::move(v)); return *this; }
+    StyleDef& Name(std::string v) { name = std::move(v); return *this; }
+    StyleDef& Type(uint16_t v) { type = v; return *this; }
+    StyleDef& Parent(int16_t v) { parent = v; return *this; }
+    StyleDef& FaceName(std::string v) { faceName = std::move(v); return *this; }
+    StyleDef& FontHeight(int16_t v) { fontHeight = v; return *this; }
+    StyleDef& FontWeight(uint16_t v) { fontWeight = v; return *this; }
+    StyleDef& Italic(uint8_t v) { italic = v; return *this; }
+    StyleDef& Underline(uint8_t v) { underline = v; return *this; }
+    StyleDef& StrikeOut(uint8_t v) { strikeOut = v; return *this; }
+    StyleDef& TextColor(uint32_t v) { textColor = v; return *this; }
+    StyleDef& BackColor(uint32_t v) { backColor = v; return *this; }
+    StyleDef& ParaAlign(uint16_t v) { paraAlign = v; return *this; }
+    StyleDef& LeftIndent(int16_t v) { leftIndent = v; return *this; }
+    StyleDef& RightIndent(int16_t v) { rightIndent = v; return *this; }
+    StyleDef& FirstLineIndent(int16_t v) { firstLineIndent = v; return *this; }
+    StyleDef& SpaceBefore(int16_t v) { spaceBefore = v; return *this; }
+    StyleDef& SpaceAfter(int16_t v) { spaceAfter = v; return *this; }
+    StyleDef& LineSpacing(uint16_t v) { lineSpacing = v; return *this; }
+    StyleDef& FrameFlags(uint16_t v) { frameFlags = v; return *this; }
+    StyleDef& FrameWidth(uint16_t v) { frameWidth = v; return *this; }
+    StyleDef& FramePadding(uint16_t v) { framePadding = v; return *this; }
+    StyleDef& ListType(uint16_t v) { listType = v; return *this; }
+    StyleDef& ListParam1(uint16_t v) { listParam1 = v; return *this; }
+    StyleDef& ListParam2(uint8_t v) { listParam2 = v; return *this; }
+    StyleDef& ListParam3(uint16_t v) { listParam3 = v; return *this; }
+    StyleDef& ListParam4(uint16_t v) { listParam4 = v; return *this; }
+    StyleDef& ListParam5(uint16_t v) { listParam5 = v; return *this; }
+    StyleDef& ListParam6(uint16_t v) { listParam6 = v; return *this; }
+    StyleDef& BulletChar(uint8_t v) { bulletChar = v; return *this; }
+    StyleDef& ListParam7(uint16_t v) { listParam7 = v; return *this; }
+    StyleDef& CharFlags(uint32_t v) { charFlags = v; return *this; }
+    StyleDef& ParaFlags(uint32_t v) { paraFlags = v; return *this; }
+    StyleDef& Attribute(AttributeEntryDef v) { attributes.push_back(std::move(v)); return *this; }
 };
 
-StyleSpec ParagraphStyle(std::string name);
-StyleSpec CharacterStyle(std::string name);
+StyleDef ParagraphStyle(std::string name);
+StyleDef CharacterStyle(std::string name);
 
 // A section of the section layout: name, kind (2 is the only one accepted),
 // and dataSize bytes of data (zeros).
-struct SectionSpec {
+struct SectionDef {
     std::u16string name = u"Text";
     uint16_t kind = 2;
     uint32_t dataSize = 0;
@@ -129,15 +129,15 @@ struct SectionSpec {
 
 enum class DocumentLayout { Sections, Entries };
 
-struct DocumentSpec {
+struct DocumentDef {
     uint16_t formatVersion = 1000;
     DocumentLayout layout = DocumentLayout::Sections;
-    std::vector<SectionSpec> sections{SectionSpec{}};  // section layout
+    std::vector<SectionDef> sections{SectionDef{}};  // section layout
     std::vector<uint32_t> entrySizes{0};                // entry layout: variable part per entry
     uint16_t headerPartSize = 40;                       // h: at least 34, it holds the count
     uint16_t firstTableSize = 0;                        // a
     uint16_t secondTableSize = 0;                       // b
-    std::vector<StyleSpec> styles;
+    std::vector<StyleDef> styles;
 
     // Header and list fields as written, in place of the computed ones.
     std::optional<uint16_t> sectionCount;
@@ -157,15 +157,15 @@ struct BuiltDocument {
 
 // The whole block: the 14-byte header, the sections or entries, the style list
 // and its records. The header points at offset 14 for both layouts.
-BuiltDocument BuildDocument(const DocumentSpec& doc);
+BuiltDocument BuildDocument(const DocumentDef& doc);
 
 // One record: fixed part, name with its zero unit, attribute entries.
-std::vector<uint8_t> BuildStyleRecord(const StyleSpec& style);
+std::vector<uint8_t> BuildStyleRecord(const StyleDef& style);
 
 // A record read back. Its description has every field set (flags included),
 // so that BuildStyleRecord of it gives the record again, unused ranges as zeros.
 struct DecodedStyle {
-    StyleSpec spec;
+    StyleDef definition;
     StyleRecordFields fields;
     std::u16string nameUnits;  // before the zero unit
 };

@@ -7,7 +7,7 @@
 namespace rv12css {
 namespace {
 
-using rv12::support::AttributeEntrySpec;
+using rv12::support::AttributeEntryDef;
 namespace record = rv12::record;
 
 struct Code {
@@ -241,7 +241,7 @@ std::vector<uint8_t> ParseTable(const Json& table) {
 
 }  // namespace
 
-EntryLine DescribeEntry(const AttributeEntrySpec& entry) {
+EntryLine DescribeEntry(const AttributeEntryDef& entry) {
     EntryLine line;
     const EntryDef* def = FindEntry(entry.id);
     line.label = def ? def->name : "entry " + std::to_string(entry.id);
@@ -285,9 +285,9 @@ EntryLine DescribeEntry(const AttributeEntrySpec& entry) {
     return line;
 }
 
-AttributeEntrySpec ParseEntry(const Json& json) {
+AttributeEntryDef ParseEntry(const Json& json) {
     if (!json.is_object()) throw ToolError("an attribute entry is not an object");
-    AttributeEntrySpec entry;
+    AttributeEntryDef entry;
     bool hasId = false;
     const EntryDef* named = nullptr;
     int payloads = 0;

@@ -11,9 +11,9 @@
 namespace rv12css {
 
 // The entry as a description shows it, with its meaning.
-EntryLine DescribeEntry(const rv12::support::AttributeEntrySpec& entry);
+EntryLine DescribeEntry(const rv12::support::AttributeEntryDef& entry);
 
 // A description's entry back to the entry; throws ToolError.
-rv12::support::AttributeEntrySpec ParseEntry(const Json& entry);
+rv12::support::AttributeEntryDef ParseEntry(const Json& entry);
 
 }  // namespace rv12css

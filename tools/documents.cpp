@@ -12,14 +12,14 @@ namespace rv12css {
 namespace {
 
 using rv12::support::DecodedStyle;
-using rv12::support::DocumentSpec;
+using rv12::support::DocumentDef;
 
 constexpr size_t kStyleBlockHeaderSize = 16;
 constexpr uint32_t kStyleBlockConstant = 100;
 
-std::vector<uint8_t> Build(const DocumentSpec& spec, rv12::support::BuiltDocument* built = nullptr) {
+std::vector<uint8_t> Build(const DocumentDef& definition, rv12::support::BuiltDocument* built = nullptr) {
     try {
-        rv12::support::BuiltDocument document = rv12::support::BuildDocument(spec);
+        rv12::support::BuiltDocument document = rv12::support::BuildDocument(definition);
         std::vector<uint8_t> bytes = document.bytes;
         if (built) *built = std::move(document);
         return bytes;
@@ -77,10 +77,10 @@ std::vector<DecodedStyle> DecodeBlock(const std::vector<uint8_t>& block) {
 
 std::vector<uint8_t> DocumentFromStyleBlock(const std::vector<uint8_t>& block) {
     const std::vector<DecodedStyle> styles = DecodeBlock(block);
-    DocumentSpec spec;
-    for (const DecodedStyle& style : styles) spec.styles.push_back(style.spec);
+    DocumentDef definition;
+    for (const DecodedStyle& style : styles) definition.styles.push_back(style.definition);
     rv12::support::BuiltDocument built;
-    std::vector<uint8_t> document = Build(spec, &built);
+    std::vector<uint8_t> document = Build(definition, &built);
     // The records go in as the block holds them, not as rebuilt.
     size_t at = rv12::ReadU32(block.data() + 4);
     for (size_t i = 0; i < styles.size(); ++i) {
@@ -101,8 +101,8 @@ ExportInput DocumentFromDescription(const StyleDescription& description) {
     return {std::move(document), FirstUnwritableName(description.document.styles)};
 }
 
-std::string FirstUnwritableName(const std::vector<rv12::support::StyleSpec>& styles) {
-    for (const rv12::support::StyleSpec& style : styles) {
+std::string FirstUnwritableName(const std::vector<rv12::support::StyleDef>& styles) {
+    for (const rv12::support::StyleDef& style : styles) {
         const bool written = !style.name.empty() && (style.type == rv12::record::kParagraphStyle ||
                                                      style.type == rv12::record::kCharacterStyle);
         if (written && style.name.find_first_of("#{}/@\\") != std::string::npos) return style.name;
@@ -111,9 +111,9 @@ std::string FirstUnwritableName(const std::vector<rv12::support::StyleSpec>& sty
 }
 
 ExportInput DocumentFromBlock(const std::vector<uint8_t>& block) {
-    std::vector<rv12::support::StyleSpec> specs;
-    for (const DecodedStyle& style : DecodeBlock(block)) specs.push_back(style.spec);
-    return {DocumentFromStyleBlock(block), FirstUnwritableName(specs)};
+    std::vector<rv12::support::StyleDef> definitions;
+    for (const DecodedStyle& style : DecodeBlock(block)) definitions.push_back(style.definition);
+    return {DocumentFromStyleBlock(block), FirstUnwritableName(definitions)};
 }
 
 ExportInput DocumentFromInput(const std::vector<uint8_t>& bytes) {

@@ -39,7 +39,7 @@ std::vector<uint8_t> DocumentFromStyleBlock(const std::vector<uint8_t>& block);
 
 // The first style the export writes whose name holds a character of
 // "#{}/@\" (the export stops there with result 11); empty when none does.
-std::string FirstUnwritableName(const std::vector<rv12::support::StyleSpec>& styles);
+std::string FirstUnwritableName(const std::vector<rv12::support::StyleDef>& styles);
 
 struct ExportInput {
     std::vector<uint8_t> document;

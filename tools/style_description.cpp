@@ -56,7 +56,7 @@ std::vector<StyleLines> DescribeStyles(const std::vector<DecodedStyle>& styles) 
         const rv12::StyleRecordFields& f = style.fields;
         StyleLines lines;
         lines.position = i + 1;
-        lines.name = style.spec.name;
+        lines.name = style.definition.name;
         lines.type = ShowType(f.styleType);
         lines.parentIndex = f.parentIndex;
 
@@ -84,7 +84,7 @@ std::vector<StyleLines> DescribeStyles(const std::vector<DecodedStyle>& styles) 
                            FlagText(f.charFlags, FieldGroup::Character), HexText(f.charFlags, 8)};
         lines.paraFlags = {FlagNames(f.paraFlags, FieldGroup::Paragraph),
                            FlagText(f.paraFlags, FieldGroup::Paragraph), HexText(f.paraFlags, 8)};
-        for (const rv12::support::AttributeEntrySpec& entry : style.spec.attributes)
+        for (const rv12::support::AttributeEntryDef& entry : style.definition.attributes)
             lines.entries.push_back(DescribeEntry(entry));
         described.push_back(std::move(lines));
     }

@@ -9,7 +9,7 @@ namespace rv12css {
 namespace {
 
 using rv12::StyleRecordFields;
-using rv12::support::StyleSpec;
+using rv12::support::StyleDef;
 namespace record = rv12::record;
 
 #define RV12CSS_FIELD(name, label, kind, group, bit, type, unset)                               \
@@ -17,7 +17,7 @@ namespace record = rv12::record;
         #name, label, FieldKind::kind, FieldGroup::group, bit,                                  \
             std::numeric_limits<type>::min(), std::numeric_limits<type>::max(), unset,          \
             [](const StyleRecordFields& f) -> int64_t { return f.name; },                       \
-            [](StyleSpec& s, int64_t v) { s.name = type(v); },                                  \
+            [](StyleDef& s, int64_t v) { s.name = type(v); },                                  \
             [](StyleRecordFields& f, int64_t v) { f.name = type(v); }                           \
     }
 

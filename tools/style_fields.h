@@ -43,7 +43,7 @@ struct FieldDef {
     int64_t min, max;
     int64_t unset;      // its "not set" value: what a description that leaves it out gets
     int64_t (*get)(const rv12::StyleRecordFields&);
-    void (*set)(rv12::support::StyleSpec&, int64_t);
+    void (*set)(rv12::support::StyleDef&, int64_t);
     void (*put)(rv12::StyleRecordFields&, int64_t);
 };
 

@@ -6,8 +6,8 @@
 namespace rv12css {
 namespace {
 
-using rv12::support::DocumentSpec;
-using rv12::support::StyleSpec;
+using rv12::support::DocumentDef;
+using rv12::support::StyleDef;
 namespace record = rv12::record;
 
 const Json& Member(const Json& object, const char* key) {
@@ -22,47 +22,47 @@ uint16_t ReadType(const Json& value) {
     return uint16_t(ParseInteger(value, 0, 0xFFFF, "styleType"));
 }
 
-void ReadFields(const Json& fields, StyleSpec& spec) {
+void ReadFields(const Json& fields, StyleDef& definition) {
     if (!fields.is_object()) throw ToolError("fields: not an object");
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const std::string& key = it.key();
         if (key == "faceName") {
             if (!it.value().is_string()) throw ToolError("faceName: not a string");
-            spec.faceName = FaceNameBytes(it.value().get<std::string>());
+            definition.faceName = FaceNameBytes(it.value().get<std::string>());
             continue;
         }
         const FieldDef* field = FindField(key);
         if (!field) throw ToolError("fields: unknown field \"" + key + "\"");
-        field->set(spec, ParseField(*field, it.value()));
+        field->set(definition, ParseField(*field, it.value()));
     }
 }
 
-StyleSpec ReadStyle(const Json& style) {
+StyleDef ReadStyle(const Json& style) {
     if (!style.is_object()) throw ToolError("not an object");
-    StyleSpec spec;
+    StyleDef definition;
     bool named = false;
     for (auto it = style.begin(); it != style.end(); ++it) {
         const std::string& key = it.key();
         const Json& value = it.value();
         if (key == "name") {
             if (!value.is_string()) throw ToolError("name: not a string");
-            spec.name = value.get<std::string>();
+            definition.name = value.get<std::string>();
             named = true;
         } else if (key == "styleType") {
-            spec.type = ReadType(value);
+            definition.type = ReadType(value);
         } else if (key == "parentIndex") {
-            spec.parent = int16_t(ParseInteger(value, INT16_MIN, INT16_MAX, "parentIndex"));
+            definition.parent = int16_t(ParseInteger(value, INT16_MIN, INT16_MAX, "parentIndex"));
         } else if (key == "fields") {
-            ReadFields(value, spec);
+            ReadFields(value, definition);
         } else if (key == "charFlags") {
-            spec.charFlags = ParseFlags(value, FieldGroup::Character);
+            definition.charFlags = ParseFlags(value, FieldGroup::Character);
         } else if (key == "paraFlags") {
-            spec.paraFlags = ParseFlags(value, FieldGroup::Paragraph);
+            definition.paraFlags = ParseFlags(value, FieldGroup::Paragraph);
         } else if (key == "attributes") {
             if (!value.is_array()) throw ToolError("attributes: not a list");
             for (size_t i = 0; i < value.size(); ++i) {
                 try {
-                    spec.attributes.push_back(ParseEntry(value[i]));
+                    definition.attributes.push_back(ParseEntry(value[i]));
                 } catch (const ToolError& e) {
                     throw ToolError("attribute entry " + std::to_string(i + 1) + ": " + e.what());
                 }
@@ -72,7 +72,7 @@ StyleSpec ReadStyle(const Json& style) {
         }
     }
     if (!named) throw ToolError("no \"name\"");
-    return spec;
+    return definition;
 }
 
 RecordSource ReadSource(const Json& value) {
@@ -91,7 +91,7 @@ const char* SourceText(RecordSource source) {
 StyleDescription ReadStyleDescription(const Json& root) {
     if (!root.is_object()) throw ToolError("the description is not a JSON object");
     StyleDescription description;
-    DocumentSpec& doc = description.document;
+    DocumentDef& doc = description.document;
     bool hasStyles = false;
     for (auto it = root.begin(); it != root.end(); ++it) {
         const std::string& key = it.key();

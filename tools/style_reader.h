@@ -20,7 +20,7 @@ enum class RecordSource {
 const char* SourceText(RecordSource source);
 
 struct StyleDescription {
-    rv12::support::DocumentSpec document;
+    rv12::support::DocumentDef document;
     RecordSource source = RecordSource::Document;
 };
 

@@ -1,6 +1,8 @@
 #include "export/convert_record.h"
 
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "cssom/object_factory.h"
 #include "export/format_fixed.h"
@@ -13,17 +15,44 @@ namespace {
 
 using namespace record;
 
-struct ListDeleter {
-    void operator()(SelectorList* list) const { DeleteListAndElements(list); }
-    void operator()(DeclarationList* list) const { DeleteListAndElements(list); }
+// Room for the declarations of most styles, so that the list seldom grows.
+constexpr size_t kTypicalDeclarations = 12;
+
+// Lists on the stack that own their elements until a rule takes them.
+struct RuleParts {
+    SelectorList selectors;
+    DeclarationList declarations;
+    RuleParts() = default;
+    RuleParts(const RuleParts&) = delete;
+    RuleParts& operator=(const RuleParts&) = delete;
+    ~RuleParts() {
+        for (auto it = declarations.rbegin(); it != declarations.rend(); ++it) delete *it;
+        for (auto it = selectors.rbegin(); it != selectors.rend(); ++it) delete *it;
+    }
 };
 
-void AppendDeclaration(DeclarationList& list, PropertyId id, const std::string& text) {
-    AppendDeclaration(list, id, text.c_str());
+void AppendDeclaration(DeclarationList& list, PropertyId id, const char* text, size_t length) {
+    std::unique_ptr<Declaration> declaration(ObjectFactory::Instance().CreateDeclaration(id, text, length));
+    if (!declaration) return;
+    list.push_back(declaration.get());
+    declaration.release();
+}
+
+// A number of FormatFixed followed by a unit, made on the stack.
+void AppendNumber(DeclarationList& list, PropertyId id, int64_t value, int32_t divisor, const char* unit) {
+    char text[kFormatFixedBufferSize + 4];
+    size_t length = FormatFixed(value, text, divisor);
+    while (*unit != 0) text[length++] = *unit++;
+    AppendDeclaration(list, id, text, length);
 }
 
 void AppendLength(DeclarationList& list, PropertyId id, int32_t twips) {
-    AppendDeclaration(list, id, LengthText(twips) + "pt");
+    AppendNumber(list, id, int64_t(twips) * 5, 100, "pt");
+}
+
+void AppendColor(DeclarationList& list, PropertyId id, uint32_t color) {
+    char text[kColorTextSize];
+    AppendDeclaration(list, id, text, ColorText(color, text));
 }
 
 void AppendBorders(DeclarationList& list, const ExportStyle& style) {
@@ -48,17 +77,26 @@ void AppendBorders(DeclarationList& list, const ExportStyle& style) {
     }
 }
 
-std::string FaceNameText(const StyleRecordFields& r) {
+void AppendFaceName(DeclarationList& list, const StyleRecordFields& r) {
     size_t length = 0;
     while (length < kFaceNameBytes && r.faceName[length] != 0) ++length;
-    return std::string(reinterpret_cast<const char*>(r.faceName.data()), length);
+    AppendDeclaration(list, prop::FontFamily, reinterpret_cast<const char*>(r.faceName.data()), length);
+}
+
+const std::u16string& AsWideString(const std::u16string& name, std::true_type) { return name; }
+WideString AsWideString(const std::u16string& name, std::false_type) { return WideString(name.begin(), name.end()); }
+
+decltype(auto) AsWideString(const std::u16string& name) {
+    return AsWideString(name, std::is_same<WCHAR, char16_t>());
 }
 
 }  // namespace
 
 std::string SelectorText(const std::u16string& name) {
     if (name.empty()) return std::string();
-    const WideString wide(name.begin(), name.end());
+    // Where WCHAR is char16_t the name is used as it is.
+    std::conditional_t<std::is_same_v<WCHAR, char16_t>, const std::u16string&, const WideString> wide =
+        AsWideString(name);
     const int units = int(wide.size());
     // Sized by the conversion itself, so a long name is never cut.
     const int needed = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
@@ -79,10 +117,8 @@ std::string SelectorText(const std::u16string& name) {
 }
 
 void AppendDeclaration(DeclarationList& list, PropertyId id, const char* text) {
-    std::unique_ptr<Declaration> declaration(ObjectFactory::Instance().CreateDeclaration(id, text));
-    if (!declaration) return;
-    list.push_back(declaration.get());
-    declaration.release();
+    if (text == nullptr) return;
+    AppendDeclaration(list, id, text, std::strlen(text));
 }
 
 void AppendStyleDeclarations(DeclarationList& list, const ExportStyle& style) {
@@ -108,9 +144,7 @@ void AppendStyleDeclarations(DeclarationList& list, const ExportStyle& style) {
         if (r.lineSpacing & kExactSpacing) {
             AppendLength(list, prop::LineHeight, r.lineSpacing & ~kExactSpacing);
         } else {
-            char number[kFormatFixedBufferSize];
-            FormatFixed(r.lineSpacing, number, 1);
-            AppendDeclaration(list, prop::LineHeight, std::string(number) + "%");
+            AppendNumber(list, prop::LineHeight, r.lineSpacing, 1, "%");
         }
     }
 
@@ -125,24 +159,22 @@ void AppendStyleDeclarations(DeclarationList& list, const ExportStyle& style) {
     }
 
     if (present(cf::FaceName) && r.faceName[0] != 0)
-        AppendDeclaration(list, prop::FontFamily, FaceNameText(r));
-    if (present(cf::FontHeight) && r.fontHeight != 0) {
-        char number[kFormatFixedBufferSize];
-        FormatFixed(int32_t(r.fontHeight) * -5, number, 100);
-        AppendDeclaration(list, prop::FontSize, std::string(number) + "pt");
-    }
+        AppendFaceName(list, r);
+    if (present(cf::FontHeight) && r.fontHeight != 0)
+        AppendNumber(list, prop::FontSize, int32_t(r.fontHeight) * -5, 100, "pt");
     if (present(cf::FontWeight) && r.fontWeight != 0)
         AppendDeclaration(list, prop::FontWeight, r.fontWeight == 700 ? "bold" : "normal");
     if (present(cf::Italic) && !style.italicInherited)
         AppendDeclaration(list, prop::FontStyle, r.italic != 0 ? "italic" : "normal");
 
-    std::string decoration;
-    if (present(cf::Underline) && r.underline != 0) decoration += "underline ";
-    if (present(cf::StrikeOut) && r.strikeOut != 0) decoration += "line-through";
-    if (!decoration.empty()) AppendDeclaration(list, prop::TextDecoration, decoration);
+    const bool underline = present(cf::Underline) && r.underline != 0;
+    const bool strikeOut = present(cf::StrikeOut) && r.strikeOut != 0;
+    if (underline || strikeOut) {
+        AppendDeclaration(list, prop::TextDecoration,
+                          !strikeOut ? "underline " : underline ? "underline line-through" : "line-through");
+    }
 
-    if (present(cf::TextColor) && r.textColor != kAutoTextColor)
-        AppendDeclaration(list, prop::Color, ColorText(r.textColor));
+    if (present(cf::TextColor) && r.textColor != kAutoTextColor) AppendColor(list, prop::Color, r.textColor);
     // A background equal to the text color is left out, compared both as
     // stored and as written (a window marker becomes the window color): a
     // window background under text of the window color would otherwise come
@@ -152,25 +184,26 @@ void AppendStyleDeclarations(DeclarationList& list, const ExportStyle& style) {
         if (background == kWindowBackground || background == kWindowBackgroundAlt)
             background = GetSysColor(COLOR_WINDOW);
         if (background != r.textColor)
-            AppendDeclaration(list, prop::BackgroundColor, ColorText(background));
+            AppendColor(list, prop::BackgroundColor, background);
     }
 }
 
 void ConvertRecord(const std::u16string& name, const ExportStyle& style, StyleSheet& sheet) {
-    const std::string selectorText = SelectorText(name);
+    std::string selectorText = SelectorText(name);
 
     ObjectFactory& factory = ObjectFactory::Instance();
-    std::unique_ptr<SelectorList, ListDeleter> selectors(factory.CreateSelectorList());
-    std::unique_ptr<DeclarationList, ListDeleter> declarations(factory.CreateDeclarationList());
-    std::unique_ptr<Selector> selector(factory.CreateSelector(selectorText.c_str()));
-    selectors->push_back(selector.get());
+    RuleParts parts;
+    parts.selectors.reserve(1);
+    std::unique_ptr<Selector> selector(factory.CreateSelector(std::move(selectorText)));
+    parts.selectors.push_back(selector.get());
     selector.release();
 
-    AppendStyleDeclarations(*declarations, style);
-    if (declarations->empty()) return;
+    parts.declarations.reserve(kTypicalDeclarations);
+    AppendStyleDeclarations(parts.declarations, style);
+    if (parts.declarations.empty()) return;
 
-    // From here the rule owns the lists' elements and the lists are gone.
-    std::unique_ptr<StyleRule> rule(factory.CreateRule(selectors.release(), declarations.release()));
+    // From here the rule owns the elements; the lists are left empty.
+    std::unique_ptr<StyleRule> rule(factory.CreateRule(parts.selectors, parts.declarations));
     sheet.AddRule(rule.release());
 }
 

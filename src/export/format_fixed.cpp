@@ -46,21 +46,29 @@ size_t FormatFixed(int32_t value, char* buffer, int32_t divisor) {
     return FormatFixed64(value, buffer, divisor);
 }
 
+size_t FormatFixed(int64_t value, char* buffer, int32_t divisor) { return FormatFixed64(value, buffer, divisor); }
+
 std::string LengthText(int32_t twips) {
     char buffer[kFormatFixedBufferSize];
     const size_t length = FormatFixed64(int64_t(twips) * 5, buffer, 100);
     return std::string(buffer, length);
 }
 
-std::string ColorText(uint32_t color) {
+size_t ColorText(uint32_t color, char* buffer) {
     static const char kHex[] = "0123456789abcdef";
-    std::string text(7, '#');
+    buffer[0] = '#';
     for (int i = 0; i < 3; ++i) {
         const unsigned byte = (color >> (8 * i)) & 0xFF;
-        text[1 + 2 * i] = kHex[byte >> 4];
-        text[2 + 2 * i] = kHex[byte & 0xF];
+        buffer[1 + 2 * i] = kHex[byte >> 4];
+        buffer[2 + 2 * i] = kHex[byte & 0xF];
     }
-    return text;
+    buffer[7] = '\0';
+    return 7;
+}
+
+std::string ColorText(uint32_t color) {
+    char buffer[kColorTextSize];
+    return std::string(buffer, ColorText(color, buffer));
 }
 
 }  // namespace rv12

@@ -16,11 +16,17 @@ constexpr size_t kFormatFixedBufferSize = 24;
 // zero-terminated text into buffer (kFormatFixedBufferSize bytes) and
 // returns its length.
 size_t FormatFixed(int32_t value, char* buffer, int32_t divisor);
+// The same for any 64-bit value (a length in twips x 5 included).
+size_t FormatFixed(int64_t value, char* buffer, int32_t divisor);
 
 // Twips as points: FormatFixed of twips x 5 with divisor 100 (283 gives "14.15").
 std::string LengthText(int32_t twips);
 
 // "#rrggbb" of a 0x00BBGGRR value, lower-case digits; the top byte is ignored.
 std::string ColorText(uint32_t color);
+// Room for "#rrggbb" and its zero byte.
+constexpr size_t kColorTextSize = 8;
+// The same into buffer (kColorTextSize bytes), zero-terminated; returns 7.
+size_t ColorText(uint32_t color, char* buffer);
 
 }  // namespace rv12

@@ -116,13 +116,17 @@ std::vector<RecordSpan> IndexRecords(const uint8_t* records, size_t bytes, uint3
 
 std::u16string ReadRecordName(const RecordSpan& record) {
     std::u16string name;
+    ReadRecordName(record, name);
+    return name;
+}
+
+void ReadRecordName(const RecordSpan& record, std::u16string& name) {
     const uint8_t* units = record.data + kFixedSize;
     const size_t unitCount = record.nameSize / 2;
     size_t length = 0;
     while (length < unitCount && ReadU16(units + 2 * length) != 0) ++length;
     name.resize(length);
     for (size_t i = 0; i < length; ++i) name[i] = char16_t(ReadU16(units + 2 * i));
-    return name;
 }
 
 AttributeEntrySequence::AttributeEntrySequence(const RecordSpan& record)

@@ -172,6 +172,8 @@ std::vector<RecordSpan> IndexRecords(const uint8_t* records, size_t bytes, uint3
 // The name's UTF-16 units before its zero unit (all of them when the name
 // has none); an odd last byte is not part of a unit.
 std::u16string ReadRecordName(const RecordSpan& record);
+// The same into name, whose room is reused.
+void ReadRecordName(const RecordSpan& record, std::u16string& name);
 
 // One AttributeEntry: its size bytes from data and the five header fields;
 // a payload, when there is one, follows the header.

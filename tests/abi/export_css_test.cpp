@@ -14,9 +14,9 @@ namespace rv12::test {
 namespace {
 
 using support::CharacterStyle;
-using support::DocumentSpec;
+using support::DocumentDef;
 using support::ParagraphStyle;
-using support::StyleSpec;
+using support::StyleDef;
 
 void* const kUntouched = reinterpret_cast<void*>(uintptr_t(0x5A5A5A5A));
 const std::string kHostPrefix = "/* host */";
@@ -87,12 +87,12 @@ protected:
     const FilterLibrary& lib = FilterLibrary::Get();
 };
 
-std::vector<uint8_t> Document(std::vector<StyleSpec> styles,
+std::vector<uint8_t> Document(std::vector<StyleDef> styles,
                               support::DocumentLayout layout = support::DocumentLayout::Sections) {
-    DocumentSpec doc;
+    DocumentDef doc;
     doc.layout = layout;
     doc.entrySizes = {10, 0};
-    doc.sections = {support::SectionSpec{u"Body", 2, 12}, support::SectionSpec{u"", 2, 3}};
+    doc.sections = {support::SectionDef{u"Body", 2, 12}, support::SectionDef{u"", 2, 3}};
     doc.firstTableSize = 6;
     doc.secondTableSize = 4;
     doc.styles = std::move(styles);
@@ -109,7 +109,7 @@ TEST_P(Export, HeadingExampleByteForByte) {
 
 TEST_P(Export, StyleSheetOfADocument) {
     const std::string longName(120, 'L');
-    const std::vector<StyleSpec> styles = {
+    const std::vector<StyleDef> styles = {
         ParagraphStyle("[Normal]").FaceName("Times New Roman").FontHeight(-240),
         ParagraphStyle("Body Text").FaceName("Times New Roman").FontHeight(-240).SpaceAfter(120),
         ParagraphStyle("Quote").Parent(2).FaceName("Times New Roman").FontHeight(-240).Italic(1).LeftIndent(720),
@@ -135,7 +135,7 @@ TEST_P(Export, StyleSheetOfADocument) {
 }
 
 TEST_P(Export, LongTextArrivesWhole) {
-    std::vector<StyleSpec> styles;
+    std::vector<StyleDef> styles;
     std::string expected;
     for (int i = 0; i < 300; ++i) {
         styles.push_back(CharacterStyle("Style " + std::to_string(i)).FaceName("Courier New").FontWeight(700));
@@ -167,7 +167,7 @@ TEST_P(Export, ForbiddenNameLeavesNoTextAndNoBlock) {
 }
 
 TEST_P(Export, MalformedRecordIsRefused) {
-    DocumentSpec doc;
+    DocumentDef doc;
     doc.styles = {ParagraphStyle("One"), ParagraphStyle("Two")};
     support::BuiltDocument built = support::BuildDocument(doc);
     // The second record claims more than the block holds.

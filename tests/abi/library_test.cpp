@@ -32,10 +32,10 @@ uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) {
 }
 
 std::vector<uint8_t> StyledDocument() {
-    support::DocumentSpec spec;
-    spec.styles.push_back(support::ParagraphStyle("Body Text").FaceName("Arial").FontHeight(-240));
-    spec.styles.push_back(support::ParagraphStyle("Heading").Parent(1).FontWeight(700));
-    return support::BuildDocument(spec).bytes;
+    support::DocumentDef definition;
+    definition.styles.push_back(support::ParagraphStyle("Body Text").FaceName("Arial").FontHeight(-240));
+    definition.styles.push_back(support::ParagraphStyle("Heading").Parent(1).FontWeight(700));
+    return support::BuildDocument(definition).bytes;
 }
 
 class Library : public ::testing::TestWithParam<bool> {

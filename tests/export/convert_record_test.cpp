@@ -12,13 +12,13 @@ namespace {
 
 using support::CharacterStyle;
 using support::ParagraphStyle;
-using support::StyleSpec;
+using support::StyleDef;
 using testing::DeclarationsOf;
 using testing::ExportText;
 
 struct Case {
     const char* what;
-    StyleSpec style;
+    StyleDef style;
     const char* expected;
 };
 
@@ -29,7 +29,7 @@ void ExpectDeclarations(const Case* begin, const Case* end) {
 
 // Paragraph attributes count by value for both kinds of style; a character
 // style keeps the character attributes out of the way.
-StyleSpec Para() { return CharacterStyle("S"); }
+StyleDef Para() { return CharacterStyle("S"); }
 
 TEST(ConvertRecord, HeadingExampleByteForByte) {
     const std::string text = ExportText({ParagraphStyle("Heading 1")
@@ -182,7 +182,7 @@ TEST(ConvertRecord, WindowBackgroundIsTheSystemWindowColor) {
 }
 
 TEST(ConvertRecord, DeclarationsComeInTheirFixedOrder) {
-    const StyleSpec everything = ParagraphStyle("S")
+    const StyleDef everything = ParagraphStyle("S")
                                      .TextColor(0x000000FF)
                                      .BackColor(0x00FFFFFF)
                                      .StrikeOut(1)

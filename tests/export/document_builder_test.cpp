@@ -15,8 +15,8 @@ namespace {
 using namespace support;
 
 TEST(DocumentBuilder, SectionLayoutLeadsToTheStyleList) {
-    DocumentSpec doc;
-    doc.sections = {SectionSpec{u"abc", 2, 5}, SectionSpec{u"", 2, 0}};
+    DocumentDef doc;
+    doc.sections = {SectionDef{u"abc", 2, 5}, SectionDef{u"", 2, 0}};
     doc.headerPartSize = 44;
     doc.firstTableSize = 6;
     doc.secondTableSize = 2;
@@ -48,7 +48,7 @@ TEST(DocumentBuilder, SectionLayoutLeadsToTheStyleList) {
 }
 
 TEST(DocumentBuilder, EntryLayoutLeadsToTheStyleList) {
-    DocumentSpec doc;
+    DocumentDef doc;
     doc.layout = DocumentLayout::Entries;
     doc.entrySizes = {10, 0};
     doc.styles = {ParagraphStyle("A")};
@@ -67,7 +67,7 @@ TEST(DocumentBuilder, EntryLayoutLeadsToTheStyleList) {
 }
 
 TEST(DocumentBuilder, NoStylesMakeAListOf48Bytes) {
-    const BuiltDocument built = BuildDocument(DocumentSpec{});
+    const BuiltDocument built = BuildDocument(DocumentDef{});
     EXPECT_EQ(ReadU32(&built.bytes[built.styleListOffset + 4]), 48u);
     EXPECT_EQ(built.bytes.size(), built.styleListOffset + 48);
 }
@@ -76,15 +76,15 @@ TEST(DocumentBuilder, DecodedRecordsBuildTheSameBytes) {
     std::array<uint8_t, 32> table{};
     table[0] = 9;
     table[31] = 7;
-    DocumentSpec doc;
+    DocumentDef doc;
     doc.styles = {ParagraphStyle("H\xC3\xA9" "ading \xF0\x9F\x98\x80")
                       .FaceName("Arial")
                       .FontHeight(-320)
                       .ListType(5)
                       .ListParam3(0x1234)
                       .CharFlags(0x80000001)
-                      .Attribute(AttributeEntrySpec::WithNumber(3, 4, 5, -6))
-                      .Attribute(AttributeEntrySpec::WithTable(8, table)),
+                      .Attribute(AttributeEntryDef::WithNumber(3, 4, 5, -6))
+                      .Attribute(AttributeEntryDef::WithTable(8, table)),
                   CharacterStyle(std::string("a\0b", 3)).Parent(1).TextColor(0x123456)};
     const BuiltDocument built = BuildDocument(doc);
     const uint8_t* records = built.bytes.data() + built.firstRecordOffset;
@@ -93,19 +93,19 @@ TEST(DocumentBuilder, DecodedRecordsBuildTheSameBytes) {
     ASSERT_EQ(decoded.size(), 2u);
 
     EXPECT_EQ(decoded[0].nameUnits, u"H\u00e9ading \U0001F600");
-    EXPECT_EQ(decoded[0].spec.name, doc.styles[0].name);
+    EXPECT_EQ(decoded[0].definition.name, doc.styles[0].name);
     EXPECT_EQ(decoded[0].fields.charFlags, 0x80000001u);
-    ASSERT_EQ(decoded[0].spec.attributes.size(), 2u);
-    EXPECT_EQ(decoded[0].spec.attributes[1].payload, std::vector<uint8_t>(table.begin(), table.end()));
+    ASSERT_EQ(decoded[0].definition.attributes.size(), 2u);
+    EXPECT_EQ(decoded[0].definition.attributes[1].payload, std::vector<uint8_t>(table.begin(), table.end()));
     EXPECT_EQ(decoded[1].nameUnits, u"a");
-    EXPECT_EQ(decoded[1].spec.name, std::string("a\0b", 3));
+    EXPECT_EQ(decoded[1].definition.name, std::string("a\0b", 3));
 
     const std::vector<DecodedStyle> whole = DecodeDocumentStyles(built.bytes);
     ASSERT_EQ(whole.size(), 2u);
     EXPECT_EQ(whole[1].fields.textColor, 0x123456u);
 
     for (size_t i = 0; i < decoded.size(); ++i) {
-        const std::vector<uint8_t> again = BuildStyleRecord(decoded[i].spec);
+        const std::vector<uint8_t> again = BuildStyleRecord(decoded[i].definition);
         const size_t at = built.recordOffsets[i];
         const std::vector<uint8_t> original(built.bytes.begin() + at, built.bytes.begin() + at + again.size());
         EXPECT_EQ(again, original) << "record " << i;
@@ -123,7 +123,7 @@ TEST(DocumentBuilder, DecodesAStyleBlock) {
     block.resize(block.size() + 10, 0);  // a larger block than its used size
     const auto styles = DecodeStyleBlock(block.data(), block.size());
     ASSERT_EQ(styles.size(), 1u);
-    EXPECT_EQ(styles[0].spec.name, "abc");
+    EXPECT_EQ(styles[0].definition.name, "abc");
     EXPECT_EQ(styles[0].fields.recordSize, 282u);
 
     WriteU32(&block[0], uint32_t(block.size() + 1));
@@ -134,7 +134,7 @@ TEST(DocumentBuilder, RefusesWhatCannotBeLaidOut) {
     EXPECT_THROW(BuildStyleRecord(ParagraphStyle("x").FaceName(std::string(33, 'f'))), std::invalid_argument);
     EXPECT_THROW(BuildStyleRecord(ParagraphStyle("\xC3")), std::invalid_argument);
     EXPECT_THROW(BuildStyleRecord(ParagraphStyle("\xED\xA0\x80")), std::invalid_argument);  // a surrogate
-    DocumentSpec doc;
+    DocumentDef doc;
     doc.headerPartSize = 33;
     EXPECT_THROW(BuildDocument(doc), std::invalid_argument);
 }

@@ -10,23 +10,23 @@ namespace {
 
 using support::CharacterStyle;
 using support::ParagraphStyle;
-using support::StyleSpec;
+using support::StyleDef;
 using testing::ExportText;
 
 // Position 1 is never compared with, so every list starts with a base style
 // that is written in full.
-StyleSpec First() { return CharacterStyle("First").FontWeight(700); }
+StyleDef First() { return CharacterStyle("First").FontWeight(700); }
 const char* const kFirstRule = " First {font-weight: bold;}\r\n";
 
 struct Case {
     const char* what;
-    std::vector<StyleSpec> styles;  // after First
+    std::vector<StyleDef> styles;  // after First
     const char* expected;           // after First's rule
 };
 
 void ExpectTexts(const Case* begin, const Case* end) {
     for (const Case* c = begin; c != end; ++c) {
-        std::vector<StyleSpec> styles{First()};
+        std::vector<StyleDef> styles{First()};
         styles.insert(styles.end(), c->styles.begin(), c->styles.end());
         EXPECT_EQ(ExportText(styles), std::string(kFirstRule) + c->expected) << c->what;
     }
@@ -179,7 +179,7 @@ TEST(DropInherited, WrittenBorderAndListKeepTheirOwnParts) {
 }
 
 TEST(DropInherited, HostBlockIsNotWritten) {
-    support::DocumentSpec doc;
+    support::DocumentDef doc;
     doc.styles = {First(), ParagraphStyle("Base").FaceName("Arial").LineSpacing(100),
                   ParagraphStyle("Child").Parent(2).FaceName("Arial").LineSpacing(100).FontHeight(-240)};
     const support::BuiltDocument built = support::BuildDocument(doc);

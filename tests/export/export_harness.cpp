@@ -5,8 +5,8 @@
 
 namespace rv12::testing {
 
-std::string ExportText(const std::vector<support::StyleSpec>& styles, StringSink* sink) {
-    support::DocumentSpec doc;
+std::string ExportText(const std::vector<support::StyleDef>& styles, StringSink* sink) {
+    support::DocumentDef doc;
     doc.styles = styles;
     const support::BuiltDocument built = support::BuildDocument(doc);
     StyleSheet sheet;
@@ -17,7 +17,7 @@ std::string ExportText(const std::vector<support::StyleSpec>& styles, StringSink
     return out.text;
 }
 
-std::string DeclarationsOf(const support::StyleSpec& style) {
+std::string DeclarationsOf(const support::StyleDef& style) {
     const std::string text = ExportText({style});
     const size_t open = text.find('{');
     const size_t close = text.rfind('}');
@@ -25,7 +25,7 @@ std::string DeclarationsOf(const support::StyleSpec& style) {
     return text.substr(open + 1, close - open - 1);
 }
 
-FilterResult ExportResult(const std::vector<support::StyleSpec>& styles) {
+FilterResult ExportResult(const std::vector<support::StyleDef>& styles) {
     try {
         ExportText(styles);
     } catch (const FilterError& e) {

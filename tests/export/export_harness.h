@@ -30,12 +30,12 @@ inline StyleList RecordsOf(const support::BuiltDocument& built) {
 }
 
 // ExportStyles and then WriteRules; a failure code escapes as FilterError.
-std::string ExportText(const std::vector<support::StyleSpec>& styles, StringSink* sink = nullptr);
+std::string ExportText(const std::vector<support::StyleDef>& styles, StringSink* sink = nullptr);
 
 // Just the declarations of a single style's rule ("" when it makes none).
-std::string DeclarationsOf(const support::StyleSpec& style);
+std::string DeclarationsOf(const support::StyleDef& style);
 
 // The result code of exporting the styles (Success when nothing is thrown).
-FilterResult ExportResult(const std::vector<support::StyleSpec>& styles);
+FilterResult ExportResult(const std::vector<support::StyleDef>& styles);
 
 }  // namespace rv12::testing

@@ -12,17 +12,17 @@ namespace {
 
 using support::CharacterStyle;
 using support::ParagraphStyle;
-using support::StyleSpec;
+using support::StyleDef;
 using testing::ExportResult;
 using testing::ExportText;
 using testing::StringSink;
 
-StyleSpec Bold(std::string name) { return CharacterStyle(std::move(name)).FontWeight(700); }
+StyleDef Bold(std::string name) { return CharacterStyle(std::move(name)).FontWeight(700); }
 
 TEST(ExportStyles, RecordsThatMakeNoRule) {
     struct Case {
         const char* what;
-        std::vector<StyleSpec> styles;
+        std::vector<StyleDef> styles;
         const char* expected;
     };
     const Case kCases[] = {
@@ -116,7 +116,7 @@ TEST(ExportStyles, WriterQuotesOnlyFontFamily) {
 // Many rules: more than 6000 bytes in all, RuleEnded after every line and
 // nowhere else, lines in list order.
 TEST(ExportStyles, LongTextEndsEveryRule) {
-    std::vector<StyleSpec> styles;
+    std::vector<StyleDef> styles;
     std::string expected;
     for (int i = 0; i < 400; ++i) {
         const std::string name = "Style " + std::to_string(i);

@@ -58,7 +58,7 @@ using support::CharacterStyle;
 using support::ParagraphStyle;
 
 TEST(ExportOutOfMemory, EveryFailedAllocationLeavesNothingBehind) {
-    support::DocumentSpec doc;
+    support::DocumentDef doc;
     doc.styles = {ParagraphStyle("[NORMAL]"),
                   ParagraphStyle("Heading 1").FaceName("Arial").FontHeight(-320).FontWeight(700).LineSpacing(150),
                   CharacterStyle("Strong").Parent(2).FontWeight(700).TextColor(0xFF).BackColor(0x40000000),

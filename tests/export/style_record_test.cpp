@@ -12,11 +12,11 @@
 namespace rv12 {
 namespace {
 
-using support::AttributeEntrySpec;
+using support::AttributeEntryDef;
 using support::BuildDocument;
 using support::BuildStyleRecord;
 using support::CharacterStyle;
-using support::DocumentSpec;
+using support::DocumentDef;
 using support::ParagraphStyle;
 using testing::RecordsOf;
 
@@ -45,10 +45,10 @@ TEST(StyleRecord, SizesCountNameAndEntries) {
     EXPECT_EQ(ReadU32(&two[record::kRecordSize]), 280u);
     EXPECT_EQ(ReadU16(&two[record::kNameSize]), 6u);
 
-    DocumentSpec doc;
+    DocumentDef doc;
     doc.styles = {ParagraphStyle("abcd")
-                      .Attribute(AttributeEntrySpec::Plain(7, 1))
-                      .Attribute(AttributeEntrySpec::WithNumber(8, 2, 1, -5)),
+                      .Attribute(AttributeEntryDef::Plain(7, 1))
+                      .Attribute(AttributeEntryDef::WithNumber(8, 2, 1, -5)),
                   CharacterStyle("x")};
     const auto built = BuildDocument(doc);
     const StyleList list = RecordsOf(built);
@@ -150,7 +150,7 @@ TEST(StyleRecord, RecordThatDoesNotFitIsRefused) {
         {"largest size", 0xFFFFFFFF, 6},
     };
     for (const Case& c : kCases) {
-        DocumentSpec doc;
+        DocumentDef doc;
         doc.styles = {ParagraphStyle("ab"), ParagraphStyle("cd")};
         auto built = BuildDocument(doc);
         uint8_t* first = &built.bytes[built.firstRecordOffset];
@@ -166,9 +166,9 @@ TEST(StyleRecord, RecordThatDoesNotFitIsRefused) {
 // Cut short anywhere, the list is refused; each cut is copied to a block of
 // exactly that size, so a read past it is a read past the allocation.
 TEST(StyleRecord, TruncatedListIsRefusedAtEveryLength) {
-    DocumentSpec doc;
+    DocumentDef doc;
     doc.styles = {ParagraphStyle("Body").FaceName("Arial"),
-                  CharacterStyle("Strong").FontWeight(700).Attribute(AttributeEntrySpec::Plain(1, 2))};
+                  CharacterStyle("Strong").FontWeight(700).Attribute(AttributeEntryDef::Plain(1, 2))};
     const auto built = BuildDocument(doc);
     const StyleList full = RecordsOf(built);
     ASSERT_EQ(ExportResultOf(full), FilterResult::Success);
@@ -180,7 +180,7 @@ TEST(StyleRecord, TruncatedListIsRefusedAtEveryLength) {
 }
 
 TEST(StyleRecord, MoreRecordsCountedThanPresentIsRefused) {
-    DocumentSpec doc;
+    DocumentDef doc;
     doc.styles = {ParagraphStyle("Body")};
     const auto built = BuildDocument(doc);
     StyleList list = RecordsOf(built);
@@ -199,7 +199,7 @@ TEST(StyleRecord, AttributeEntryThatDoesNotFitIsRefused) {
         {"size past the record", 25},
     };
     for (const Case& c : kCases) {
-        auto bytes = BuildStyleRecord(ParagraphStyle("a").Attribute(AttributeEntrySpec::Plain(1, 2)));
+        auto bytes = BuildStyleRecord(ParagraphStyle("a").Attribute(AttributeEntryDef::Plain(1, 2)));
         WriteU32(&bytes[record::kFixedSize + 4], c.entrySize);
         const RecordSpan span{bytes.data(), uint32_t(bytes.size()), 4};
         AttributeEntrySequence entries(span);

@@ -25,7 +25,7 @@ namespace {
 
 using support::BuildDocument;
 using support::CopyToGlobalMemory;
-using support::DocumentSpec;
+using support::DocumentDef;
 using support::GlobalMemory;
 using support::ParagraphStyle;
 
@@ -71,15 +71,15 @@ Outcome ExportToFile(HGLOBAL document, HostFile& file) {
     return out;
 }
 
-DocumentSpec StyledDocument() {
-    DocumentSpec spec;
-    spec.styles.push_back(ParagraphStyle("Body Text").FaceName("Arial").FontHeight(-240));
-    spec.styles.push_back(ParagraphStyle("Heading").Parent(1).FontWeight(700).SpaceBefore(240));
-    spec.styles.push_back(support::CharacterStyle("Emphasis").Italic(1).TextColor(0x0000FF));
-    return spec;
+DocumentDef StyledDocument() {
+    DocumentDef definition;
+    definition.styles.push_back(ParagraphStyle("Body Text").FaceName("Arial").FontHeight(-240));
+    definition.styles.push_back(ParagraphStyle("Heading").Parent(1).FontWeight(700).SpaceBefore(240));
+    definition.styles.push_back(support::CharacterStyle("Emphasis").Italic(1).TextColor(0x0000FF));
+    return definition;
 }
 
-GlobalMemory Block(const DocumentSpec& spec) { return CopyToGlobalMemory(BuildDocument(spec).bytes); }
+GlobalMemory Block(const DocumentDef& definition) { return CopyToGlobalMemory(BuildDocument(definition).bytes); }
 GlobalMemory Block(const std::vector<uint8_t>& bytes) { return CopyToGlobalMemory(bytes); }
 
 class ExportEntry : public ::testing::Test {
@@ -166,16 +166,16 @@ TEST_F(ExportEntry, ForeignAndFreedHandlesAreRefused) {
 #endif
 
 TEST_F(ExportEntry, EmptyStyleListGivesAOneByteBlock) {
-    DocumentSpec spec;
-    GlobalMemory document = Block(spec);
+    DocumentDef definition;
+    GlobalMemory document = Block(definition);
     const Outcome out = ExportToMemory(document.Get());
     ASSERT_EQ(out.code, 0);
     EXPECT_EQ(out.length, 0u);
     EXPECT_EQ(out.text, "");
 
-    spec.styles = StyledDocument().styles;
-    spec.styleListSize = 48;
-    GlobalMemory small = Block(spec);
+    definition.styles = StyledDocument().styles;
+    definition.styleListSize = 48;
+    GlobalMemory small = Block(definition);
     const Outcome none = ExportToMemory(small.Get());
     EXPECT_EQ(none.code, 0);
     EXPECT_EQ(none.text, "");
@@ -228,7 +228,7 @@ TEST_F(ExportEntry, FileAndMemoryOutputCarryTheSameText) {
 }
 
 TEST_F(ExportEntry, EmptyExportCutsTheFileAtTheHostsPosition) {
-    GlobalMemory document = Block(DocumentSpec{});
+    GlobalMemory document = Block(DocumentDef{});
     HostFile file("0123456789");
     ASSERT_TRUE(file.Valid());
     file.Seek(4);
@@ -251,8 +251,8 @@ TEST_F(ExportEntry, FileFailures) {
         EXPECT_EQ(file.Contents(), "0123456789");
     }
     // A bad section is found after: the file is cut off, nothing written.
-    DocumentSpec badSection = StyledDocument();
-    badSection.sections = {support::SectionSpec{}, support::SectionSpec{u"X", 3, 0}};
+    DocumentDef badSection = StyledDocument();
+    badSection.sections = {support::SectionDef{}, support::SectionDef{u"X", 3, 0}};
     GlobalMemory bad = Block(badSection);
     {
         HostFile file("0123456789");
@@ -272,10 +272,10 @@ TEST_F(ExportEntry, FileFailures) {
 }
 
 TEST_F(ExportEntry, ForbiddenNameCharacterStopsBeforeAnyText) {
-    DocumentSpec spec = StyledDocument();
-    spec.styles.push_back(ParagraphStyle("a/b").FontWeight(700));
-    spec.styles.push_back(ParagraphStyle("After").FontWeight(700));
-    GlobalMemory document = Block(spec);
+    DocumentDef definition = StyledDocument();
+    definition.styles.push_back(ParagraphStyle("a/b").FontWeight(700));
+    definition.styles.push_back(ParagraphStyle("After").FontWeight(700));
+    GlobalMemory document = Block(definition);
     const Outcome memory = ExportToMemory(document.Get());
     EXPECT_EQ(memory.code, 11);
     EXPECT_EQ(memory.slot, kUntouchedSlot);
@@ -342,13 +342,13 @@ TEST_F(ExportEntry, ThreeArgumentExportReportsNoLength) {
 }
 
 TEST_F(ExportEntry, LongSheetsComeOutWhole) {
-    DocumentSpec spec;
+    DocumentDef definition;
     for (int i = 0; i < 300; ++i)
-        spec.styles.push_back(ParagraphStyle("Style number " + std::to_string(i))
+        definition.styles.push_back(ParagraphStyle("Style number " + std::to_string(i))
                                   .FaceName("Times New Roman")
                                   .FontHeight(int16_t(-200 - i))
                                   .LeftIndent(int16_t(i)));
-    GlobalMemory document = Block(spec);
+    GlobalMemory document = Block(definition);
     const Outcome memory = ExportToMemory(document.Get());
     ASSERT_EQ(memory.code, 0);
     ASSERT_GT(memory.text.size(), 3 * 8000u);
@@ -364,9 +364,9 @@ TEST_F(ExportEntry, LongSheetsComeOutWhole) {
 // cursor is the host's again (checked by the fixture).
 TEST_F(ExportEntry, EveryFailingServiceCallEndsCleanly) {
     using faults::Service;
-    DocumentSpec spec;
-    for (int i = 0; i < 400; ++i) spec.styles.push_back(ParagraphStyle("S" + std::to_string(i)).FaceName("Arial"));
-    GlobalMemory document = Block(spec);
+    DocumentDef definition;
+    for (int i = 0; i < 400; ++i) definition.styles.push_back(ParagraphStyle("S" + std::to_string(i)).FaceName("Arial"));
+    GlobalMemory document = Block(definition);
     HostFile file;
     const int fd = int(reinterpret_cast<intptr_t>(file.Handle()));
     // The filter's own calls only, without the test's reading of the result.

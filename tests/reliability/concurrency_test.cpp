@@ -85,12 +85,12 @@ std::vector<Job> Jobs() {
     }
     jobs.push_back({Job::Kind::Import, Zero("/* nothing but a comment */")});
     for (const auto& doc : SampleDocuments()) {
-        const std::vector<uint8_t> bytes = support::BuildDocument(doc.spec).bytes;
+        const std::vector<uint8_t> bytes = support::BuildDocument(doc.definition).bytes;
         jobs.push_back({Job::Kind::MemoryExport, bytes});
         jobs.push_back({Job::Kind::FileExport, bytes});
     }
     for (const auto& doc : RefusedDocuments()) {
-        jobs.push_back({Job::Kind::MemoryExport, support::BuildDocument(doc.spec).bytes});
+        jobs.push_back({Job::Kind::MemoryExport, support::BuildDocument(doc.definition).bytes});
     }
     return jobs;
 }

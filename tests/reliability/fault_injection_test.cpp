@@ -142,7 +142,7 @@ Operation Import(const std::string& name, std::vector<uint8_t> text) {
 
 std::vector<uint8_t> Document(const char* name) {
     for (const auto& doc : SampleDocuments()) {
-        if (doc.name == name) return support::BuildDocument(doc.spec).bytes;
+        if (doc.name == name) return support::BuildDocument(doc.definition).bytes;
     }
     ADD_FAILURE() << "no sample document " << name;
     return {};

@@ -87,10 +87,10 @@ std::vector<uint8_t> DocumentOf(const std::vector<uint8_t>& block, bool exportab
         at += size;
     }
     EXPECT_LE(count, 0xFFFFu) << "more records than a style list counts";
-    support::DocumentSpec spec;
-    spec.styleCount = uint16_t(count);
-    spec.styleListSize = uint32_t(8 + spec.headerPartSize + records.size());
-    std::vector<uint8_t> doc = support::BuildDocument(spec).bytes;
+    support::DocumentDef definition;
+    definition.styleCount = uint16_t(count);
+    definition.styleListSize = uint32_t(8 + definition.headerPartSize + records.size());
+    std::vector<uint8_t> doc = support::BuildDocument(definition).bytes;
     doc.insert(doc.end(), records.begin(), records.end());
     return doc;
 }

@@ -31,10 +31,10 @@ RoundTrip ImportThenExport(const std::string& css) {
     GlobalFree(block);
     bytes.resize(ReadU32(bytes.data()));
 
-    support::DocumentSpec spec;
-    spec.styleCount = uint16_t(ReadU32(&bytes[12]));
-    spec.styleListSize = uint32_t(8 + spec.headerPartSize + bytes.size() - 16);
-    std::vector<uint8_t> doc = support::BuildDocument(spec).bytes;
+    support::DocumentDef definition;
+    definition.styleCount = uint16_t(ReadU32(&bytes[12]));
+    definition.styleListSize = uint32_t(8 + definition.headerPartSize + bytes.size() - 16);
+    std::vector<uint8_t> doc = support::BuildDocument(definition).bytes;
     doc.insert(doc.end(), bytes.begin() + 16, bytes.end());
     support::GlobalMemory docBlock = support::CopyToGlobalMemory(doc);
     void* out = nullptr;

@@ -5,14 +5,14 @@
 namespace rv12::reliability {
 namespace {
 
-using support::AttributeEntrySpec;
+using support::AttributeEntryDef;
 using support::CharacterStyle;
 using support::DocumentLayout;
-using support::DocumentSpec;
+using support::DocumentDef;
 using support::ParagraphStyle;
-using support::StyleSpec;
+using support::StyleDef;
 
-std::vector<StyleSpec> TypicalStyles() {
+std::vector<StyleDef> TypicalStyles() {
     std::array<uint8_t, 32> table{};
     for (size_t i = 0; i < table.size(); ++i) table[i] = uint8_t(i * 7);
     return {
@@ -34,9 +34,9 @@ std::vector<StyleSpec> TypicalStyles() {
         ParagraphStyle("Caf\xC3\xA9 \xE2\x82\xAC").Underline(1).ParaAlign(0x4000),
         ParagraphStyle("\xE8\xA6\x8B\xE5\x87\xBA\xE3\x81\x97").FontWeight(400),
         ParagraphStyle("Table Cell")
-            .Attribute(AttributeEntrySpec::Plain(4, 200))
-            .Attribute(AttributeEntrySpec::WithNumber(7, 1, 3, -45))
-            .Attribute(AttributeEntrySpec::WithTable(9, table))
+            .Attribute(AttributeEntryDef::Plain(4, 200))
+            .Attribute(AttributeEntryDef::WithNumber(7, 1, 3, -45))
+            .Attribute(AttributeEntryDef::WithTable(9, table))
             .SpaceAfter(40),
         ParagraphStyle(""),  // skipped: no name
         CharacterStyle("Odd Type").Type(7).FontWeight(700),  // skipped: neither type
@@ -45,10 +45,10 @@ std::vector<StyleSpec> TypicalStyles() {
 }
 
 // Enough rules for the output buffer to be flushed several times.
-std::vector<StyleSpec> ManyStyles() {
-    std::vector<StyleSpec> styles{ParagraphStyle("[NORMAL]")};
+std::vector<StyleDef> ManyStyles() {
+    std::vector<StyleDef> styles{ParagraphStyle("[NORMAL]")};
     for (int i = 0; i < 80; ++i) {
-        StyleSpec s = ParagraphStyle("Generated style number " + std::to_string(i))
+        StyleDef s = ParagraphStyle("Generated style number " + std::to_string(i))
                           .FaceName("Face " + std::to_string(i % 7))
                           .FontHeight(int16_t(-200 - 20 * (i % 10)))
                           .FontWeight(i % 2 ? 700 : 400)
@@ -69,17 +69,17 @@ std::vector<StyleSpec> ManyStyles() {
 std::vector<SampleDocument> SampleDocuments() {
     std::vector<SampleDocument> docs;
 
-    DocumentSpec typical;
+    DocumentDef typical;
     typical.styles = TypicalStyles();
     docs.push_back({"typical", typical});
 
-    DocumentSpec entries = typical;
+    DocumentDef entries = typical;
     entries.layout = DocumentLayout::Entries;
     entries.entrySizes = {10, 0, 3};
     entries.formatVersion = 1201;
     docs.push_back({"entries", entries});
 
-    DocumentSpec sections;
+    DocumentDef sections;
     sections.formatVersion = 900;
     sections.sections = {{u"Text", 2, 12}, {u"", 2, 0}, {u"Fonts and more", 2, 40}};
     sections.firstTableSize = 6;
@@ -88,15 +88,15 @@ std::vector<SampleDocument> SampleDocuments() {
     sections.styles = {ParagraphStyle("Only").FontWeight(700), CharacterStyle("Link").Parent(1).Underline(1)};
     docs.push_back({"sections", sections});
 
-    DocumentSpec empty;
+    DocumentDef empty;
     docs.push_back({"no-styles", empty});
 
     // A rule longer than the writer's whole buffer.
-    DocumentSpec longName;
+    DocumentDef longName;
     longName.styles = {ParagraphStyle(std::string(9000, 'n')).FontWeight(700), CharacterStyle("after").Italic(1)};
     docs.push_back({"long-name", longName});
 
-    DocumentSpec many;
+    DocumentDef many;
     many.styles = ManyStyles();
     docs.push_back({"many-styles", many});
     return docs;
@@ -104,16 +104,16 @@ std::vector<SampleDocument> SampleDocuments() {
 
 std::vector<SampleDocument> RefusedDocuments() {
     std::vector<SampleDocument> docs;
-    DocumentSpec badName;
+    DocumentDef badName;
     badName.styles = {ParagraphStyle("Fine"), ParagraphStyle("Not/fine").FontWeight(700)};
     docs.push_back({"refused-name", badName});
 
-    DocumentSpec tooNew;
+    DocumentDef tooNew;
     tooNew.formatVersion = 1202;
     tooNew.styles = {ParagraphStyle("Fine")};
     docs.push_back({"refused-version", tooNew});
 
-    DocumentSpec badKind;
+    DocumentDef badKind;
     badKind.sections = {{u"Text", 2, 4}, {u"Other", 3, 4}};
     badKind.styles = {ParagraphStyle("Fine")};
     docs.push_back({"refused-section", badKind});

@@ -13,7 +13,7 @@ namespace rv12::reliability {
 
 struct SampleDocument {
     std::string name;  // a file name stem
-    support::DocumentSpec spec;
+    support::DocumentDef definition;
 };
 
 // Documents that export successfully, one with a rule longer than the

@@ -16,8 +16,8 @@
 namespace rv12css {
 namespace {
 
-using rv12::support::AttributeEntrySpec;
-using rv12::support::StyleSpec;
+using rv12::support::AttributeEntryDef;
+using rv12::support::StyleDef;
 
 std::vector<uint8_t> StyleBlockOf(const std::vector<std::vector<uint8_t>>& records) {
     std::vector<uint8_t> block(16, 0);
@@ -42,8 +42,8 @@ std::array<uint8_t, 32> Table() {
 
 // Records that reach every form of every field: named values, values that
 // only a raw number carries, flags that disagree with the fields.
-std::vector<StyleSpec> UnusualStyles() {
-    std::vector<StyleSpec> styles;
+std::vector<StyleDef> UnusualStyles() {
+    std::vector<StyleDef> styles;
     styles.push_back(rv12::support::ParagraphStyle("\xC3\x9C" "berschrift 1")
                          .FaceName("Caf\xE9 Sans")
                          .FontHeight(-283)
@@ -70,12 +70,12 @@ std::vector<StyleSpec> UnusualStyles() {
                          .ListParam6(32)
                          .BulletChar(111)
                          .ListParam7(0xFFFF)
-                         .Attribute(AttributeEntrySpec::WithTable(1, Table()))
-                         .Attribute(AttributeEntrySpec::WithNumber(4, 4, 3, -200))
-                         .Attribute(AttributeEntrySpec::WithNumber(9, 5, 3, 50))
-                         .Attribute(AttributeEntrySpec::Plain(21, 35))
-                         .Attribute(AttributeEntrySpec::Plain(99, 1, 2)));
-    StyleSpec odd = rv12::support::CharacterStyle("odd")
+                         .Attribute(AttributeEntryDef::WithTable(1, Table()))
+                         .Attribute(AttributeEntryDef::WithNumber(4, 4, 3, -200))
+                         .Attribute(AttributeEntryDef::WithNumber(9, 5, 3, 50))
+                         .Attribute(AttributeEntryDef::Plain(21, 35))
+                         .Attribute(AttributeEntryDef::Plain(99, 1, 2)));
+    StyleDef odd = rv12::support::CharacterStyle("odd")
                         .FaceName(std::string(32, 'x'))
                         .FontHeight(240)
                         .FontWeight(600)
@@ -92,15 +92,15 @@ std::vector<StyleSpec> UnusualStyles() {
                         .CharFlags(0x200 | 0x8)
                         .ParaFlags(0x400);
     odd.parent = -3;
-    AttributeEntrySpec bytes = AttributeEntrySpec::Plain(8, 26, 0);
+    AttributeEntryDef bytes = AttributeEntryDef::Plain(8, 26, 0);
     bytes.reserved = 77;
     bytes.payload = {1, 2, 3, 4, 5, 6, 7, 8};
     odd.attributes.push_back(bytes);
     styles.push_back(odd);
     styles.push_back(rv12::support::ParagraphStyle("marked").TextColor(0x12345678).BackColor(0x80000000).ListType(9));
-    StyleSpec untyped = rv12::support::ParagraphStyle("display none");
+    StyleDef untyped = rv12::support::ParagraphStyle("display none");
     untyped.type = 0;
-    untyped.BackColor(0x80000000).Attribute(AttributeEntrySpec::Plain(1, 21));
+    untyped.BackColor(0x80000000).Attribute(AttributeEntryDef::Plain(1, 21));
     styles.push_back(untyped);
     styles.push_back(rv12::support::ParagraphStyle(std::string("zero\0unit", 9)).Type(7));
     return styles;
@@ -108,13 +108,13 @@ std::vector<StyleSpec> UnusualStyles() {
 
 TEST(StyleDescription, CarriesEveryRecordBackExactly) {
     std::vector<std::vector<uint8_t>> records;
-    for (const StyleSpec& s : UnusualStyles()) records.push_back(rv12::support::BuildStyleRecord(s));
+    for (const StyleDef& s : UnusualStyles()) records.push_back(rv12::support::BuildStyleRecord(s));
     const std::vector<uint8_t> block = StyleBlockOf(records);
 
     const std::vector<StyleLines> lines = DescribeStyles(DecodeBlock(block));
     const std::string text = JsonText(StylesJson(lines, block.size()));
     const StyleDescription description = ReadStyleDescription(ParseJsonText(text));
-    const rv12::support::DocumentSpec& read = description.document;
+    const rv12::support::DocumentDef& read = description.document;
 
     EXPECT_EQ(description.source, RecordSource::StyleBlock);
     ASSERT_EQ(read.styles.size(), records.size());
@@ -124,7 +124,7 @@ TEST(StyleDescription, CarriesEveryRecordBackExactly) {
 
 TEST(StyleDescription, ShowsMeaningsAndUnits) {
     std::vector<std::vector<uint8_t>> records;
-    for (const StyleSpec& s : UnusualStyles()) records.push_back(rv12::support::BuildStyleRecord(s));
+    for (const StyleDef& s : UnusualStyles()) records.push_back(rv12::support::BuildStyleRecord(s));
     const std::vector<uint8_t> block = StyleBlockOf(records);
     const std::string text = StylesText(DescribeStyles(DecodeBlock(block)), block.size());
     for (const char* piece : {"14.15pt", "#ff0000", "centered, keep lines together", "exactly 18pt",
@@ -156,7 +156,7 @@ TEST(StyleDescription, ReadsHandWrittenValues) {
     for (const auto& c : cases) {
         const std::string text = std::string("{\"styles\": [{\"name\": \"s\", \"fields\": {\"") + c.field +
                                  "\": " + c.json + "}}]}";
-        const rv12::support::DocumentSpec doc = ReadStyleDescription(ParseJsonText(text)).document;
+        const rv12::support::DocumentDef doc = ReadStyleDescription(ParseJsonText(text)).document;
         const rv12::support::DecodedStyle decoded =
             DecodeBlock(StyleBlockOf({rv12::support::BuildStyleRecord(doc.styles[0])}))[0];
         EXPECT_EQ(FindField(c.field)->get(decoded.fields), c.expected) << text;
@@ -220,7 +220,7 @@ TEST(InputDetection, TellsDescriptionsAndBlocksApart) {
 
 TEST(StyleBlockDocument, HoldsTheBlockRecordsAsAHostStoresThem) {
     std::vector<std::vector<uint8_t>> records;
-    for (const StyleSpec& s : UnusualStyles()) records.push_back(rv12::support::BuildStyleRecord(s));
+    for (const StyleDef& s : UnusualStyles()) records.push_back(rv12::support::BuildStyleRecord(s));
     // Unused ranges of the fixed part are not part of any description.
     records[0][6] = 0xAB;
     records[1][200] = 0xCD;
@@ -323,7 +323,7 @@ TEST(StyleBlockDocument, OnlyADescriptionFromAStyleBlockIsReadAsAHostStoresIt) {
 }
 
 TEST(StyleBlockDocument, NamesTheFirstStyleTheExportRefuses) {
-    const std::vector<StyleSpec> styles = {
+    const std::vector<StyleDef> styles = {
         rv12::support::ParagraphStyle("fine"), rv12::support::ParagraphStyle("skipped/").Type(0),
         rv12::support::CharacterStyle("a\\b"), rv12::support::ParagraphStyle("@media")};
     EXPECT_EQ(FirstUnwritableName(styles), "a\\b");
