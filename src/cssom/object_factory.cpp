@@ -74,6 +74,8 @@ SimpleSelector* ObjectFactory::CreateSelector(const char* name) {
     return new SimpleSelector(name != nullptr ? name : "");
 }
 
+SimpleSelector* ObjectFactory::CreateSelector(std::string&& name) { return new SimpleSelector(std::move(name)); }
+
 UniversalSelector* ObjectFactory::CreateUniversalSelector() { return new UniversalSelector; }
 
 ClassSelector* ObjectFactory::CreateClassSelector(const char* element, const char* className) {
@@ -92,6 +94,12 @@ StyleRule* ObjectFactory::CreateRule(SelectorList* selectors, DeclarationList* d
     AdoptedList<DeclarationList> declarationGuard(declarations);
     auto rule = std::make_unique<StyleRule>();
     rule->Adopt(*selectorGuard, *declarationGuard);
+    return rule.release();
+}
+
+StyleRule* ObjectFactory::CreateRule(SelectorList& selectors, DeclarationList& declarations) {
+    auto rule = std::make_unique<StyleRule>();
+    rule->Adopt(selectors, declarations);
     return rule.release();
 }
 

@@ -2,6 +2,8 @@
 // made. Results belong to the caller until handed on.
 #pragma once
 
+#include <string>
+
 #include "cssom/declaration.h"
 #include "cssom/rule.h"
 #include "cssom/selector.h"
@@ -19,6 +21,8 @@ public:
 
     // Null name gives the empty name.
     SimpleSelector* CreateSelector(const char* name);
+    // The same for a name the caller gives up.
+    SimpleSelector* CreateSelector(std::string&& name);
     UniversalSelector* CreateUniversalSelector();
     ClassSelector* CreateClassSelector(const char* element, const char* className);
 
@@ -28,6 +32,9 @@ public:
     // Both lists given: the rule takes their elements and the list objects are
     // deleted. Either missing: an empty rule, the lists stay with the caller.
     StyleRule* CreateRule(SelectorList* selectors, DeclarationList* declarations);
+    // The rule takes the lists' elements and the lists stay with the caller,
+    // empty; when the rule cannot be made, they keep their elements.
+    StyleRule* CreateRule(SelectorList& selectors, DeclarationList& declarations);
 
 private:
     ObjectFactory() = default;

@@ -1,5 +1,6 @@
 #include "cssom/style_sheet.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "cssom/object_factory.h"
@@ -16,28 +17,47 @@ ResolvedStyle::ResolvedStyle(std::string name) : name_(std::move(name)) {}
 
 ResolvedStyle::~ResolvedStyle() = default;
 
-void ResolvedStyle::Set(PropertyId id, const std::string& value) {
-    if (!IsTableId(id)) {
-        otherValues_.insert_or_assign(id, value);
-        return;
-    }
-    uint8_t& slot = slots_[id];
-    if (slot != 0) {
-        values_[slot - 1] = value;
-    } else {
+const std::string** ResolvedStyle::Find(PropertyId id) {
+    if (IsTableId(id)) return slots_[id] != 0 ? &values_[slots_[id] - 1] : nullptr;
+    const auto found = otherValues_.find(id);
+    return found != otherValues_.end() ? &found->second : nullptr;
+}
+
+void ResolvedStyle::Store(PropertyId id, const std::string* value) {
+    if (const std::string** stored = Find(id)) {
+        *stored = value;
+    } else if (IsTableId(id)) {
         values_.push_back(value);
-        slot = uint8_t(values_.size());
+        slots_[id] = uint8_t(values_.size());
+    } else {
+        otherValues_.emplace(id, value);
     }
 }
+
+void ResolvedStyle::Set(PropertyId id, const std::string& value) {
+    if (const std::string** stored = Find(id)) {
+        for (const auto& copy : copies_) {
+            if (copy.get() == *stored) {
+                *copy = value;  // a copy this style owns is replaced in place
+                return;
+            }
+        }
+    }
+    auto copy = std::make_unique<std::string>(value);
+    copies_.push_back(std::move(copy));
+    Store(id, copies_.back().get());
+}
+
+void ResolvedStyle::Refer(PropertyId id, const std::string& value) { Store(id, &value); }
 
 const std::string& ResolvedStyle::ValueRef(PropertyId id) const {
     static const std::string empty;
     if (IsTableId(id)) {
         const uint8_t slot = slots_[id];
-        return slot != 0 ? values_[slot - 1] : empty;
+        return slot != 0 ? *values_[slot - 1] : empty;
     }
     const auto found = otherValues_.find(id);
-    return found != otherValues_.end() ? found->second : empty;
+    return found != otherValues_.end() ? *found->second : empty;
 }
 
 std::string ResolvedStyle::GetValueOf(PropertyId id) const { return ValueRef(id); }
@@ -51,17 +71,18 @@ Declaration* ResolvedStyle::GetDeclarationFor(PropertyId id) const {
 
 bool ResolvedStyle::IsEmpty() const { return values_.empty() && otherValues_.empty(); }
 
+void ResolvedStyle::ReserveValues(size_t count) { values_.reserve(std::min<size_t>(count, prop::Count)); }
+
 StyleSheet::StyleSheet() = default;
 
 StyleSheet::~StyleSheet() {
-    // The index keys view selector texts, so it goes before the rules.
-    rulesByName_.clear();
     while (!rules_.empty()) {
         delete rules_.back();
         rules_.pop_back();
     }
-    for (auto& entry : cache_) delete entry.second;
-    cache_.clear();
+    // Keys are not read from here on, so the texts they view may be gone.
+    for (auto& entry : names_) delete entry.second.resolved;
+    names_.clear();
 }
 
 void StyleSheet::AddRule(StyleRule* rule) {
@@ -69,39 +90,57 @@ void StyleSheet::AddRule(StyleRule* rule) {
     std::unique_ptr<StyleRule> owned(rule);
     // Room first, so that nothing below can fail once the rule is indexed.
     if (rules_.size() == rules_.capacity()) rules_.reserve(rules_.empty() ? 16 : rules_.size() * 2);
-    try {
-        IndexRule(rule);
-    } catch (...) {
-        UnindexRule(rule);
-        throw;
+    if (indexed_) {
+        try {
+            IndexRule(rule);
+        } catch (...) {
+            UnindexRule(rule);
+            throw;
+        }
     }
     rules_.push_back(owned.release());
 }
 
-void StyleSheet::IndexRule(StyleRule* rule) {
+void StyleSheet::EnsureIndex() const {
+    if (indexed_) return;
+    size_t selectors = 0;
+    for (const StyleRule* rule : rules_) selectors += rule->GetSelectors().size();
+    try {
+        names_.reserve(selectors);
+        for (StyleRule* rule : rules_) IndexRule(rule);
+    } catch (...) {
+        // No result is cached before the index exists, so nothing else is lost.
+        names_.clear();
+        throw;
+    }
+    indexed_ = true;
+}
+
+void StyleSheet::IndexRule(StyleRule* rule) const {
     for (const Selector* selector : rule->GetSelectors()) {
         if (selector == nullptr) continue;
         const std::string& text = selector->GetText();
-        std::vector<StyleRule*>& named = rulesByName_[std::string_view(text)];
+        std::vector<StyleRule*>& named = names_[std::string_view(text)].rules;
         // A rule naming one text twice is listed once.
         if (named.empty() || named.back() != rule) named.push_back(rule);
     }
 }
 
-void StyleSheet::UnindexRule(const StyleRule* rule) noexcept {
+void StyleSheet::UnindexRule(const StyleRule* rule) const noexcept {
     for (const Selector* selector : rule->GetSelectors()) {
         if (selector == nullptr) continue;
-        const auto found = rulesByName_.find(std::string_view(selector->GetText()));
-        if (found == rulesByName_.end()) continue;
-        std::vector<StyleRule*>& named = found->second;
+        const auto found = names_.find(std::string_view(selector->GetText()));
+        if (found == names_.end()) continue;
+        std::vector<StyleRule*>& named = found->second.rules;
         if (!named.empty() && named.back() == rule) named.pop_back();
-        if (named.empty()) rulesByName_.erase(found);
+        if (named.empty() && found->second.resolved == nullptr) names_.erase(found);
     }
 }
 
 const std::vector<StyleRule*>* StyleSheet::RulesNamed(std::string_view name) const {
-    const auto found = rulesByName_.find(name);
-    return found != rulesByName_.end() ? &found->second : nullptr;
+    EnsureIndex();
+    const auto found = names_.find(name);
+    return found != names_.end() && !found->second.rules.empty() ? &found->second.rules : nullptr;
 }
 
 ResolvedStyle* StyleSheet::Resolve(const char* name) {
@@ -109,23 +148,28 @@ ResolvedStyle* StyleSheet::Resolve(const char* name) {
 }
 
 ResolvedStyle* StyleSheet::Resolve(std::string_view name) {
-    const auto cached = cache_.find(name);
-    if (cached != cache_.end()) return cached->second;
+    EnsureIndex();
+    auto found = names_.find(name);
+    if (found != names_.end() && found->second.resolved != nullptr) return found->second.resolved;
 
     auto style = std::make_unique<ResolvedStyle>(std::string(name));
-    if (const std::vector<StyleRule*>* rules = RulesNamed(name)) {
-        for (const StyleRule* rule : *rules) {
+    if (found != names_.end()) {
+        size_t declarations = 0;
+        for (const StyleRule* rule : found->second.rules) declarations += rule->GetDeclarations().size();
+        style->ReserveValues(declarations);
+        for (const StyleRule* rule : found->second.rules) {
             for (const Declaration* declaration : rule->GetDeclarations()) {
                 if (declaration != nullptr) {
-                    style->Set(declaration->GetPropertyId(), declaration->GetValue());
+                    style->Refer(declaration->GetPropertyId(), declaration->GetValue());
                 }
             }
         }
+    } else {
+        // A name no rule has: the entry's key views the style's own name.
+        found = names_.emplace(std::string_view(style->GetName()), NameEntry{}).first;
     }
-    ResolvedStyle* result = style.get();
-    cache_.emplace(std::string_view(result->GetName()), result);
-    style.release();
-    return result;
+    found->second.resolved = style.release();
+    return found->second.resolved;
 }
 
 DeclarationList* StyleSheet::GetMatchingDeclarations(const char* name) const {
@@ -133,8 +177,9 @@ DeclarationList* StyleSheet::GetMatchingDeclarations(const char* name) const {
 }
 
 DeclarationList* StyleSheet::GetMatchingDeclarations(std::string_view name) const {
+    const std::vector<StyleRule*>* rules = RulesNamed(name);
     std::unique_ptr<DeclarationList> list(ObjectFactory::Instance().CreateDeclarationList());
-    if (const std::vector<StyleRule*>* rules = RulesNamed(name)) {
+    if (rules != nullptr) {
         for (const StyleRule* rule : *rules) {
             for (Declaration* declaration : rule->GetDeclarations()) {
                 if (declaration != nullptr) list->push_back(declaration);

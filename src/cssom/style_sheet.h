@@ -20,9 +20,11 @@ class ResolvedStyle {
 public:
     explicit ResolvedStyle(std::string name);
     ~ResolvedStyle();
+    ResolvedStyle(const ResolvedStyle&) = delete;
+    ResolvedStyle& operator=(const ResolvedStyle&) = delete;
 
     const std::string& GetName() const { return name_; }
-    // Replaces any value stored under the id.
+    // Replaces any value stored under the id with a copy of value.
     void Set(PropertyId id, const std::string& value);
     // Copy of the stored text, empty when none.
     std::string GetValueOf(PropertyId id) const;
@@ -31,14 +33,26 @@ public:
     // New plain Declaration owned by the caller: id 0 and "" when absent.
     Declaration* GetDeclarationFor(PropertyId id) const;
     bool IsEmpty() const;
+    // Room for this many table values, so that filling grows nothing.
+    void ReserveValues(size_t count);
 
 private:
+    friend class StyleSheet;
+    // As Set, but the text stays where it is: the sheet's results view the
+    // values of its rules' declarations, which live as long as the sheet
+    // and are not changed once the sheet has been filled.
+    void Refer(PropertyId id, const std::string& value);
+    // Where the value under the id is kept; null when none.
+    const std::string** Find(PropertyId id);
+    void Store(PropertyId id, const std::string* value);
+
     std::string name_;
     // Table ids keep their value at slots_[id] - 1 in values_ (0: absent), so
-    // a style costs little more than the values it holds.
+    // a style costs little more than a pointer per value.
     uint8_t slots_[prop::Count + 1] = {};
-    std::vector<std::string> values_;
-    std::map<PropertyId, std::string> otherValues_;  // ids outside the table
+    std::vector<const std::string*> values_;
+    std::map<PropertyId, const std::string*> otherValues_;  // ids outside the table
+    std::vector<std::unique_ptr<std::string>> copies_;      // the texts given to Set
 };
 
 class StyleSheet {
@@ -61,18 +75,32 @@ public:
     DeclarationList* GetMatchingDeclarations(std::string_view name) const;
 
 private:
+    // Per selector text: the rules that have a selector with it, in order,
+    // each once, and its cached result once resolved.
+    struct NameEntry {
+        std::vector<StyleRule*> rules;
+        ResolvedStyle* resolved = nullptr;
+    };
+
+    // The index is made at the first lookup, over every rule added by then;
+    // rules added later are indexed as they come. Nothing but a lookup needs
+    // it, so a sheet that is only written (the export) never pays for it.
+    // Const lookups may make it too: like every other use of a sheet, they
+    // are not to run on two threads at once.
+    void EnsureIndex() const;
     // Rules that have a selector with this text, in order, each once; null
     // when there are none.
     const std::vector<StyleRule*>* RulesNamed(std::string_view name) const;
-    void IndexRule(StyleRule* rule);
+    void IndexRule(StyleRule* rule) const;
     // Undoes a partial IndexRule of the most recently indexed rule.
-    void UnindexRule(const StyleRule* rule) noexcept;
+    void UnindexRule(const StyleRule* rule) const noexcept;
 
     std::vector<StyleRule*> rules_;
-    // Keys view the texts of selectors the sheet's rules own.
-    std::unordered_map<std::string_view, std::vector<StyleRule*>> rulesByName_;
-    // Keys view the names of the cached styles.
-    std::unordered_map<std::string_view, ResolvedStyle*> cache_;
+    // Keys view the texts of selectors the sheet's rules own, or the names of
+    // cached styles that no rule names. Filled by the first lookup (const
+    // ones included), hence mutable.
+    mutable std::unordered_map<std::string_view, NameEntry> names_;
+    mutable bool indexed_ = false;
 };
 
 }  // namespace rv12

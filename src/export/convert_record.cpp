@@ -83,11 +83,14 @@ void AppendFaceName(DeclarationList& list, const StyleRecordFields& r) {
     AppendDeclaration(list, prop::FontFamily, reinterpret_cast<const char*>(r.faceName.data()), length);
 }
 
-const std::u16string& AsWideString(const std::u16string& name, std::true_type) { return name; }
-WideString AsWideString(const std::u16string& name, std::false_type) { return WideString(name.begin(), name.end()); }
-
+// The name as WCHAR units: itself where WCHAR is char16_t, else a copy.
+template <class Unit = WCHAR>
 decltype(auto) AsWideString(const std::u16string& name) {
-    return AsWideString(name, std::is_same<WCHAR, char16_t>());
+    if constexpr (std::is_same_v<Unit, char16_t>) {
+        return (name);
+    } else {
+        return std::basic_string<Unit>(name.begin(), name.end());
+    }
 }
 
 }  // namespace
@@ -95,8 +98,7 @@ decltype(auto) AsWideString(const std::u16string& name) {
 std::string SelectorText(const std::u16string& name) {
     if (name.empty()) return std::string();
     // Where WCHAR is char16_t the name is used as it is.
-    std::conditional_t<std::is_same_v<WCHAR, char16_t>, const std::u16string&, const WideString> wide =
-        AsWideString(name);
+    decltype(auto) wide = AsWideString(name);
     const int units = int(wide.size());
     // Sized by the conversion itself, so a long name is never cut.
     const int needed = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);

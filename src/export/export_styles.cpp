@@ -1,6 +1,9 @@
 #include "export/export_styles.h"
 
+#include <array>
+#include <cstring>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@ void ExportStyles(const StyleList& list, StyleSheet& sheet) {
     std::vector<std::optional<StyleRecordFields>> reduced(records.size());
 
     bool normalStyleSeen = false;
+    std::u16string name;  // reused, so its room settles after a few records
     for (size_t i = 0; i < records.size(); ++i) {
         const RecordSpan& record = records[i];
         if (record.nameSize <= 2) continue;
@@ -44,7 +48,7 @@ void ExportStyles(const StyleList& list, StyleSheet& sheet) {
         if (style.fields.styleType != record::kParagraphStyle &&
             style.fields.styleType != record::kCharacterStyle)
             continue;
-        const std::u16string name = ReadRecordName(record);
+        ReadRecordName(record, name);
         // A name that ends at once would give a rule without a selector.
         if (name.empty()) continue;
         if (!normalStyleSeen && record.nameSize >= 9 && IsNormalStyleName(name)) {
@@ -66,31 +70,74 @@ void ExportStyles(const StyleList& list, StyleSheet& sheet) {
     }
 }
 
+namespace {
+
+// The property names with their lengths, measured once.
+std::string_view PropertyNameOf(PropertyId id) {
+    static const auto kNames = [] {
+        std::array<std::string_view, prop::Count + 1> names{};
+        for (PropertyId i = 1; i <= prop::Count; ++i) {
+            if (const char* name = GetPropertyName(i)) names[size_t(i)] = name;
+        }
+        return names;
+    }();
+    if (id >= 1 && id <= prop::Count) return kNames[size_t(id)];
+    const char* name = GetPropertyName(id);
+    return name != nullptr ? std::string_view(name) : std::string_view();
+}
+
+// Appends to a buffer sized beforehand.
+class LineWriter {
+public:
+    explicit LineWriter(char* at) : at_(at) {}
+    void Put(std::string_view text) {
+        if (text.empty()) return;
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    char* End() const { return at_; }
+
+private:
+    char* at_;
+};
+
+}  // namespace
+
 void WriteRules(const StyleSheet& sheet, TextSink& sink) {
-    std::string line;  // reused, so its capacity settles after a few rules
+    std::vector<char> line;  // reused, so its size settles after a few rules
     for (const StyleRule* rule : sheet.GetRules()) {
         if (!rule) continue;
-        line.clear();
-        line += ' ';
         const auto& selectors = rule->GetSelectors();
-        if (!selectors.empty() && selectors.front()) line += selectors.front()->GetText();
-        line += " {";
+        const std::string_view selector =
+            !selectors.empty() && selectors.front() ? std::string_view(selectors.front()->GetText()) : "";
+        // " selector {", then "name: value;" or "name: 'value';", then "}\r\n".
+        size_t size = 1 + selector.size() + 2 + 3;
+        for (const Declaration* declaration : rule->GetDeclarations()) {
+            if (!declaration) continue;
+            size += PropertyNameOf(declaration->GetPropertyId()).size() + 2 + declaration->GetValue().size() + 3;
+        }
+        if (line.size() < size) line.resize(size);
+
+        LineWriter out(line.data());
+        out.Put(" ");
+        out.Put(selector);
+        out.Put(" {");
         for (const Declaration* declaration : rule->GetDeclarations()) {
             if (!declaration) continue;
             const PropertyId id = declaration->GetPropertyId();
-            if (const char* name = GetPropertyName(id)) line += name;
-            line += ": ";
+            out.Put(PropertyNameOf(id));
             if (id == prop::FontFamily) {
-                line += '\'';
-                line += declaration->GetValue();
-                line += "';";
+                out.Put(": '");
+                out.Put(declaration->GetValue());
+                out.Put("';");
             } else {
-                line += declaration->GetValue();
-                line += ';';
+                out.Put(": ");
+                out.Put(declaration->GetValue());
+                out.Put(";");
             }
         }
-        line += "}\r\n";
-        sink.Append(line.data(), line.size());
+        out.Put("}\r\n");
+        sink.Append(line.data(), size_t(out.End() - line.data()));
         sink.RuleEnded();
     }
 }

@@ -29,13 +29,24 @@ MemoryOutput::~MemoryOutput() {
 void MemoryOutput::Prepare() {
     block_ = GlobalAlloc(kBlockFlags, 1);
     if (!block_) Fail(FilterResult::OutOfMemory);
+    capacity_ = 1;
+    textSize_ = 0;
 }
 
 void MemoryOutput::Write(const char* data, size_t size) {
+    if (size == 0) return;
     if (size > std::numeric_limits<size_t>::max() - textSize_ - 1) Fail(FilterResult::OutOfMemory);
-    HGLOBAL grown = GlobalReAlloc(block_, textSize_ + size + 1, kBlockFlags);
-    if (!grown) Fail(FilterResult::OutOfMemory);
-    block_ = grown;
+    const size_t needed = textSize_ + size + 1;
+    if (needed > capacity_) {
+        // Doubling keeps the number of resizes (each may move the block)
+        // logarithmic in the text's length; bytes beyond the text stay zero.
+        const size_t doubled = capacity_ <= std::numeric_limits<size_t>::max() / 2 ? capacity_ * 2 : needed;
+        const size_t capacity = std::max(needed, doubled);
+        HGLOBAL grown = GlobalReAlloc(block_, capacity, kBlockFlags);
+        if (!grown) Fail(FilterResult::OutOfMemory);
+        block_ = grown;
+        capacity_ = capacity;
+    }
     BlockLock lock;
     auto* bytes = static_cast<char*>(lock.Lock(block_));
     if (!bytes) Fail(FilterResult::OutOfMemory);
@@ -44,8 +55,17 @@ void MemoryOutput::Write(const char* data, size_t size) {
 }
 
 HGLOBAL MemoryOutput::Release() {
+    if (block_ && capacity_ != textSize_ + 1) {
+        // The host gets a block of exactly the text and its zero byte.
+        HGLOBAL trimmed = GlobalReAlloc(block_, textSize_ + 1, kBlockFlags);
+        if (!trimmed) Fail(FilterResult::OutOfMemory);
+        block_ = trimmed;
+        capacity_ = textSize_ + 1;
+    }
     HGLOBAL block = block_;
     block_ = nullptr;
+    capacity_ = 0;
+    textSize_ = 0;
     return block;
 }
 

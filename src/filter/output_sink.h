@@ -42,14 +42,19 @@ public:
 
     // Allocates the one-byte block; OutOfMemory when that fails.
     void Prepare();
-    // Grows the block and copies; OutOfMemory when it cannot be resized or
-    // locked (the block stays with this object).
+    // Copies after the text, growing the block by doubling when the text and
+    // its zero byte would not fit; every byte beyond the text is zero.
+    // OutOfMemory when it cannot be resized or locked (the block stays with
+    // this object).
     void Write(const char* data, size_t size) override;
-    // The block, now the caller's.
+    // The block, cut to the text and its zero byte, now the caller's; null
+    // when there is none. OutOfMemory when it cannot be cut (the block stays
+    // with this object).
     HGLOBAL Release();
 
 private:
     HGLOBAL block_ = nullptr;
+    size_t capacity_ = 0;  // the block's size
     size_t textSize_ = 0;
 };
 

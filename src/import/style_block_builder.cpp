@@ -9,6 +9,9 @@ StyleBlockBuilder::StyleBlockBuilder(StyleSheet& sheet)
     : sheet_(sheet), buffer_(block_), converter_(sheet, buffer_, fixed_) {}
 
 void StyleBlockBuilder::ConvertRules() {
+    size_t selectors = 0;
+    for (const StyleRule* rule : sheet_.GetRules()) selectors += rule->GetSelectors().size();
+    names_.reserve(selectors);
     for (const StyleRule* rule : sheet_.GetRules()) {
         for (const Selector* selector : rule->GetSelectors()) {
             if (selector != nullptr) ConvertSelector(*selector);

@@ -4,6 +4,7 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -68,6 +69,27 @@ bool Readable(const void* p, size_t bytes) {
         if (!PageReadable(at)) return false;
     }
     return true;
+}
+
+// Every page of [start, end) writable. The kernel is asked to fault the
+// pages in as a write would, without writing (MADV_POPULATE_WRITE, Linux
+// 5.14): it succeeds only where a write would succeed and leaves the bytes
+// alone, so a thread writing there at the same time loses nothing (reading a
+// byte and writing it back could undo such a write). Any refusal (unmapped,
+// read-only or inaccessible pages, a mapping it cannot populate, no memory
+// to populate with, an older kernel without that advice) leaves the answer
+// to the mapping table, which is slow but exact; usable pointers are the
+// common case.
+bool Writable(uintptr_t start, uintptr_t end) {
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = PageSize();
+    const uintptr_t first = start / page * page;
+    const uintptr_t last = (end - 1) / page * page;  // end > start here
+    if (last <= UINTPTR_MAX - page &&
+        madvise(reinterpret_cast<void*>(first), last + page - first, MADV_POPULATE_WRITE) == 0)
+        return true;
+#endif
+    return RangeHasPermission(start, end, 'w', 1);
 }
 
 // ---- Windows-1252 -------------------------------------------------------
@@ -141,7 +163,7 @@ BOOL IsBadWritePtr(void* p, UINT_PTR bytes) {
     if (bytes == 0) return FALSE;
     const uintptr_t start = reinterpret_cast<uintptr_t>(p);
     if (start + bytes < start) return TRUE;
-    return !RangeHasPermission(start, start + bytes, 'w', 1);
+    return !Writable(start, start + bytes);
 }
 
 // Readable up to and including the terminating zero, or maxChars bytes.

@@ -70,12 +70,15 @@ TEST_F(OutOfMemoryFixture, CreateDeclarationFailsWhole) {
 
 // Each allocation of AddRule and Resolve in turn fails; the sheet must go on
 // giving the answers it gave before, and take the rule once it succeeds.
+// A lookup has been made, so each later rule is indexed as it is added.
 TEST_F(OutOfMemoryFixture, SheetStaysConsistent) {
     StyleSheet sheet;
     SelectorList* selectors;
     DeclarationList* declarations;
     Lists({"h1"}, selectors, declarations);
     sheet.AddRule(factory.CreateRule(selectors, declarations));
+    std::unique_ptr<DeclarationList> first(sheet.GetMatchingDeclarations("h1"));
+    ASSERT_EQ(first->size(), 1u);
 
     long failures = 0;
     for (long succeeding = 0;; ++succeeding) {
@@ -119,6 +122,48 @@ TEST_F(OutOfMemoryFixture, SheetStaysConsistent) {
     EXPECT_EQ(h1->size(), 5u);
     std::unique_ptr<DeclarationList> h3(sheet.GetMatchingDeclarations("h3"));
     EXPECT_EQ(h3->size(), 4u) << "a rule naming h3 twice contributes once";
+}
+
+// The index of rules by name is made at the first lookup; each of its
+// allocations in turn fails, and the next lookup gives the full answer.
+TEST_F(OutOfMemoryFixture, FirstLookupThatRunsOutOfMemoryLeavesTheSheetWhole) {
+    for (bool resolveFirst : {false, true}) {
+        StyleSheet sheet;
+        for (const std::vector<const char*>& names :
+             std::vector<std::vector<const char*>>{{"h1", "h2"}, {"a-name-beyond-any-small-buffer"}, {"h2", "h1"}}) {
+            SelectorList* selectors;
+            DeclarationList* declarations;
+            Lists(names, selectors, declarations);
+            sheet.AddRule(factory.CreateRule(selectors, declarations));
+        }
+        long failures = 0;
+        for (long succeeding = 0;; ++succeeding) {
+            AllocationFault fault(succeeding);
+            try {
+                if (resolveFirst) {
+                    ResolvedStyle* style = sheet.Resolve("h1");
+                    ASSERT_FALSE(fault.Fired());
+                    EXPECT_EQ(style->GetValueOf(prop::Color), "h1");
+                } else {
+                    std::unique_ptr<DeclarationList> list(sheet.GetMatchingDeclarations("h1"));
+                    ASSERT_FALSE(fault.Fired());
+                    EXPECT_EQ(list->size(), 4u);
+                }
+            } catch (const std::bad_alloc&) {
+                ASSERT_TRUE(fault.Fired());
+                ++failures;
+                continue;
+            }
+            break;
+        }
+        EXPECT_GT(failures, 1) << "the index is made by the first lookup";
+        std::unique_ptr<DeclarationList> h2(sheet.GetMatchingDeclarations("h2"));
+        EXPECT_EQ(h2->size(), 4u);
+        std::unique_ptr<DeclarationList> other(sheet.GetMatchingDeclarations("a-name-beyond-any-small-buffer"));
+        EXPECT_EQ(other->size(), 1u);
+        EXPECT_EQ(sheet.Resolve("h2")->GetValueOf(prop::Color), "h1");
+        EXPECT_TRUE(sheet.Resolve("h3")->IsEmpty());
+    }
 }
 
 TEST(Allocations, CachedResolveAllocatesNothing) {

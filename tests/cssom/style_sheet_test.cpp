@@ -135,6 +135,9 @@ TEST_F(CascadeFixture, ResolveIsCachedPerExactName) {
     EXPECT_TRUE(sheet.Resolve("h9")->IsEmpty());
     // A name looked up for the first time sees every rule.
     EXPECT_EQ(sheet.Resolve("h1x")->GetValueOf(prop::Color), "");
+    Add({"late", "h9"}, {{prop::Color, "teal"}});
+    EXPECT_EQ(sheet.Resolve("late")->GetValueOf(prop::Color), "teal");
+    EXPECT_EQ(Matching("h9"), (std::vector<std::string>{"24:olive", "24:teal"}));
     EXPECT_EQ(Matching("h1"), (std::vector<std::string>{"24:red", "34:10pt", "24:blue", "24:olive",
                                                         "37:italic"}));
 }

@@ -105,6 +105,58 @@ TEST(MemoryOutput, BlockHoldsTheTextAndOneZeroByte) {
 }
 
 #ifndef _WIN32
+// The block grows by doubling, not by each piece, and is cut to the text and
+// its zero byte when handed over, whatever its size was.
+TEST(MemoryOutput, GrowsGeometricallyAndHandsOverTheExactSize) {
+    using faults::Service;
+    for (size_t pieces : {size_t(1), size_t(2), size_t(3), size_t(1000)}) {
+        faults::Reset();
+        MemoryOutput output;
+        output.Prepare();
+        std::string expected;
+        for (size_t i = 0; i < pieces; ++i) {
+            const std::string piece = Rule(6000 + i % 7, char('a' + i % 26));
+            output.Write(piece.data(), piece.size());
+            expected += piece;
+        }
+        // 1000 pieces of about 6000 bytes: a resize per piece would be 1000.
+        EXPECT_LE(faults::CallCount(Service::GlobalReAlloc), 12u) << pieces;
+        HGLOBAL block = output.Release();
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(GlobalSize(block), expected.size() + 1) << pieces;
+        const char* bytes = static_cast<const char*>(GlobalLock(block));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(std::string(bytes, expected.size() + 1), expected + '\0') << pieces;
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+    faults::Reset();
+}
+
+// When the block cannot be cut at hand-over, nothing is handed over and the
+// block stays with the output, which frees it.
+TEST(MemoryOutput, ABlockThatCannotBeCutStaysWithTheOutput) {
+    using faults::Service;
+    const size_t before = faults::LiveBlocks();
+    {
+        MemoryOutput output;
+        output.Prepare();
+        output.Write("abc", 3);
+        output.Write("de", 2);  // the block (8 bytes) is now larger than the text
+        faults::Reset();
+        faults::FailNthCall(Service::GlobalReAlloc, 1);
+        try {
+            output.Release();
+            ADD_FAILURE() << "the failed resize must come through";
+        } catch (const FilterError& error) {
+            EXPECT_EQ(error.result, FilterResult::OutOfMemory);
+        }
+        faults::Reset();
+        EXPECT_EQ(faults::LiveBlocks(), before + 1);
+    }
+    EXPECT_EQ(faults::LiveBlocks(), before);
+}
+
 TEST(MemoryOutput, FreesABlockThatWasNotTakenAndSurvivesFailures) {
     using faults::Service;
     const size_t before = faults::LiveBlocks();
