@@ -13,6 +13,15 @@ public:
         kControl = 2,     // 0x00 to 0x1F and 0x7F
         kNameByte = 4,    // letters, digits, "-"
         kValueByte = 8,   // letters, digits, # . - ( ) , " ' % / and 0x80 to 0xFF
+        // Where the scanner's runs of plainly kept bytes end.
+        kBlockStop = 16,     // "/", "}" and control bytes
+        kSelectorStop = 32,  // "/", "{", ";", "@", whitespace and control bytes
+        // Where a run of value bytes that a value keeps as they are ends: any
+        // byte that is neither a value byte nor a space.
+        kValueStop = 64,
+        // What ends a step of the declaration reader: ":", ";", and the bytes
+        // that may follow a block ("}" and the zero).
+        kPairMark = 128,
     };
 
     constexpr ByteClasses() : classes_() {
@@ -28,6 +37,11 @@ public:
             if (alnum || c == '#' || c == '.' || c == '-' || c == '(' || c == ')' || c == ',' ||
                 c == '"' || c == '\'' || c == '%' || c == '/' || c >= 0x80)
                 bits |= kValueByte;
+            if (c == '/' || c == '}' || (bits & kControl)) bits |= kBlockStop;
+            if (c == '/' || c == '{' || c == ';' || c == '@' || (bits & (kWhitespace | kControl)))
+                bits |= kSelectorStop;
+            if (!(bits & kValueByte) && c != ' ') bits |= kValueStop;
+            if (c == ':' || c == ';' || c == '}' || c == 0) bits |= kPairMark;
             classes_[c] = bits;
         }
     }
@@ -46,6 +60,9 @@ inline bool IsWhitespaceByte(char c) { return kByteClasses.Has(c, ByteClasses::k
 inline bool IsControlByte(char c) { return kByteClasses.Has(c, ByteClasses::kControl); }
 inline bool IsNameByte(char c) { return kByteClasses.Has(c, ByteClasses::kNameByte); }
 inline bool IsValueByte(char c) { return kByteClasses.Has(c, ByteClasses::kValueByte); }
+inline bool IsBlockStop(char c) { return kByteClasses.Has(c, ByteClasses::kBlockStop); }
+inline bool IsSelectorStop(char c) { return kByteClasses.Has(c, ByteClasses::kSelectorStop); }
+inline bool IsValueStop(char c) { return kByteClasses.Has(c, ByteClasses::kValueStop); }
 
 inline char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

@@ -1,5 +1,6 @@
 #include "parser/declaration_builder.h"
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,56 +53,177 @@ void DeclarationSink::ReportUnused(PropertyId shorthand, std::string_view word) 
     if (observer_ != nullptr) observer_->OnWordUnused(OffsetOf(word), shorthand, word);
 }
 
-DeclarationList* BuildDeclarations(std::string_view block, ParseObserver* observer,
-                                   const std::vector<size_t>* sourceOffsets) {
+namespace {
+
+// Deletes the declarations a block made when its reading stops before they
+// are handed out in a list.
+class MadeGuard {
+public:
+    explicit MadeGuard(DeclarationList& made) : made_(made) {}
+    ~MadeGuard() {
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it) delete *it;
+        made_.clear();
+    }
+    MadeGuard(const MadeGuard&) = delete;
+    MadeGuard& operator=(const MadeGuard&) = delete;
+
+private:
+    DeclarationList& made_;
+};
+
+}  // namespace
+
+DeclarationList* DeclarationReader::Read(std::string_view block, ParseObserver* observer,
+                                         const std::vector<size_t>* sourceOffsets) {
+    if (block.empty()) return nullptr;
+    copy_.assign(block.data(), block.size());
+    return ReadBlock(copy_, observer, Source{sourceOffsets, 0, false});
+}
+
+DeclarationList* DeclarationReader::ReadInPlace(std::string_view block, size_t offset,
+                                                ParseObserver* observer) {
+    // Control bytes alone would leave no block text at all.
+    size_t i = 0;
+    while (i < block.size() && IsControlByte(block[i])) ++i;
+    if (i == block.size()) return nullptr;
+    return ReadBlock(block, observer, Source{nullptr, offset, true});
+}
+
+DeclarationList* DeclarationReader::ReadBlock(std::string_view block, ParseObserver* observer,
+                                              const Source& source) {
     if (block.empty()) return nullptr;
 
-    ListGuard<DeclarationList> list(ObjectFactory::Instance().CreateDeclarationList());
-    DeclarationSink sink(*list.Get(), observer);
-    std::string name;
-    std::string value;
-    bool colon = false;
+    made_.clear();
+    const MadeGuard guard(made_);
+    DeclarationSink sink(made_, observer, &shorthands_);
+    // ";" or the end of the block closes a pair.
+    for (size_t begin = 0;;) {
+        const size_t end = ReadPair(sink, block, begin, source);
+        if (end >= block.size()) break;
+        begin = end + 1;
+    }
 
+    // The list gets exactly the room its declarations take.
+    ListGuard<DeclarationList> list(ObjectFactory::Instance().CreateDeclarationList());
+    list->reserve(made_.size());
+    list->insert(list->end(), made_.begin(), made_.end());
+    made_.clear();
+    return list.Release();
+}
+
+// Before the first ":" the name bytes make the name; after it the value bytes
+// make the value, each whitespace byte after the first value byte a space.
+// (In place, the control bytes, whitespace or not, are not there to count.)
+// Name and value are views into the block when their bytes lie together, as
+// they almost always do; otherwise they are gathered in the reader's buffers.
+// The loops that look for the next byte of interest rely on the byte after
+// the block to stop them.
+size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block, size_t begin,
+                                   const Source& source) {
+    ParseObserver* const observer = sink.Observer();
+    const char* const text = block.data();
+    const size_t end = block.size();
     // Diagnostics only: where the name starts and where each value byte came from.
-    std::vector<size_t> valueOffsets;
-    size_t nameOffset = 0;
-    const auto sourceOf = [sourceOffsets](size_t i) {
-        return sourceOffsets != nullptr && i < sourceOffsets->size() ? (*sourceOffsets)[i] : i;
+    const auto sourceOf = [&source](size_t i) {
+        if (source.offsets == nullptr) return source.base + i;
+        return i < source.offsets->size() ? (*source.offsets)[i] : i;
+    };
+    // Whether a byte that is no value byte stands for a space in the value.
+    const bool inPlace = source.inPlace;
+    const auto isSpace = [inPlace](char c) { return inPlace ? c == ' ' : IsWhitespaceByte(c); };
+    const auto isNameOrMark = [](char c) {
+        return kByteClasses.Has(c, ByteClasses::kNameByte | ByteClasses::kPairMark);
+    };
+    const auto isValueOrMark = [](char c) {
+        return kByteClasses.Has(c, ByteClasses::kValueByte | ByteClasses::kPairMark);
     };
 
-    for (size_t i = 0; i <= block.size(); ++i) {
-        if (i < block.size() && block[i] != ';') {
-            const char c = block[i];
-            if (c == ':') {
-                colon = true;
-            } else if (!colon) {
-                if (IsNameByte(c)) {
-                    if (observer != nullptr && name.empty()) nameOffset = sourceOf(i);
-                    name += c;
-                }
-            } else if (IsValueByte(c) || (IsWhitespaceByte(c) && !value.empty())) {
-                if (observer != nullptr) valueOffsets.push_back(sourceOf(i));
-                value += IsValueByte(c) ? c : ' ';
-            }
+    std::string_view name;
+    size_t nameOffset = 0;
+    bool colon = false;
+    size_t i = begin;
+    for (;;) {
+        while (!isNameOrMark(text[i])) ++i;
+        if (i >= end || text[i] == ';') break;
+        if (text[i] == ':') {
+            colon = true;
+            break;
+        }
+        if (!IsNameByte(text[i])) {
+            ++i;  // a zero or a "}" within the block
             continue;
         }
-
-        // ";" or the end of the block closes the pair.
-        colon = false;
-        if (!name.empty() && !value.empty()) {
-            sink.SetPair(nameOffset, value, observer != nullptr ? &valueOffsets : nullptr);
-            DispatchDeclaration(sink, name, value);
-        } else if (observer != nullptr) {
-            if (!name.empty())
-                observer->OnPairWithoutValue(nameOffset, name);
-            else if (!value.empty())
-                observer->OnPairWithoutName(valueOffsets.front(), TrimEnd(value));
+        const size_t first = i;
+        while (IsNameByte(text[i])) ++i;
+        const size_t last = i;
+        while (i < end && text[i] != ':' && text[i] != ';' && !IsNameByte(text[i])) ++i;
+        if (i < end && IsNameByte(text[i])) {
+            name_.assign(text + first, last - first);
+            for (; i < end && text[i] != ':' && text[i] != ';'; ++i)
+                if (IsNameByte(text[i])) name_ += text[i];
+            name = name_;
+        } else {
+            name = std::string_view(text + first, last - first);
         }
-        name.clear();
-        value.clear();
-        valueOffsets.clear();
+        if (observer != nullptr) nameOffset = sourceOf(first);
+        colon = i < end && text[i] == ':';
+        break;
     }
-    return list.Release();
+
+    std::string_view value;
+    if (observer != nullptr) valueOffsets_.clear();
+    if (colon) {
+        ++i;
+        for (;;) {
+            while (!isValueOrMark(text[i])) ++i;
+            if (i >= end || text[i] == ';') break;
+            if (!IsValueByte(text[i])) {
+                ++i;  // ":", a zero or a "}"
+                continue;
+            }
+            const size_t first = i;
+            while (!IsValueStop(text[i])) ++i;
+            const size_t last = i;
+            if (observer != nullptr)
+                for (size_t k = first; k < last; ++k) valueOffsets_.push_back(sourceOf(k));
+            // Only bytes that add nothing may follow the run for it to be the value.
+            while (i < end && text[i] != ';' && !IsValueByte(text[i]) && !isSpace(text[i])) ++i;
+            if (i >= end || text[i] == ';') {
+                value = std::string_view(text + first, last - first);
+                break;
+            }
+            value_.assign(text + first, last - first);
+            for (i = last; i < end && text[i] != ';'; ++i) {
+                const char c = text[i];
+                if (IsValueByte(c))
+                    value_ += c;
+                else if (isSpace(c))
+                    value_ += ' ';
+                else
+                    continue;
+                if (observer != nullptr) valueOffsets_.push_back(sourceOf(i));
+            }
+            value = value_;
+            break;
+        }
+    }
+
+    if (!name.empty() && !value.empty()) {
+        sink.SetPair(nameOffset, value, observer != nullptr ? &valueOffsets_ : nullptr);
+        DispatchDeclaration(sink, name, value);
+    } else if (observer != nullptr) {
+        if (!name.empty())
+            observer->OnPairWithoutValue(nameOffset, name);
+        else if (!value.empty())
+            observer->OnPairWithoutName(valueOffsets_.front(), TrimEnd(value));
+    }
+    return i;
+}
+
+DeclarationList* BuildDeclarations(std::string_view block, ParseObserver* observer,
+                                   const std::vector<size_t>* sourceOffsets) {
+    DeclarationReader reader;
+    return reader.Read(block, observer, sourceOffsets);
 }
 
 void DispatchDeclaration(DeclarationSink& sink, std::string_view name, std::string_view value) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,17 +13,28 @@
 
 namespace rv12 {
 
+// Working text of the shorthand handlers, kept from one value to the next so
+// that its room is made once.
+struct ShorthandBuffers {
+    std::vector<std::string_view> words;  // views into the value being handled
+    std::string lowered;                  // a lowered copy of that value
+    std::string kept;                     // words kept from it
+};
+
 // Where the declarations of one block go. With an observer it also knows
 // where the value being handled came from, so that drops can be located.
 class DeclarationSink {
 public:
-    explicit DeclarationSink(DeclarationList& list, ParseObserver* observer = nullptr)
-        : list_(list), observer_(observer) {}
+    // buffers, when given, must outlive the sink; otherwise the sink has its own.
+    explicit DeclarationSink(DeclarationList& list, ParseObserver* observer = nullptr,
+                             ShorthandBuffers* buffers = nullptr)
+        : list_(list), observer_(observer), buffers_(buffers != nullptr ? buffers : &own_) {}
     DeclarationSink(const DeclarationSink&) = delete;
     DeclarationSink& operator=(const DeclarationSink&) = delete;
 
     DeclarationList& List() { return list_; }
     ParseObserver* Observer() const { return observer_; }
+    ShorthandBuffers& Buffers() { return *buffers_; }
 
     // The pair now handled: where its name starts, its value, and the source
     // offset of each value byte (null: offsets count from nameOffset).
@@ -42,10 +54,53 @@ public:
 private:
     DeclarationList& list_;
     ParseObserver* observer_;
+    ShorthandBuffers own_;
+    ShorthandBuffers* buffers_;
     std::string_view value_;
     std::string_view twin_;
     const std::vector<size_t>* offsets_ = nullptr;
     size_t nameOffset_ = 0;
+};
+
+// Reads declaration blocks one after another; its buffers are reused, so
+// that a block costs the allocations of what it makes and little more.
+class DeclarationReader {
+public:
+    DeclarationReader() = default;
+    DeclarationReader(const DeclarationReader&) = delete;
+    DeclarationReader& operator=(const DeclarationReader&) = delete;
+
+    // As BuildDeclarations.
+    DeclarationList* Read(std::string_view block, ParseObserver* observer = nullptr,
+                          const std::vector<size_t>* sourceOffsets = nullptr);
+    // The same for a block as it stands in the text, at offset, before the
+    // scanner drops its control bytes: the result is that of Read on the
+    // block without them.
+    DeclarationList* ReadInPlace(std::string_view block, size_t offset,
+                                 ParseObserver* observer = nullptr);
+
+private:
+    // Where the bytes of a block came from, and whether its control bytes
+    // are still in it.
+    struct Source {
+        const std::vector<size_t>* offsets;  // each byte's offset, or null
+        size_t base;                         // without offsets: the first byte's
+        bool inPlace;
+    };
+    DeclarationList* ReadBlock(std::string_view block, ParseObserver* observer,
+                               const Source& source);
+    // The pair that starts at begin; returns where it ends: at its ";" or
+    // at the end of the block. The byte just past the block must be one the
+    // reader stops at (the "}" after a block in place, or a zero).
+    size_t ReadPair(DeclarationSink& sink, std::string_view block, size_t begin,
+                    const Source& source);
+
+    std::string copy_;                 // Read's block, with a zero after it
+    std::string name_;                 // a name whose bytes are not all together
+    std::string value_;                // a value that is not a run of the block
+    std::vector<size_t> valueOffsets_; // with an observer: the source of each value byte
+    DeclarationList made_;             // the block's declarations so far
+    ShorthandBuffers shorthands_;
 };
 
 // A new list of the block's declarations, or null for an empty block.

@@ -60,22 +60,77 @@ constexpr std::string_view kValueNames[kw::Count + 1] = {
 // The shortest and longest entries: anything outside cannot be in a table.
 constexpr size_t kMinPropertyLength = 3, kMaxPropertyLength = 21;
 constexpr size_t kMinValueLength = 3, kMaxValueLength = 20;
+static_assert(kMinPropertyLength >= 3 && kMinValueLength >= 3,
+              "the hash and the comparisons read three bytes or more");
 
 constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-// FNV-1a over the ASCII-lowered bytes, with a final mix so that the low bits
-// spread. The tables are lower case, so a property name in any letter case
-// lands on its row; value keywords are then compared exactly.
-constexpr uint32_t HashLowered(std::string_view text) {
-    uint32_t hash = 2166136261u;
-    for (char c : text) {
-        hash ^= uint8_t(LowerAscii(c));
-        hash *= 16777619u;
+// Table bytes are "a" to "z", "0" to "9" and "-". Each has the 0x20 bit,
+// and setting that bit turns a capital into its lower-case letter, so with
+// the bit set on every byte a hash and a comparison can take a word of
+// bytes at a time.
+constexpr bool IsTableByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// Little-endian words of 8 and 4 bytes, byte by byte so that the tables can
+// be built at compile time (the compiler makes one load of each).
+constexpr uint64_t Load8(const char* p) {
+    return uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[1])) << 8 |
+           uint64_t(uint8_t(p[2])) << 16 | uint64_t(uint8_t(p[3])) << 24 |
+           uint64_t(uint8_t(p[4])) << 32 | uint64_t(uint8_t(p[5])) << 40 |
+           uint64_t(uint8_t(p[6])) << 48 | uint64_t(uint8_t(p[7])) << 56;
+}
+constexpr uint32_t Load4(const char* p) {
+    return uint32_t(uint8_t(p[0])) | uint32_t(uint8_t(p[1])) << 8 |
+           uint32_t(uint8_t(p[2])) << 16 | uint32_t(uint8_t(p[3])) << 24;
+}
+constexpr uint64_t kCaseBits = 0x2020202020202020ull;
+
+// A hash of the length and of the first and last eight (or four) bytes with
+// the 0x20 bit set, so that a name in any letter case lands on its row. Only
+// for 3 bytes or more.
+constexpr uint32_t HashFolded(std::string_view text) {
+    const char* p = text.data();
+    const size_t n = text.size();
+    uint64_t first = 0;
+    uint64_t last = 0;
+    if (n >= 8) {
+        first = Load8(p) | kCaseBits;
+        last = Load8(p + n - 8) | kCaseBits;
+    } else if (n >= 4) {
+        first = Load4(p) | uint32_t(kCaseBits);
+        last = Load4(p + n - 4) | uint32_t(kCaseBits);
+    } else {
+        first = (uint32_t(uint8_t(p[0])) | uint32_t(uint8_t(p[1])) << 8 |
+                 uint32_t(uint8_t(p[n - 1])) << 16) | uint32_t(kCaseBits);
     }
-    hash ^= hash >> 15;
-    hash *= 0x2c1b3c6du;
-    hash ^= hash >> 12;
-    return hash;
+    uint64_t hash = (first ^ (last * 0x9e3779b97f4a7c15ull) ^ n) * 0xff51afd7ed558ccdull;
+    hash ^= hash >> 29;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    return uint32_t(hash >> 32);
+}
+
+// Any byte below 0x20 in the word: those are the bytes that the 0x20 bit
+// would make look like a digit or "-".
+constexpr bool HasControlByte(uint64_t word) {
+    return ((word - 0x2020202020202020ull) & ~word & 0x8080808080808080ull) != 0;
+}
+
+// Whether text, in any letter case, is the table name (same length).
+inline bool EqualsFolded(const char* text, const char* name, size_t n) {
+    if (n < 8) {
+        for (size_t i = 0; i < n; ++i)
+            if (LowerAscii(text[i]) != name[i]) return false;
+        return true;
+    }
+    const auto same = [text, name](size_t at) {
+        const uint64_t word = Load8(text + at);
+        return (word | kCaseBits) == Load8(name + at) && !HasControlByte(word);
+    };
+    for (size_t at = 0; at + 8 < n; at += 8)
+        if (!same(at)) return false;
+    return same(n - 8);
 }
 
 // Open addressing with linear probing, built at compile time. A slot holds an
@@ -97,9 +152,9 @@ constexpr HashIndex<Slots> BuildIndex(const std::string_view (&names)[Rows], siz
         const std::string_view name = names[id];
         if (name.size() < minLength || name.size() > maxLength) index.sound = false;
         for (char c : name) {
-            if (LowerAscii(c) != c) index.sound = false;
+            if (!IsTableByte(c)) index.sound = false;
         }
-        size_t slot = HashLowered(name) & (Slots - 1);
+        size_t slot = HashFolded(name) & (Slots - 1);
         size_t probes = 1;
         while (index.slots[slot] != 0) {
             if (names[size_t(index.slots[slot])] == name) index.sound = false;  // duplicate
@@ -115,28 +170,34 @@ constexpr HashIndex<Slots> BuildIndex(const std::string_view (&names)[Rows], siz
 constexpr auto kPropertyIndex =
     BuildIndex<512>(kPropertyNames, kMinPropertyLength, kMaxPropertyLength);
 constexpr auto kValueIndex = BuildIndex<1024>(kValueNames, kMinValueLength, kMaxValueLength);
-static_assert(kPropertyIndex.sound, "property names: unique, lower case, within the bounds");
-static_assert(kValueIndex.sound, "value keywords: unique, lower case, within the bounds");
+static_assert(kPropertyIndex.sound, "property names: unique, a-z 0-9 -, within the bounds");
+static_assert(kValueIndex.sound, "value keywords: unique, a-z 0-9 -, within the bounds");
 static_assert(kPropertyIndex.maxProbes <= 4 && kValueIndex.maxProbes <= 4, "short probe runs");
 
-bool EqualsFolded(std::string_view text, std::string_view lowerName) {
-    if (text.size() != lowerName.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (LowerAscii(text[i]) != lowerName[i]) return false;
+// Whether text is exactly the table name (same length, 3 bytes or more).
+inline bool EqualsExactly(const char* text, const char* name, size_t n) {
+    if (n < 8) {
+        if (n < 4) return text[0] == name[0] && text[1] == name[1] && text[2] == name[2];
+        return Load4(text) == Load4(name) && Load4(text + n - 4) == Load4(name + n - 4);
     }
-    return true;
+    for (size_t at = 0; at + 8 < n; at += 8)
+        if (Load8(text + at) != Load8(name + at)) return false;
+    return Load8(text + n - 8) == Load8(name + n - 8);
 }
 
-bool EqualsExactly(std::string_view text, std::string_view name) { return text == name; }
-
-template <size_t Slots, size_t Rows, class Equal>
-int16_t Find(const HashIndex<Slots>& index, const std::string_view (&names)[Rows],
-             std::string_view text, Equal equal) {
-    size_t slot = HashLowered(text) & (Slots - 1);
+// The row of text (length already within the table's bounds), or 0.
+template <bool Folded, size_t Slots, size_t Rows>
+inline int16_t Find(const HashIndex<Slots>& index, const std::string_view (&names)[Rows],
+                    std::string_view text) {
+    size_t slot = HashFolded(text) & (Slots - 1);
     for (size_t probe = 0; probe < index.maxProbes; ++probe) {
         const int16_t id = index.slots[slot];
         if (id == 0) return 0;
-        if (equal(text, names[size_t(id)])) return id;
+        const std::string_view name = names[size_t(id)];
+        if (name.size() == text.size() &&
+            (Folded ? EqualsFolded(text.data(), name.data(), text.size())
+                    : EqualsExactly(text.data(), name.data(), text.size())))
+            return id;
         slot = (slot + 1) & (Slots - 1);
     }
     return 0;
@@ -153,7 +214,7 @@ size_t BoundedLength(const char* text, size_t limit) {
 
 PropertyId LookupPropertyId(std::string_view name) {
     if (name.size() < kMinPropertyLength || name.size() > kMaxPropertyLength) return 0;
-    return Find(kPropertyIndex, kPropertyNames, name, EqualsFolded);
+    return Find<true>(kPropertyIndex, kPropertyNames, name);
 }
 
 PropertyId LookupPropertyId(const char* name) {
@@ -163,7 +224,7 @@ PropertyId LookupPropertyId(const char* name) {
 
 ValueId LookupValueId(std::string_view text) {
     if (text.size() < kMinValueLength || text.size() > kMaxValueLength) return 0;
-    return Find(kValueIndex, kValueNames, text, EqualsExactly);
+    return Find<false>(kValueIndex, kValueNames, text);
 }
 
 ValueId LookupValueId(const char* text) {

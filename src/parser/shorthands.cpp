@@ -62,10 +62,17 @@ private:
 }  // namespace
 
 std::vector<std::string_view> SplitWords(std::string_view value) {
+    std::vector<std::string_view> words;
+    SplitWords(value, words);
+    return words;
+}
+
+const std::vector<std::string_view>& SplitWords(std::string_view value,
+                                                std::vector<std::string_view>& words) {
+    words.clear();
     if (!value.empty() && IsQuote(value.front()) && IsQuote(value.back()))
         value = value.size() > 1 ? value.substr(1, value.size() - 2) : std::string_view();
 
-    std::vector<std::string_view> words;
     size_t pos = 0;
     while (pos < value.size()) {
         while (pos < value.size() && value[pos] == ' ') ++pos;
@@ -96,12 +103,12 @@ void ExpandBoxProperty(DeclarationSink& sink, PropertyId shorthand, std::string_
         case prop::BorderColor: longhands = &kBorderColors; break;
         default: return;
     }
-    const std::vector<std::string_view> words = SplitWords(value);
+    const std::vector<std::string_view>& words = SplitWords(value, sink.Buffers().words);
     ApplyBoxRule(sink, shorthand, *longhands, words.data(), words.size());
 }
 
 void ExpandBorder(DeclarationSink& sink, std::string_view value) {
-    const std::vector<std::string_view> words = SplitWords(value);
+    const std::vector<std::string_view>& words = SplitWords(value, sink.Buffers().words);
     size_t widths = 0;
     size_t styles = 0;
     for (std::string_view word : words) {
@@ -123,7 +130,7 @@ void ExpandBorderSide(DeclarationSink& sink, BoxSide side, std::string_view valu
     static constexpr PropertyId kShorthands[4] = {prop::BorderTop, prop::BorderRight,
                                                   prop::BorderBottom, prop::BorderLeft};
     const int s = static_cast<int>(side);
-    const std::vector<std::string_view> words = SplitWords(value);
+    const std::vector<std::string_view>& words = SplitWords(value, sink.Buffers().words);
     size_t next = 0;
     if (next < words.size() && IsLength(words[next]))
         AddDeclaration(sink, kBorderWidths[s], words[next++]);
@@ -134,7 +141,7 @@ void ExpandBorderSide(DeclarationSink& sink, BoxSide side, std::string_view valu
 }
 
 void ExpandListStyle(DeclarationSink& sink, std::string_view value) {
-    for (std::string_view word : SplitWords(value)) {
+    for (std::string_view word : SplitWords(value, sink.Buffers().words)) {
         switch (LookupValueId(word)) {
             case kw::Outside:
             case kw::Inside: AddDeclaration(sink, prop::ListStylePosition, word); break;
@@ -159,7 +166,7 @@ void ExpandListStyle(DeclarationSink& sink, std::string_view value) {
 
 void ExpandBackground(DeclarationSink& sink, std::string_view value) {
     bool found = false;
-    for (std::string_view word : SplitWords(value)) {
+    for (std::string_view word : SplitWords(value, sink.Buffers().words)) {
         if (!found && IsColor(word)) {
             AddDeclaration(sink, prop::BackgroundColor, word);
             found = true;
@@ -170,8 +177,9 @@ void ExpandBackground(DeclarationSink& sink, std::string_view value) {
 }
 
 void ExpandTextDecoration(DeclarationSink& sink, std::string_view value) {
-    std::string kept;
-    for (std::string_view word : SplitWords(value)) {
+    std::string& kept = sink.Buffers().kept;
+    kept.clear();
+    for (std::string_view word : SplitWords(value, sink.Buffers().words)) {
         if (word == "line-through" || word == "underline" || word == "none") {
             if (!kept.empty()) kept += ' ';
             kept += word;
@@ -227,7 +235,8 @@ void ExpandFontFamily(DeclarationSink& sink, std::string_view value) {
 }
 
 void ExpandFont(DeclarationSink& sink, std::string_view value) {
-    std::string lowered(value);
+    std::string& lowered = sink.Buffers().lowered;
+    lowered = value;
     for (char& c : lowered) c = LowerAscii(c);
     const TwinScope twin(sink, lowered);
 

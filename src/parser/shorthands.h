@@ -17,6 +17,9 @@ enum class BoxSide : int { Top = 0, Right = 1, Bottom = 2, Left = 3 };
 // Words of a cleaned value: one outer pair of quotes removed, cut at spaces.
 // The words are views into the value.
 std::vector<std::string_view> SplitWords(std::string_view value);
+// The same into words, which is cleared first; returns it.
+const std::vector<std::string_view>& SplitWords(std::string_view value,
+                                                std::vector<std::string_view>& words);
 
 // The box rule: one to four words given to the four longhands, which are
 // listed top, right, bottom, left. Other counts add nothing.

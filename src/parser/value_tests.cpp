@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "parser/byte_classes.h"
@@ -242,19 +243,47 @@ bool IsBorderStyle(std::string_view text) {
     return id >= kw::None && id <= kw::Outset;
 }
 
+namespace {
+
+// The keyword and the tests of the row, on a value already lowered.
+bool AcceptsLowered(const AcceptedValues& accepted, std::string_view lowered) {
+    // Lengths and integers start with a digit or "-"; such a value is tried
+    // as one before the keywords are looked up.
+    const bool numeric = !lowered.empty() && (IsDigit(lowered[0]) || lowered[0] == '-');
+    if (numeric) {
+        if ((accepted.tests & kLength) && IsLength(lowered)) return true;
+        if ((accepted.tests & kInteger) && IsInteger(lowered)) return true;
+    }
+    if (accepted.keywordCount > 0 && HasKeyword(accepted, LookupValueId(lowered))) return true;
+    if ((accepted.tests & kColor) && IsColor(lowered)) return true;
+    return false;
+}
+
+// A value with capitals: its lowered copy, on the stack when it is short.
+bool AcceptsLoweredCopy(const AcceptedValues& accepted, std::string_view value) {
+    char local[64];
+    std::string large;
+    char* out = local;
+    if (value.size() > sizeof local) {
+        large.resize(value.size());
+        out = &large[0];
+    }
+    for (size_t i = 0; i < value.size(); ++i) out[i] = LowerAscii(value[i]);
+    return AcceptsLowered(accepted, std::string_view(out, value.size()));
+}
+
+}  // namespace
+
 bool IsValidValue(PropertyId id, std::string_view value) {
     const AcceptedValues& accepted = AcceptedFor(id);
     if (accepted.tests == 0 && accepted.keywordCount == 0) return false;
-
-    std::string lowered(value);
-    for (char& c : lowered) c = LowerAscii(c);
-
-    if (HasKeyword(accepted, LookupValueId(std::string_view(lowered)))) return true;
-    if ((accepted.tests & kLength) && IsLength(lowered)) return true;
-    if ((accepted.tests & kInteger) && IsInteger(lowered)) return true;
-    if ((accepted.tests & kColor) && IsColor(lowered)) return true;
-    if ((accepted.tests & kAnyText) && !lowered.empty()) return true;
-    return false;
+    // Lowering keeps a text empty or not.
+    if ((accepted.tests & kAnyText) && !value.empty()) return true;
+    // The tests see the value lowered; most values are lower case already
+    // and are looked at as they are.
+    for (char c : value)
+        if (c >= 'A' && c <= 'Z') return AcceptsLoweredCopy(accepted, value);
+    return AcceptsLowered(accepted, value);
 }
 
 std::string DescribeAcceptedValues(PropertyId id) {
