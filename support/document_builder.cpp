@@ -418,4 +418,17 @@ std::vector<uint8_t> ReadGlobalMemory(HGLOBAL handle, std::optional<size_t> size
     return bytes;
 }
 
+std::vector<uint8_t> Utf16Text(const std::string& ansi, bool swapped) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(2 * ansi.size() + 4);
+    auto put = [&](unsigned unit) {
+        bytes.push_back(uint8_t(swapped ? unit >> 8 : unit));
+        bytes.push_back(uint8_t(swapped ? unit : unit >> 8));
+    };
+    put(0xFEFF);
+    for (unsigned char c : ansi) put(c);
+    put(0);
+    return bytes;
+}
+
 }  // namespace rv12::support

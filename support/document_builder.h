@@ -187,6 +187,11 @@ std::vector<DecodedStyle> DecodeDocumentStyles(const std::vector<uint8_t>& block
 std::u16string Utf8ToUtf16(const std::string& text);
 std::string Utf16ToUtf8(const std::u16string& text);
 
+// An import's UTF-16 input for an ANSI text of single-byte characters below
+// 0x100 (their units equal their bytes): the byte-order mark, the units and a
+// zero unit, little-endian, or with every unit's bytes swapped behind 0xFFFE.
+std::vector<uint8_t> Utf16Text(const std::string& ansi, bool swapped = false);
+
 // Owns a global memory handle and frees it. Move-only.
 class GlobalMemory {
 public:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document_builder.h"
 #include "abi/filter_library.h"
 #include "import/record_dump.h"
 
@@ -38,17 +39,7 @@ protected:
     const FilterLibrary& lib = FilterLibrary::Get();
 };
 
-std::vector<uint8_t> Utf16(const std::string& text, bool swapped) {
-    std::vector<uint8_t> bytes;
-    auto put = [&](unsigned unit) {
-        bytes.push_back(uint8_t(swapped ? unit >> 8 : unit));
-        bytes.push_back(uint8_t(swapped ? unit : unit >> 8));
-    };
-    put(0xFEFF);
-    for (unsigned char c : text) put(c);
-    put(0);
-    return bytes;
-}
+std::vector<uint8_t> Utf16(const std::string& text, bool swapped) { return rv12::support::Utf16Text(text, swapped); }
 
 TEST_P(Import, TypicalImport) {
     DecodedBlock decoded;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document_builder.h"
 #include "block_dump.h"
 #include "filter/filter_result.h"
 #include "guarded_memory.h"
@@ -54,19 +55,7 @@ std::vector<uint8_t> BlockBytes(HGLOBAL block) {
     return bytes;
 }
 
-// UTF-16 of an ANSI text that holds only ASCII and Windows-1252 letters
-// below 0x100 (their units equal their bytes).
-std::vector<uint8_t> Utf16(const std::string& text, bool swapped) {
-    std::vector<uint8_t> bytes;
-    auto put = [&](uint16_t unit) {
-        bytes.push_back(uint8_t(swapped ? unit >> 8 : unit));
-        bytes.push_back(uint8_t(swapped ? unit : unit >> 8));
-    };
-    put(0xFEFF);
-    for (unsigned char c : text) put(c);
-    put(0);
-    return bytes;
-}
+std::vector<uint8_t> Utf16(const std::string& text, bool swapped) { return rv12::support::Utf16Text(text, swapped); }
 
 TEST(ImportJob, TypicalImport) {
     const Outcome outcome = RunImport("h1 { color: red; margin: 1pt }");

@@ -62,15 +62,7 @@ std::vector<uint8_t> Zero(const std::string& text) {
     return bytes;
 }
 
-std::vector<uint8_t> Utf16(const std::string& text) {
-    std::vector<uint8_t> bytes{0xFF, 0xFE};
-    for (char c : text) {
-        bytes.push_back(uint8_t(c));
-        bytes.push_back(0);
-    }
-    bytes.insert(bytes.end(), {0, 0});
-    return bytes;
-}
+std::vector<uint8_t> Utf16(const std::string& text) { return rv12::support::Utf16Text(text); }
 
 std::vector<Job> Jobs() {
     std::vector<Job> jobs;

@@ -154,17 +154,7 @@ std::vector<uint8_t> Ansi(const std::string& css) {
     return bytes;
 }
 
-// Little-endian UTF-16 after the mark 0xFEFF; the sheets are ASCII.
-std::vector<uint8_t> Utf16(const std::string& css) {
-    std::vector<uint8_t> bytes{0xFF, 0xFE};
-    for (char c : css) {
-        bytes.push_back(uint8_t(c));
-        bytes.push_back(0);
-    }
-    bytes.push_back(0);
-    bytes.push_back(0);
-    return bytes;
-}
+std::vector<uint8_t> Utf16(const std::string& css) { return rv12::support::Utf16Text(css); }
 
 // What a failed file export leaves is the start of the full text.
 void LeavesAPrefix(const std::string& output, const std::string& full) {
