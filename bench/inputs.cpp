@@ -1,5 +1,7 @@
 #include "inputs.h"
 
+#include "host.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -468,6 +470,31 @@ Records ExportableRecords(const uint8_t* block, size_t size) {
         at += recordSize;
     }
     return kept;
+}
+
+Records CorpusRecords(const NamedText& file) {
+    const std::vector<uint8_t> block = ImportToBytes(file.text, file.name.c_str());
+    return ExportableRecords(block.data(), block.size());
+}
+
+int CorpusCopies() {
+    uint32_t count = 0;
+    for (const NamedText& file : CorpusFiles()) count += CorpusRecords(file).count;
+    return count == 0 ? 0 : int(65535 / count);
+}
+
+Records AllCorpusRecords(int copies) {
+    Records once;
+    for (const NamedText& file : CorpusFiles()) {
+        const Records records = CorpusRecords(file);
+        once.bytes.insert(once.bytes.end(), records.bytes.begin(), records.bytes.end());
+        once.count += records.count;
+    }
+    Records all;
+    all.bytes.reserve(once.bytes.size() * size_t(copies));
+    for (int i = 0; i < copies; ++i) all.bytes.insert(all.bytes.end(), once.bytes.begin(), once.bytes.end());
+    all.count = once.count * uint32_t(copies);
+    return all;
 }
 
 }  // namespace rv12::bench
