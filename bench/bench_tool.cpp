@@ -84,13 +84,9 @@ uint32_t ImportOnce(const std::string& text) {
         std::fprintf(stderr, "import failed with code %u\n", code);
         std::exit(1);
     }
-    uint32_t header[4] = {};
-    if (const void* data = GlobalLock(slot)) {
-        std::memcpy(header, data, sizeof header);
-        GlobalUnlock(slot);
-    }
+    const uint32_t records = StyleBlockRecordCount(slot);
     GlobalFree(slot);
-    return header[3];
+    return records;
 }
 
 int TimeImport(const char* path, int warmup, int runs) {

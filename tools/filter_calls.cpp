@@ -21,12 +21,10 @@
 #endif
 
 #include "rv12_css.h"
+#include "rv12_css_formats.h"
 
 namespace rv12css {
 namespace {
-
-constexpr size_t kStyleBlockHeaderSize = 16;
-constexpr size_t kFilterInfoSize = 56;
 
 uint32_t U32At(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
@@ -125,10 +123,10 @@ uint16_t ImportCss(const std::vector<uint8_t>& text, std::vector<uint8_t>& block
     const uint16_t code = RV_Ex_Import(0, 0, text.data(), &slot, 0, 0);
     GlobalBlock result(slot);
     if (code != 0) return code;
-    if (result.Size() < kStyleBlockHeaderSize) throw ToolError("the filter's style block has no header");
-    const std::vector<uint8_t> header = result.Read(kStyleBlockHeaderSize);
-    const uint32_t used = U32At(header.data());
-    if (used < kStyleBlockHeaderSize) throw ToolError("the filter's style block has a broken header");
+    if (result.Size() < RV12_STYLE_BLOCK_HEADER_SIZE) throw ToolError("the filter's style block has no header");
+    const std::vector<uint8_t> header = result.Read(RV12_STYLE_BLOCK_HEADER_SIZE);
+    const uint32_t used = U32At(header.data() + RV12_STYLE_BLOCK_USED_SIZE);
+    if (used < RV12_STYLE_BLOCK_HEADER_SIZE) throw ToolError("the filter's style block has a broken header");
     block = result.Read(used);
     return code;
 }
@@ -156,8 +154,8 @@ uint16_t ExportToFile(const std::vector<uint8_t>& document, const std::string& p
 }
 
 std::vector<uint8_t> FilterInfo() {
-    std::vector<uint8_t> info(kFilterInfoSize, 0);
-    info[0] = uint8_t(kFilterInfoSize);
+    std::vector<uint8_t> info(RV12_FILTER_INFO_SIZE, 0);
+    info[RV12_FILTER_INFO_FILLED] = uint8_t(RV12_FILTER_INFO_SIZE);
     GetFilterInfo(info.data());
     return info;
 }

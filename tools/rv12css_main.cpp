@@ -10,10 +10,12 @@
 #include "documents.h"
 #include "explain.h"
 #include "filter_calls.h"
+#include "hostformat/byte_io.h"
 #include "input_files.h"
 #include "json_text.h"
 #include "result_text.h"
 #include "style_description.h"
+#include "rv12_css_formats.h"
 #include "tool_error.h"
 
 namespace rv12css {
@@ -103,16 +105,14 @@ void RunExplain(const std::string& path, bool json) {
     Print(json ? JsonText(FindingsJson(findings, name)) : FindingsText(findings, name));
 }
 
-uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
-           (uint32_t(b[at + 3]) << 24);
-}
-
 void RunInfo(bool json) {
     const std::vector<uint8_t> info = FilterInfo();
-    const uint32_t filled = U32At(info, 0), lowest = U32At(info, 4), highest = U32At(info, 8),
-                   interface = U32At(info, 12);
-    const unsigned constant = unsigned(info[22] | (info[23] << 8));
+    const uint8_t* record = info.data();
+    const uint32_t filled = rv12::ReadU32(record + RV12_FILTER_INFO_FILLED),
+                   lowest = rv12::ReadU32(record + RV12_FILTER_INFO_LOWEST_VERSION),
+                   highest = rv12::ReadU32(record + RV12_FILTER_INFO_HIGHEST_VERSION),
+                   interface = rv12::ReadU32(record + RV12_FILTER_INFO_INTERFACE);
+    const unsigned constant = rv12::ReadU16(record + RV12_FILTER_INFO_INTERFACE_CONSTANT);
     if (json) {
         Print(JsonText({{"size", filled},
                         {"lowestFormatVersion", lowest},

@@ -1,3 +1,5 @@
+// One reduced style record to the declarations of its rule, and its name to
+// the rule's selector.
 #include "export/convert_record.h"
 
 #include <cstring>
@@ -154,7 +156,7 @@ void AppendStyleDeclarations(DeclarationList& list, const ExportStyle& style) {
     if ((r.paraFlags & pf::FramePadding) && !style.paddingInherited)
         AppendLength(list, prop::Padding, r.framePadding);
 
-    if (r.listType != 1) {
+    if (r.listType != kNoList) {
         const StyleRecordFields& own = style.stored;
         AppendDeclaration(list, prop::ListStyleType, ListStyleTypeText(r.listType, own.bulletChar));
         AppendDeclaration(list, prop::ListStylePosition, own.firstLineIndent < 0 ? "outside" : "inside");
@@ -165,7 +167,7 @@ void AppendStyleDeclarations(DeclarationList& list, const ExportStyle& style) {
     if (present(cf::FontHeight) && r.fontHeight != 0)
         AppendNumber(list, prop::FontSize, int32_t(r.fontHeight) * -5, 100, "pt");
     if (present(cf::FontWeight) && r.fontWeight != 0)
-        AppendDeclaration(list, prop::FontWeight, r.fontWeight == 700 ? "bold" : "normal");
+        AppendDeclaration(list, prop::FontWeight, r.fontWeight == kWeightBold ? "bold" : "normal");
     if (present(cf::Italic) && !style.italicInherited)
         AppendDeclaration(list, prop::FontStyle, r.italic != 0 ? "italic" : "normal");
 

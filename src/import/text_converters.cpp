@@ -1,7 +1,8 @@
-// Paragraph, list, character and page-break converters.
+// The record converter's paragraph, list, character and page-break converters.
 #include <cstdint>
 #include <cstring>
 
+#include "hostformat/attribute_entry.h"
 #include "hostformat/style_record.h"
 #include "import/record_converter.h"
 #include "platform/platform.h"
@@ -12,15 +13,7 @@ namespace rv12 {
 
 namespace {
 
-constexpr uint32_t kRelativeFontSizeId = 2;
-constexpr uint32_t kWhiteSpaceId = 8;
-constexpr uint32_t kRelativeTextIndentId = 12;
-constexpr uint32_t kPageBreakAfterId = 20;
-constexpr uint32_t kPageBreakBeforeId = 21;
-constexpr uint32_t kNumberPayload = 5;
-
 constexpr int16_t kHangingIndent = 360;
-constexpr uint16_t kFontWeightBold = 700, kFontWeightNormal = 400;
 
 bool EqualsIgnoringAsciiCase(const std::string& text, const char* lowered) {
     const size_t length = std::strlen(lowered);
@@ -36,7 +29,7 @@ bool EqualsIgnoringAsciiCase(const std::string& text, const char* lowered) {
 // Bits 0 to 14 of the line spacing hold the amount; bit 15 tells its kind.
 uint16_t LimitToSpacingAmount(int64_t amount) {
     if (amount < 0) return 0;
-    return amount > 0x7FFF ? uint16_t(0x7FFF) : uint16_t(amount);
+    return amount > record::kSpacingAmount ? record::kSpacingAmount : uint16_t(amount);
 }
 
 int64_t Negated(int64_t value) {
@@ -46,11 +39,11 @@ int64_t Negated(int64_t value) {
 // Code of a page-break keyword, 0 for any other value.
 uint32_t BreakCode(ValueId keyword) {
     switch (keyword) {
-        case kw::Left: return 34;
-        case kw::Right: return 33;
-        case kw::Always: return 35;
-        case kw::Avoid: return 36;
-        case kw::Auto: return 37;
+        case kw::Left: return code::kBreakLeft;
+        case kw::Right: return code::kBreakRight;
+        case kw::Always: return code::kBreakAlways;
+        case kw::Avoid: return code::kBreakAvoid;
+        case kw::Auto: return code::kBreakAuto;
         default: return 0;
     }
 }
@@ -88,7 +81,7 @@ void RecordConverter::ConvertLineSpacing() {
     if (text.empty()) return;
     uint16_t spacing = 0;
     if (EqualsIgnoringAsciiCase(text, "normal")) {
-        spacing = 100;
+        spacing = record::kSingleSpacing;
     } else {
         const LengthValue length = ParseLength(text);
         if (IsAbsoluteUnit(length.unit)) {
@@ -114,22 +107,22 @@ void RecordConverter::ConvertTextIndent() {
         fixed_.SetI16(record::kFirstLineIndent, ClampToInt16(ToTwips(length.number, length.unit)));
         fixed_.AddParaFlags(record::pf::FirstLineIndent);
     } else if (length.unit == LengthUnit::Em) {
-        AppendEntryWithPayload(kRelativeTextIndentId, kNumberPayload,
+        AppendEntryWithPayload(entry::kRelativeTextIndent, entry::kNumber,
                                TruncateToInt32(length.number * 100));
     } else if (length.unit == LengthUnit::Percent) {
-        AppendEntryWithPayload(kRelativeTextIndentId, kNumberPayload, TruncateToInt32(length.number));
+        AppendEntryWithPayload(entry::kRelativeTextIndent, entry::kNumber, TruncateToInt32(length.number));
     }
 }
 
 void RecordConverter::ConvertWhiteSpace() {
-    uint32_t code = 0;
+    uint32_t whiteSpace = 0;
     switch (KeywordOf(prop::WhiteSpace)) {
-        case kw::Normal: code = 25; break;
-        case kw::Pre: code = 26; break;
-        case kw::Nowrap: code = 27; break;
+        case kw::Normal: whiteSpace = code::kWhiteSpaceNormal; break;
+        case kw::Pre: whiteSpace = code::kWhiteSpacePre; break;
+        case kw::Nowrap: whiteSpace = code::kWhiteSpaceNowrap; break;
         default: return;
     }
-    AppendEntry(kWhiteSpaceId, code);
+    AppendEntry(entry::kWhiteSpace, whiteSpace);
 }
 
 void RecordConverter::ConvertList() {
@@ -137,20 +130,20 @@ void RecordConverter::ConvertList() {
     if (keyword == 0) return;
 
     enum class Kind { None, Bullets, Numbers } kind = Kind::Numbers;
-    uint16_t listType = 3;
+    uint16_t listType = record::kDecimal;
     uint8_t bullet = 0;
     switch (keyword) {
         case kw::None: kind = Kind::None; break;
-        case kw::Disc: kind = Kind::Bullets; listType = 2; bullet = 183; break;
-        case kw::Circle: kind = Kind::Bullets; listType = 2; bullet = 111; break;
-        case kw::Square: kind = Kind::Bullets; listType = 2; bullet = 127; break;
-        case kw::LowerRoman: listType = 7; break;
-        case kw::UpperRoman: listType = 6; break;
+        case kw::Disc: kind = Kind::Bullets; listType = record::kBullets; bullet = record::kBulletDisc; break;
+        case kw::Circle: kind = Kind::Bullets; listType = record::kBullets; bullet = record::kBulletCircle; break;
+        case kw::Square: kind = Kind::Bullets; listType = record::kBullets; bullet = record::kBulletSquare; break;
+        case kw::LowerRoman: listType = record::kLowerRoman; break;
+        case kw::UpperRoman: listType = record::kUpperRoman; break;
         case kw::LowerAlpha:
-        case kw::LowerLatin: listType = 4; break;
+        case kw::LowerLatin: listType = record::kLowerAlpha; break;
         case kw::UpperAlpha:
-        case kw::UpperLatin: listType = 5; break;
-        default: listType = 3; break;
+        case kw::UpperLatin: listType = record::kUpperAlpha; break;
+        default: listType = record::kDecimal; break;
     }
 
     fixed_.SetI16(record::kLeftIndent, kHangingIndent);
@@ -162,16 +155,16 @@ void RecordConverter::ConvertList() {
     fixed_.AddParaFlags(record::pf::ListType);
     if (kind == Kind::Bullets) {
         fixed_.SetU8(record::kBulletChar, bullet);
-        fixed_.SetU16(record::kListParam6, 0);
-        fixed_.SetU16(record::kListParam7, 0xFFFF);
+        fixed_.SetU16(record::kListParam6, record::kListParam6Bullets);
+        fixed_.SetU16(record::kListParam7, record::kListParam7Bullets);
         fixed_.AddParaFlags(record::pf::ListParam6 | record::pf::BulletChar | record::pf::ListParam7);
     } else {
-        fixed_.SetU16(record::kListParam1, 1);
-        fixed_.SetU16(record::kListParam4, 1);
-        fixed_.SetU16(record::kListParam6, 32);
+        fixed_.SetU16(record::kListParam1, record::kListParam1Numbered);
+        fixed_.SetU16(record::kListParam4, record::kListParam4Numbered);
+        fixed_.SetU16(record::kListParam6, record::kListParam6Numbered);
         fixed_.AddParaFlags(record::pf::ListParam1 | record::pf::ListParam6 | record::pf::ListParam4);
     }
-    fixed_.SetU8(record::kListParam2, 32);
+    fixed_.SetU8(record::kListParam2, record::kListParam2Listed);
     fixed_.AddParaFlags(record::pf::ListParam2);
 
     if (KeywordOf(prop::ListStylePosition) == kw::Inside) {
@@ -223,12 +216,12 @@ void RecordConverter::ConvertFontSize() {
         }
     } else if (length.unit == LengthUnit::Em) {
         if (length.number != 0) {
-            AppendEntryWithPayload(kRelativeFontSizeId, kNumberPayload,
+            AppendEntryWithPayload(entry::kRelativeFontSize, entry::kNumber,
                                    TruncateToInt32(length.number * 100));
         }
     } else if (length.unit == LengthUnit::Percent) {
         if (length.number != 0) {
-            AppendEntryWithPayload(kRelativeFontSizeId, kNumberPayload, TruncateToInt32(length.number));
+            AppendEntryWithPayload(entry::kRelativeFontSize, entry::kNumber, TruncateToInt32(length.number));
         }
     }
 }
@@ -242,7 +235,7 @@ void RecordConverter::ConvertFontWeight() {
         case kw::Weight700:
         case kw::Weight800:
         case kw::Weight900:
-            weight = kFontWeightBold;
+            weight = record::kWeightBold;
             break;
         case kw::Normal:
         case kw::Lighter:
@@ -252,7 +245,7 @@ void RecordConverter::ConvertFontWeight() {
         case kw::Weight300:
         case kw::Weight400:
         case kw::Weight500:
-            weight = kFontWeightNormal;
+            weight = record::kWeightNormal;
             break;
         default:
             return;
@@ -321,11 +314,11 @@ void RecordConverter::ConvertColors() {
 }
 
 void RecordConverter::ConvertPageBreaks() {
-    if (const uint32_t code = BreakCode(KeywordOf(prop::PageBreakBefore))) {
-        AppendEntry(kPageBreakBeforeId, code);
+    if (const uint32_t breakCode = BreakCode(KeywordOf(prop::PageBreakBefore))) {
+        AppendEntry(entry::kPageBreakBefore, breakCode);
     }
-    if (const uint32_t code = BreakCode(KeywordOf(prop::PageBreakAfter))) {
-        AppendEntry(kPageBreakAfterId, code);
+    if (const uint32_t breakCode = BreakCode(KeywordOf(prop::PageBreakAfter))) {
+        AppendEntry(entry::kPageBreakAfter, breakCode);
     }
 }
 

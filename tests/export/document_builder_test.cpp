@@ -1,5 +1,6 @@
 // The test and tool helper that lays out host documents.
 #include "document_builder.h"
+#include "global_memory.h"
 
 #include <gtest/gtest.h>
 

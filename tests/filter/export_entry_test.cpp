@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document_builder.h"
+#include "global_memory.h"
 #include "filter/host_file.h"
 #include "hostformat/byte_io.h"
 #include "import/guarded_memory.h"

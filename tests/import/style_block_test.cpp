@@ -9,7 +9,7 @@
 #include "block_dump.h"
 #include "hostformat/byte_io.h"
 #include "import/record_buffer.h"
-#include "import/style_block.h"
+#include "hostformat/style_block_writer.h"
 #include "import/style_block_builder.h"
 #include "sheet_builder.h"
 

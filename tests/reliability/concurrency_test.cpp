@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document_builder.h"
+#include "global_memory.h"
 #include "filter/host_file.h"
 #include "reliability/samples.h"
 #include "reliability/style_block_check.h"

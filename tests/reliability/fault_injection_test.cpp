@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document_builder.h"
+#include "global_memory.h"
 #include "filter/host_file.h"
 #include "platform/fault_injection.h"
 #include "reliability/heap_faults.h"

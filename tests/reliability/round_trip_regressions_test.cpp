@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "document_builder.h"
-#include "hostformat/byte_io.h"
+#include "global_memory.h"
+#include "hostformat/document_builder.h"
+#include "hostformat/style_block.h"
 #include "reliability/style_block_check.h"
 #include "rv12_css.h"
 
@@ -27,15 +28,12 @@ RoundTrip ImportThenExport(const std::string& css) {
     trip.importCode = RV_Ex_Import(0, 0, css.c_str(), &block, 0, 0);
     if (trip.importCode != 0) return trip;
     EXPECT_EQ(CheckStyleBlock(block), "");
-    std::vector<uint8_t> bytes = BlockBytes(block);
+    const std::vector<uint8_t> bytes = BlockBytes(block);
     GlobalFree(block);
-    bytes.resize(ReadU32(bytes.data()));
 
-    support::DocumentDef definition;
-    definition.styleCount = uint16_t(ReadU32(&bytes[12]));
-    definition.styleListSize = uint32_t(8 + definition.headerPartSize + bytes.size() - 16);
-    std::vector<uint8_t> doc = support::BuildDocument(definition).bytes;
-    doc.insert(doc.end(), bytes.begin() + 16, bytes.end());
+    const StyleBlockRecords records = ReadStyleBlock(bytes.data(), bytes.size());
+    const std::vector<uint8_t> doc =
+        BuildDocumentBlock(DocumentShape{}, records.records, records.bytes, uint16_t(records.count));
     support::GlobalMemory docBlock = support::CopyToGlobalMemory(doc);
     void* out = nullptr;
     uint32_t length = 0;

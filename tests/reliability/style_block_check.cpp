@@ -1,16 +1,20 @@
+// The checker walks a block on its own, apart from hostformat's reader: it
+// states what every block must satisfy, and says which part broke.
 #include "reliability/style_block_check.h"
 
 #include <cstring>
 #include <set>
 #include <string_view>
 
+#include "hostformat/attribute_entry.h"
 #include "hostformat/byte_io.h"
+#include "hostformat/style_block.h"
 #include "hostformat/style_record.h"
 
 namespace rv12::reliability {
 namespace {
 
-constexpr size_t kHeaderSize = 16;
+constexpr size_t kHeaderSize = styleblock::kHeaderSize;
 
 std::string At(size_t offset, const std::string& what) {
     return "at offset " + std::to_string(offset) + ": " + what;
@@ -33,15 +37,15 @@ std::string CheckRecord(const uint8_t* block, size_t at, size_t end, std::string
     const uint16_t type = ReadU16(r + record::kStyleType);
     if (type > record::kCharacterStyle) return At(at, "styleType " + std::to_string(type));
     if (ReadI16(r + record::kParentIndex) != 0) return At(at, "parentIndex not 0");
-    size_t entry = record::kFixedSize + nameSize;
-    while (entry < size) {
-        if (size - entry < 4) return At(at + entry, "attribute entry cut off");
-        const uint32_t entrySize = ReadU32(r + entry);
-        if (entrySize != record::kEntryHeaderSize && entrySize != record::kEntryWithPayloadSize &&
-            entrySize != record::kEntryWithTableSize)
-            return At(at + entry, "attribute entry of " + std::to_string(entrySize) + " bytes");
-        if (entrySize > size - entry) return At(at + entry, "attribute entry overruns the record");
-        entry += entrySize;
+    size_t next = record::kFixedSize + nameSize;
+    while (next < size) {
+        if (size - next < 4) return At(at + next, "attribute entry cut off");
+        const uint32_t entrySize = ReadU32(r + next + entry::kSize);
+        if (entrySize != entry::kHeaderSize && entrySize != entry::kNumberEntrySize &&
+            entrySize != entry::kTableEntrySize)
+            return At(at + next, "attribute entry of " + std::to_string(entrySize) + " bytes");
+        if (entrySize > size - next) return At(at + next, "attribute entry overruns the record");
+        next += entrySize;
     }
     *name = std::string_view(reinterpret_cast<const char*>(units), nameSize);
     return {};
@@ -52,14 +56,14 @@ std::string CheckRecord(const uint8_t* block, size_t at, size_t end, std::string
 std::string CheckStyleBlock(const uint8_t* block, size_t size) {
     if (!block) return "no block";
     if (size < kHeaderSize) return "block of " + std::to_string(size) + " bytes";
-    const uint32_t used = ReadU32(block);
-    const uint32_t first = ReadU32(block + 4);
-    const uint32_t constant = ReadU32(block + 8);
-    const uint32_t count = ReadU32(block + 12);
+    const uint32_t used = ReadU32(block + styleblock::kUsedSize);
+    const uint32_t first = ReadU32(block + styleblock::kFirstRecord);
+    const uint32_t constant = ReadU32(block + styleblock::kConstant);
+    const uint32_t count = ReadU32(block + styleblock::kRecordCount);
     if (used < kHeaderSize || used > size)
         return "used size " + std::to_string(used) + " in a block of " + std::to_string(size);
     if (first != kHeaderSize) return "first record at " + std::to_string(first);
-    if (constant != 100) return "header constant " + std::to_string(constant);
+    if (constant != styleblock::kConstantValue) return "header constant " + std::to_string(constant);
     std::set<std::string_view> names;
     size_t at = kHeaderSize;
     for (uint32_t i = 0; i < count; ++i) {
@@ -68,7 +72,7 @@ std::string CheckStyleBlock(const uint8_t* block, size_t size) {
         const std::string fault = CheckRecord(block, at, used, &name);
         if (!fault.empty()) return "record " + std::to_string(i + 1) + " " + fault;
         if (!names.insert(name).second) return "record " + std::to_string(i + 1) + " repeats an earlier name";
-        at += ReadU32(block + at);
+        at += ReadU32(block + at + record::kRecordSize);
     }
     if (at != used) return "records end at " + std::to_string(at) + ", used size " + std::to_string(used);
     for (size_t i = used; i < size; ++i) {

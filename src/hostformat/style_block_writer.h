@@ -1,22 +1,15 @@
-// The StyleBlock handed to the host: a 16-byte header, then the records back
-// to back. The writer owns the global block until Finish hands it over.
+// The StyleBlock handed to the host, made in a moveable global memory block:
+// the records are appended as they come, the header is written last. The
+// writer owns the block until Finish hands it over.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "hostformat/style_block.h"
 #include "platform/platform.h"
 
 namespace rv12 {
-
-namespace styleblock {
-constexpr size_t kUsedSize = 0;       // u32: header + every recordSize
-constexpr size_t kFirstRecord = 4;    // u32: always 16
-constexpr size_t kConstant = 8;       // u32: always 100
-constexpr size_t kRecordCount = 12;   // u32
-constexpr size_t kHeaderSize = 16;
-constexpr uint32_t kConstantValue = 100;
-}  // namespace styleblock
 
 class StyleBlockWriter {
 public:

@@ -1,10 +1,11 @@
-#include "import/style_block.h"
+// The import's style block in global memory: grown by exactly what is
+// appended, its header written when it is handed over.
+#include "hostformat/style_block_writer.h"
 
 #include <cstring>
 #include <limits>
 
 #include "filter/filter_result.h"
-#include "hostformat/byte_io.h"
 #include "platform/guards.h"
 
 namespace rv12 {
@@ -51,10 +52,7 @@ HGLOBAL StyleBlockWriter::Finish(uint32_t recordCount) {
     {
         BlockLock lock;
         uint8_t* header = LockOrFail(lock, block_);
-        WriteU32(header + styleblock::kUsedSize, uint32_t(fill_));
-        WriteU32(header + styleblock::kFirstRecord, uint32_t(styleblock::kHeaderSize));
-        WriteU32(header + styleblock::kConstant, styleblock::kConstantValue);
-        WriteU32(header + styleblock::kRecordCount, recordCount);
+        WriteStyleBlockHeader(header, uint32_t(fill_), recordCount);
     }
     HGLOBAL handedOver = block_;
     block_ = nullptr;

@@ -1,14 +1,14 @@
-#include <cstring>
+// The record converter's frame: the two value lookups, the entry writers,
+// the display table and the fixed order in which the converters run.
+#include "import/record_converter.h"
 
+#include "hostformat/attribute_entry.h"
 #include "hostformat/byte_io.h"
 #include "hostformat/style_record.h"
-#include "import/record_converter.h"
 
 namespace rv12 {
 
 namespace {
-
-constexpr uint32_t kDisplayEntryId = 1;
 
 struct DisplayRow {
     ValueId keyword;
@@ -19,25 +19,25 @@ struct DisplayRow {
 
 // The "display" keywords the host knows. Any other value counts as absent.
 constexpr DisplayRow kDisplayRows[] = {
-    {kw::Inline, 6, record::kCharacterStyle, false},
-    {kw::Block, 7, record::kParagraphStyle, false},
-    {kw::ListItem, 23, record::kParagraphStyle, false},
-    {kw::RunIn, 8, 0, false},
-    {kw::Table, 11, record::kParagraphStyle, true},
-    {kw::InlineTable, 12, record::kParagraphStyle, true},
-    {kw::TableRowGroup, 13, 0, false},
-    {kw::TableHeaderGroup, 14, 0, false},
-    {kw::TableFooterGroup, 15, 0, false},
-    {kw::TableRow, 16, record::kParagraphStyle, true},
-    {kw::TableColumnGroup, 17, 0, false},
-    {kw::TableColumn, 18, 0, false},
-    {kw::TableCell, 19, record::kParagraphStyle, true},
-    {kw::TableCaption, 20, 0, false},
-    {kw::None, 21, 0, false},
+    {kw::Inline, code::kDisplayInline, record::kCharacterStyle, false},
+    {kw::Block, code::kDisplayBlock, record::kParagraphStyle, false},
+    {kw::ListItem, code::kDisplayListItem, record::kParagraphStyle, false},
+    {kw::RunIn, code::kDisplayRunIn, 0, false},
+    {kw::Table, code::kDisplayTable, record::kParagraphStyle, true},
+    {kw::InlineTable, code::kDisplayInlineTable, record::kParagraphStyle, true},
+    {kw::TableRowGroup, code::kDisplayTableRowGroup, 0, false},
+    {kw::TableHeaderGroup, code::kDisplayTableHeaderGroup, 0, false},
+    {kw::TableFooterGroup, code::kDisplayTableFooterGroup, 0, false},
+    {kw::TableRow, code::kDisplayTableRow, record::kParagraphStyle, true},
+    {kw::TableColumnGroup, code::kDisplayTableColumnGroup, 0, false},
+    {kw::TableColumn, code::kDisplayTableColumn, 0, false},
+    {kw::TableCell, code::kDisplayTableCell, record::kParagraphStyle, true},
+    {kw::TableCaption, code::kDisplayTableCaption, 0, false},
+    {kw::None, code::kDisplayNone, 0, false},
 };
 
 // Without a usable "display", a "vertical-align" keyword makes a table cell.
-constexpr DisplayRow kVerticalAlignCell = {0, 19, record::kParagraphStyle, true};
+constexpr DisplayRow kVerticalAlignCell = {0, code::kDisplayTableCell, record::kParagraphStyle, true};
 
 const DisplayRow* FindDisplayRow(ValueId keyword) {
     for (const DisplayRow& row : kDisplayRows) {
@@ -64,23 +64,19 @@ const DeclarationList& RecordConverter::MatchingDeclarations() {
 }
 
 void RecordConverter::AppendEntryHeader(uint32_t size, uint32_t id, uint32_t value, uint32_t unit) {
-    uint8_t entry[record::kEntryHeaderSize];
-    WriteU32(entry, size);
-    WriteU32(entry + 4, id);
-    WriteU32(entry + 8, value);
-    WriteU32(entry + 12, unit);
-    WriteU32(entry + 16, 0);
-    buffer_.AppendToRecord(entry, sizeof entry);
+    uint8_t header[entry::kHeaderSize];
+    WriteEntryHeader(header, size, id, value, unit);
+    buffer_.AppendToRecord(header, sizeof header);
 }
 
 void RecordConverter::AppendEntry(uint32_t id, uint32_t value) {
-    AppendEntryHeader(record::kEntryHeaderSize, id, value, 0);
+    AppendEntryHeader(entry::kHeaderSize, id, value, 0);
 }
 
 void RecordConverter::AppendEntryWithPayload(uint32_t id, uint32_t value, int32_t payload) {
-    AppendEntryHeader(record::kEntryWithPayloadSize, id, value, 3);
-    uint8_t bytes[4];
-    WriteU32(bytes, uint32_t(payload));
+    uint8_t bytes[entry::kNumberEntrySize];
+    WriteEntryHeader(bytes, entry::kNumberEntrySize, id, value, entry::kUnitWithNumber);
+    WriteU32(bytes + entry::kPayload, uint32_t(payload));
     buffer_.AppendToRecord(bytes, sizeof bytes);
 }
 
@@ -99,8 +95,8 @@ void RecordConverter::ConvertProperties(const std::string& name) {
         fixed_.SetU16(record::kStyleType, row->styleType);
         table_ = row->table;
         // A table's entry announces the TablePayload that completes it.
-        const uint32_t size = table_ ? record::kEntryWithTableSize : record::kEntryHeaderSize;
-        AppendEntryHeader(size, kDisplayEntryId, row->code, 0);
+        const uint32_t size = table_ ? entry::kTableEntrySize : entry::kHeaderSize;
+        AppendEntryHeader(size, entry::kDisplay, row->code, 0);
         if (row->styleType == 0) return;
     }
 
