@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "hostformat/attribute_entry.h"
 #include "hostformat/byte_io.h"
 #include "hostformat/document_block.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "hostformat/byte_io.h"
 #include "hostformat/style_block.h"
 #include "style_reader.h"

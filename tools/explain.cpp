@@ -8,7 +8,7 @@
 #include "cssom/style_sheet.h"
 #include "parser/byte_classes.h"
 #include "parser/css_parser.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 #include "parser/parse_observer.h"
 #include "platform/platform.h"
 #include "tool_error.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 

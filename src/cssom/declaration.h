@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace rv12 {
+#include "keywords/keywords.h"
 
-using PropertyId = int16_t;
+namespace rv12 {
 
 class Declaration {
 public:

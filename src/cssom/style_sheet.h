@@ -12,7 +12,7 @@
 
 #include "cssom/declaration.h"
 #include "cssom/rule.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 

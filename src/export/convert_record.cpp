@@ -8,8 +8,8 @@
 
 #include "cssom/object_factory.h"
 #include "export/format_fixed.h"
-#include "filter/filter_result.h"
-#include "parser/keywords.h"
+#include "base/filter_result.h"
+#include "keywords/keywords.h"
 #include "platform/platform.h"
 
 namespace rv12 {

@@ -11,7 +11,7 @@
 #include "export/convert_record.h"
 #include "export/drop_inherited.h"
 #include "hostformat/style_record.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 namespace {

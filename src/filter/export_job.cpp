@@ -4,7 +4,7 @@
 
 #include "cssom/style_sheet.h"
 #include "export/export_styles.h"
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 
 namespace rv12 {
 

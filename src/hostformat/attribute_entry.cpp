@@ -2,7 +2,7 @@
 // reader and writer.
 #include "hostformat/attribute_entry.h"
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "hostformat/byte_io.h"
 
 namespace rv12 {

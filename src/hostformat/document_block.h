@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "rv12_css_formats.h"
 
 namespace rv12 {

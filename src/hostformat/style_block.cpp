@@ -1,7 +1,7 @@
 // The style block's header: the bounded reader and the writer.
 #include "hostformat/style_block.h"
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "hostformat/byte_io.h"
 
 namespace rv12 {

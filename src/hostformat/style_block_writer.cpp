@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "platform/guards.h"
 
 namespace rv12 {

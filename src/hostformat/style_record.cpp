@@ -2,7 +2,7 @@
 // over a sequence of records and their names.
 #include "hostformat/style_record.h"
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "hostformat/byte_io.h"
 
 namespace rv12 {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "hostformat/style_record.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "cssom/style_sheet.h"
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "import/style_block_builder.h"
 #include "parser/css_parser.h"
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "platform/platform.h"
 
 namespace rv12 {

@@ -11,7 +11,7 @@
 #include "cssom/style_sheet.h"
 #include "import/fixed_part.h"
 #include "import/record_buffer.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 

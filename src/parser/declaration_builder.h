@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cssom/rule.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 #include "parser/parse_observer.h"
 
 namespace rv12 {

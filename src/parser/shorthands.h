@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "parser/declaration_builder.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 

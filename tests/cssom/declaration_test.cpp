@@ -5,7 +5,7 @@
 #include <typeinfo>
 
 #include "cssom/object_factory.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 namespace {

@@ -8,7 +8,7 @@
 #include "allocation_faults.h"
 #include "cssom/object_factory.h"
 #include "cssom/style_sheet.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 #include "recording.h"
 
 namespace rv12 {

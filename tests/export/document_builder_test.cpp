@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "hostformat/byte_io.h"
 #include "hostformat/document_block.h"
 

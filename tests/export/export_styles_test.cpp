@@ -5,7 +5,7 @@
 
 #include "cssom/object_factory.h"
 #include "export/export_harness.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 namespace {

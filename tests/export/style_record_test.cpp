@@ -6,7 +6,7 @@
 #include "document_builder.h"
 #include "export/export_harness.h"
 #include "export/export_styles.h"
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "hostformat/byte_io.h"
 
 namespace rv12 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "filter/host_file.h"
 #include "filter/output_sink.h"
 

@@ -8,7 +8,7 @@
 
 #include "document_builder.h"
 #include "block_dump.h"
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "guarded_memory.h"
 #include "hostformat/byte_io.h"
 #include "import/import_job.h"

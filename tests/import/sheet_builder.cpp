@@ -5,7 +5,7 @@
 #include "block_dump.h"
 #include "cssom/object_factory.h"
 #include "import/style_block_builder.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
 namespace rv12::test {
 

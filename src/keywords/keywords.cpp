@@ -1,4 +1,5 @@
-#include "parser/keywords.h"
+// The property and value keyword tables and their lookups.
+#include "keywords/keywords.h"
 
 #include <cstddef>
 #include <cstdint>
