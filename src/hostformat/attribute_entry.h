@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/side.h"
 #include "hostformat/style_record.h"
 #include "rv12_css_formats.h"
 
@@ -76,6 +77,10 @@ constexpr size_t kBorderWidths = RV12_TABLE_BORDER_WIDTHS, kPaddings = RV12_TABL
                  kReserved = RV12_TABLE_RESERVED, kFlags = RV12_TABLE_FLAGS;
 constexpr size_t kPayloadSize = RV12_TABLE_PAYLOAD_SIZE;
 constexpr int kSideCount = RV12_SIDE_COUNT;
+static_assert(int(kLeft) == int(RV12_SIDE_LEFT) && int(kTop) == int(RV12_SIDE_TOP) &&
+                  int(kRight) == int(RV12_SIDE_RIGHT) && int(kBottom) == int(RV12_SIDE_BOTTOM) &&
+                  int(rv12::kSideCount) == int(RV12_SIDE_COUNT),
+              "the payload's sides are in the one order of sides");
 constexpr uint16_t kDefaultSidePadding = RV12_TABLE_DEFAULT_SIDE_PADDING;
 constexpr uint32_t kAlignDefault = RV12_VERTICAL_ALIGN_DEFAULT, kAlignMiddle = RV12_VERTICAL_ALIGN_MIDDLE,
                    kAlignBottom = RV12_VERTICAL_ALIGN_BOTTOM;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "hostformat/attribute_entry.h"
 #include "hostformat/style_record.h"
 #include "import/record_converter.h"
@@ -14,17 +15,6 @@ namespace rv12 {
 namespace {
 
 constexpr int16_t kHangingIndent = 360;
-
-bool EqualsIgnoringAsciiCase(const std::string& text, const char* lowered) {
-    const size_t length = std::strlen(lowered);
-    if (text.size() != length) return false;
-    for (size_t i = 0; i < length; ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != lowered[i]) return false;
-    }
-    return true;
-}
 
 // Bits 0 to 14 of the line spacing hold the amount; bit 15 tells its kind.
 uint16_t LimitToSpacingAmount(int64_t amount) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/ascii.h"
+
 namespace rv12 {
 
 namespace {
@@ -63,8 +65,6 @@ constexpr size_t kMinPropertyLength = 3, kMaxPropertyLength = 21;
 constexpr size_t kMinValueLength = 3, kMaxValueLength = 20;
 static_assert(kMinPropertyLength >= 3 && kMinValueLength >= 3,
               "the hash and the comparisons read three bytes or more");
-
-constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // Table bytes are "a" to "z", "0" to "9" and "-". Each has the 0x20 bit,
 // and setting that bit turns a capital into its lower-case letter, so with

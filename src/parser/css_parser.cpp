@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "cssom/list_guard.h"
 #include "cssom/object_factory.h"
 #include "parser/byte_classes.h"
 #include "parser/declaration_builder.h"
-#include "parser/list_guard.h"
 #include "parser/selector_builder.h"
 
 namespace rv12 {

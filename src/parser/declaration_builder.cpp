@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "cssom/list_guard.h"
 #include "cssom/object_factory.h"
 #include "parser/byte_classes.h"
-#include "parser/list_guard.h"
 #include "parser/shorthands.h"
 #include "parser/value_tests.h"
 
@@ -53,26 +53,6 @@ void DeclarationSink::ReportUnused(PropertyId shorthand, std::string_view word) 
     if (observer_ != nullptr) observer_->OnWordUnused(OffsetOf(word), shorthand, word);
 }
 
-namespace {
-
-// Deletes the declarations a block made when its reading stops before they
-// are handed out in a list.
-class MadeGuard {
-public:
-    explicit MadeGuard(DeclarationList& made) : made_(made) {}
-    ~MadeGuard() {
-        for (auto it = made_.rbegin(); it != made_.rend(); ++it) delete *it;
-        made_.clear();
-    }
-    MadeGuard(const MadeGuard&) = delete;
-    MadeGuard& operator=(const MadeGuard&) = delete;
-
-private:
-    DeclarationList& made_;
-};
-
-}  // namespace
-
 DeclarationList* DeclarationReader::Read(std::string_view block, ParseObserver* observer,
                                          const std::vector<size_t>* sourceOffsets) {
     if (block.empty()) return nullptr;
@@ -94,7 +74,9 @@ DeclarationList* DeclarationReader::ReadBlock(std::string_view block, ParseObser
     if (block.empty()) return nullptr;
 
     made_.clear();
-    const MadeGuard guard(made_);
+    // The declarations made so far, should the reading stop before they are
+    // handed out in a list.
+    const ListGuard<DeclarationList> guard(made_, ListGuard<DeclarationList>::ElementsOnly{});
     DeclarationSink sink(made_, observer, &shorthands_);
     // ";" or the end of the block closes a pair.
     for (size_t begin = 0;;) {
@@ -245,10 +227,10 @@ void DispatchDeclaration(DeclarationSink& sink, std::string_view name, std::stri
         case prop::BorderWidth:
         case prop::Margin:
         case prop::Padding: ExpandBoxProperty(sink, id, value); break;
-        case prop::BorderTop: ExpandBorderSide(sink, BoxSide::Top, value); break;
-        case prop::BorderRight: ExpandBorderSide(sink, BoxSide::Right, value); break;
-        case prop::BorderBottom: ExpandBorderSide(sink, BoxSide::Bottom, value); break;
-        case prop::BorderLeft: ExpandBorderSide(sink, BoxSide::Left, value); break;
+        case prop::BorderTop: ExpandBorderSide(sink, kTop, value); break;
+        case prop::BorderRight: ExpandBorderSide(sink, kRight, value); break;
+        case prop::BorderBottom: ExpandBorderSide(sink, kBottom, value); break;
+        case prop::BorderLeft: ExpandBorderSide(sink, kLeft, value); break;
         case prop::Font: ExpandFont(sink, value); break;
         case prop::ListStyle: ExpandListStyle(sink, value); break;
         default: AddDeclaration(sink, id, value); return;

@@ -6,7 +6,7 @@
 
 #include "cssom/object_factory.h"
 #include "parser/byte_classes.h"
-#include "parser/list_guard.h"
+#include "cssom/list_guard.h"
 
 namespace rv12 {
 

@@ -6,6 +6,8 @@
 #include <limits>
 #include <system_error>
 
+#include "base/ascii.h"
+
 namespace rv12 {
 
 namespace {
@@ -29,7 +31,6 @@ constexpr UnitName kUnitNames[] = {
 
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 LengthUnit UnitOf(std::string_view unitText) {
     if (unitText.size() > 2) return LengthUnit::None;

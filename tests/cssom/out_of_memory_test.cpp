@@ -115,7 +115,7 @@ TEST_F(OutOfMemoryFixture, SheetStaysConsistent) {
             continue;
         }
         ASSERT_FALSE(fault.Fired());
-        EXPECT_EQ(style->GetValueOf(prop::Color), "h3");
+        EXPECT_EQ(style->ValueRef(prop::Color), "h3");
         break;
     }
     std::unique_ptr<DeclarationList> h1(sheet.GetMatchingDeclarations("h1"));
@@ -143,7 +143,7 @@ TEST_F(OutOfMemoryFixture, FirstLookupThatRunsOutOfMemoryLeavesTheSheetWhole) {
                 if (resolveFirst) {
                     ResolvedStyle* style = sheet.Resolve("h1");
                     ASSERT_FALSE(fault.Fired());
-                    EXPECT_EQ(style->GetValueOf(prop::Color), "h1");
+                    EXPECT_EQ(style->ValueRef(prop::Color), "h1");
                 } else {
                     std::unique_ptr<DeclarationList> list(sheet.GetMatchingDeclarations("h1"));
                     ASSERT_FALSE(fault.Fired());
@@ -161,7 +161,7 @@ TEST_F(OutOfMemoryFixture, FirstLookupThatRunsOutOfMemoryLeavesTheSheetWhole) {
         EXPECT_EQ(h2->size(), 4u);
         std::unique_ptr<DeclarationList> other(sheet.GetMatchingDeclarations("a-name-beyond-any-small-buffer"));
         EXPECT_EQ(other->size(), 1u);
-        EXPECT_EQ(sheet.Resolve("h2")->GetValueOf(prop::Color), "h1");
+        EXPECT_EQ(sheet.Resolve("h2")->ValueRef(prop::Color), "h1");
         EXPECT_TRUE(sheet.Resolve("h3")->IsEmpty());
     }
 }
