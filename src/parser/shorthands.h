@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/side.h"
-#include "parser/declaration_builder.h"
+#include "parser/declaration_sink.h"
 #include "keywords/keywords.h"
 
 namespace rv12 {

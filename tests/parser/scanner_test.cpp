@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "parser/byte_classes.h"
 #include "parser/css_parser.h"
+#include "parser/rule_scanner.h"
 #include "parser/sheet_dump.h"
 
 namespace rv12 {
@@ -88,22 +90,26 @@ TEST(RuleScanner, DropsAtRulesEndedBySemicolonAndReadsTheirBlocksAsRules) {
     for (const TextCase& c : cases) EXPECT_EQ(ParseAndDump(c.css), c.expected) << "css: " << c.css;
 }
 
-// Each step as "<state>:<token>"; "end:<token>" for the step that the end
-// of the text cut short.
+// Each step as "<state>:<text>"; "end:<text>" for the step that the end of
+// the text cut short. A block read in place is shown without its control
+// bytes, as the declaration reader reads it.
 std::string TraceSteps(const char* css) {
-    CssParser parser;
-    parser.LoadText(css);
+    RuleScanner scanner(css);
     std::string trace;
     for (;;) {
-        const bool finished = parser.ScanRule();
-        if (!finished) return trace + "end:" + parser.TokenText();
-        switch (parser.State()) {
+        const bool finished = scanner.Step();
+        const ScannedText& gathered = scanner.Gathered();
+        std::string text;
+        for (char c : gathered.text)
+            if (!gathered.inPlace || !IsControlByte(c)) text += c;
+        if (!finished) return trace + "end:" + text;
+        switch (scanner.State()) {
             case ScannerState::ReadSelector: trace += "selector:"; break;
             case ScannerState::AtRule: trace += "at:"; break;
             case ScannerState::ReadBlock: trace += "open:"; break;
             case ScannerState::RuleComplete: trace += "block:"; break;
         }
-        trace += parser.TokenText() + "|";
+        trace += text + "|";
     }
 }
 
@@ -164,17 +170,15 @@ TEST(RuleScanner, EachParseStartsAfresh) {
     EXPECT_EQ(DumpSheet(fourth), "h4{24:red}");
 }
 
-TEST(RuleScanner, ParsersShareNoState) {
-    CssParser a;
-    CssParser b;
-    a.LoadText("h1 {color:red}");
-    b.LoadText("h2 {color:blue}");
-    ASSERT_TRUE(a.ScanRule());
-    ASSERT_TRUE(b.ScanRule());
-    EXPECT_EQ(a.TokenText(), "h1");
-    EXPECT_EQ(b.TokenText(), "h2");
-    ASSERT_TRUE(a.ScanRule());
-    EXPECT_EQ(a.TokenText(), "color:red");
+TEST(RuleScanner, ScannersShareNoState) {
+    RuleScanner a("h1 {color:red}");
+    RuleScanner b("h2 {color:blue}");
+    ASSERT_TRUE(a.Step());
+    ASSERT_TRUE(b.Step());
+    EXPECT_EQ(a.Gathered().text, "h1");
+    EXPECT_EQ(b.Gathered().text, "h2");
+    ASSERT_TRUE(a.Step());
+    EXPECT_EQ(a.Gathered().text, "color:red");
 }
 
 }  // namespace
