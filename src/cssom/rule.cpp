@@ -1,3 +1,4 @@
+// Rules and the deletion of the objects in lists.
 #include "cssom/rule.h"
 
 #include <utility>

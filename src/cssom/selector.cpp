@@ -1,3 +1,4 @@
+// The selector kinds and their texts.
 #include "cssom/selector.h"
 
 #include <utility>

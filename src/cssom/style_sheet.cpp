@@ -1,3 +1,5 @@
+// The style sheet: its rules, the index by selector text, and the cascade
+// that resolves a name into the values that apply to it.
 #include "cssom/style_sheet.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The export body: the walk over the style list's records, and the writer of
+// the rules' text.
 #include "export/export_styles.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Fixed-point number texts: lengths as points with up to two decimals.
 #include "export/format_fixed.h"
 
 namespace rv12 {

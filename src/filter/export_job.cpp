@@ -1,3 +1,5 @@
+// One export call: the document checked and locked, the output prepared,
+// the styles converted and written, the result handed over.
 #include "filter/export_job.h"
 
 #include <cstring>

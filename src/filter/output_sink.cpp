@@ -1,3 +1,4 @@
+// The export's output: the buffering sink and its file and memory targets.
 #include "filter/output_sink.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The import's input text: probed, and UTF-16 converted to the ANSI code page.
 #include "import/import_text.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// The declaration reader: blocks cut into pairs, and each pair handed to a
+// shorthand handler or added as it is.
 #include "parser/declaration_builder.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Selector texts to selector objects.
 #include "parser/selector_builder.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The shorthand handlers: box shorthands, borders, lists, backgrounds,
+// decorations, font lists and fonts broken into the longhands the import reads.
 #include "parser/shorthands.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The color table with the named and system colors, color parsing and
+// color texts.
 #include "units/color.h"
 
 #include <cstddef>

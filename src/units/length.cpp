@@ -1,3 +1,5 @@
+// Length texts to a number and unit, units to twips, and the narrowing of
+// twips into record fields.
 #include "units/length.h"
 
 #include <charconv>
