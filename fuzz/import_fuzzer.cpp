@@ -12,7 +12,7 @@
 #include "hostformat/byte_io.h"
 #include "platform/fault_injection.h"
 #include "platform/platform.h"
-#include "reliability/style_block_check.h"
+#include "support/style_block_check.h"
 #include "rv12_css.h"
 
 namespace {
@@ -34,9 +34,9 @@ Outcome Import(const void* text) {
     out.code = RV_Ex_Import(0, 0, text, &slot, 0, 0);
     if (out.code == 0) {
         Expect(slot != nullptr && slot != sentinel, "success without a block");
-        const std::string fault = rv12::reliability::CheckStyleBlock(slot);
+        const std::string fault = rv12::testing::CheckStyleBlock(slot);
         if (!fault.empty()) Finding("malformed style block: " + fault);
-        out.block = rv12::reliability::BlockBytes(slot);
+        out.block = rv12::testing::BlockBytes(slot);
         out.block.resize(rv12::ReadU32(out.block.data()));
         Expect(GlobalFree(slot) == nullptr, "block not freeable");
     } else {

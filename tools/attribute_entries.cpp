@@ -51,8 +51,7 @@ const Code kBreakCodes[] = {{code::kBreakLeft, "left"},
 enum class Shape { Code, Payload };
 
 struct EntryDef {
-    uint32_t id;
-    const char* name;
+    uint32_t id;  // its name is hostformat's AttributeEntryName
     Shape shape;
     const Code* codes;
     size_t codeCount;
@@ -61,25 +60,25 @@ struct EntryDef {
 #define RV12CSS_CODES(table) table, sizeof(table) / sizeof(table[0])
 
 const EntryDef kEntries[] = {
-    {entry::kDisplay, "display", Shape::Code, RV12CSS_CODES(kDisplayCodes)},
-    {entry::kRelativeFontSize, "relative font size", Shape::Payload, nullptr, 0},
-    {entry::kAllMargins, "all margins", Shape::Payload, nullptr, 0},
-    {entry::kMarginLeft, "margin-left", Shape::Payload, nullptr, 0},
-    {entry::kMarginTop, "margin-top", Shape::Payload, nullptr, 0},
-    {entry::kMarginRight, "margin-right", Shape::Payload, nullptr, 0},
-    {entry::kMarginBottom, "margin-bottom", Shape::Payload, nullptr, 0},
-    {entry::kWhiteSpace, "white-space", Shape::Code, RV12CSS_CODES(kWhiteSpaceCodes)},
-    {entry::kWidth, "width", Shape::Payload, nullptr, 0},
-    {entry::kRelativeTextIndent, "relative text indent", Shape::Payload, nullptr, 0},
-    {entry::kPosition, "position", Shape::Code, RV12CSS_CODES(kPositionCodes)},
-    {entry::kTop, "top", Shape::Payload, nullptr, 0},
-    {entry::kLeft, "left", Shape::Payload, nullptr, 0},
-    {entry::kRight, "right", Shape::Payload, nullptr, 0},
-    {entry::kBottom, "bottom", Shape::Payload, nullptr, 0},
-    {entry::kHeight, "height", Shape::Payload, nullptr, 0},
-    {entry::kFloat, "float", Shape::Code, RV12CSS_CODES(kFloatCodes)},
-    {entry::kPageBreakAfter, "page-break-after", Shape::Code, RV12CSS_CODES(kBreakCodes)},
-    {entry::kPageBreakBefore, "page-break-before", Shape::Code, RV12CSS_CODES(kBreakCodes)},
+    {entry::kDisplay, Shape::Code, RV12CSS_CODES(kDisplayCodes)},
+    {entry::kRelativeFontSize, Shape::Payload, nullptr, 0},
+    {entry::kAllMargins, Shape::Payload, nullptr, 0},
+    {entry::kMarginLeft, Shape::Payload, nullptr, 0},
+    {entry::kMarginTop, Shape::Payload, nullptr, 0},
+    {entry::kMarginRight, Shape::Payload, nullptr, 0},
+    {entry::kMarginBottom, Shape::Payload, nullptr, 0},
+    {entry::kWhiteSpace, Shape::Code, RV12CSS_CODES(kWhiteSpaceCodes)},
+    {entry::kWidth, Shape::Payload, nullptr, 0},
+    {entry::kRelativeTextIndent, Shape::Payload, nullptr, 0},
+    {entry::kPosition, Shape::Code, RV12CSS_CODES(kPositionCodes)},
+    {entry::kTop, Shape::Payload, nullptr, 0},
+    {entry::kLeft, Shape::Payload, nullptr, 0},
+    {entry::kRight, Shape::Payload, nullptr, 0},
+    {entry::kBottom, Shape::Payload, nullptr, 0},
+    {entry::kHeight, Shape::Payload, nullptr, 0},
+    {entry::kFloat, Shape::Code, RV12CSS_CODES(kFloatCodes)},
+    {entry::kPageBreakAfter, Shape::Code, RV12CSS_CODES(kBreakCodes)},
+    {entry::kPageBreakBefore, Shape::Code, RV12CSS_CODES(kBreakCodes)},
 };
 
 #undef RV12CSS_CODES
@@ -266,7 +265,7 @@ std::vector<uint8_t> ParseTable(const Json& table) {
 EntryLine DescribeEntry(const AttributeEntryDef& entry) {
     EntryLine line;
     const EntryDef* def = FindEntry(entry.id);
-    line.label = def ? def->name : "entry " + std::to_string(entry.id);
+    line.label = def ? rv12::AttributeEntryName(def->id) : "entry " + std::to_string(entry.id);
     const size_t size = rv12::entry::kHeaderSize + entry.payload.size();
     line.raw = "id " + std::to_string(entry.id) + ", value " + std::to_string(entry.value) + ", unit " +
                std::to_string(entry.unit) + ", " + std::to_string(size) + " bytes";
@@ -292,7 +291,7 @@ EntryLine DescribeEntry(const AttributeEntryDef& entry) {
 
     Json& json = line.json;
     json = Json::object();
-    if (def) json["entry"] = def->name;
+    if (def) json["entry"] = rv12::AttributeEntryName(def->id);
     json["id"] = entry.id;
     json["value"] = entry.value;
     json["unit"] = entry.unit;
@@ -322,7 +321,7 @@ AttributeEntryDef ParseEntry(const Json& json) {
         } else if (key == "entry") {
             if (value.is_string())
                 for (const EntryDef& d : kEntries)
-                    if (value.get<std::string>() == d.name) named = &d;
+                    if (value.get<std::string>() == rv12::AttributeEntryName(d.id)) named = &d;
             if (!named) throw ToolError("entry: " + value.dump() + " names no attribute entry");
         } else if (key == "value") {
             entry.value = uint32_t(ParseInteger(value, 0, UINT32_MAX, "entry value"));

@@ -1,5 +1,5 @@
-// The attribute entries' walk, their header writer and the TablePayload's
-// reader and writer.
+// The attribute entries' walk, their names, their header writer and the
+// TablePayload's reader and writer.
 #include "hostformat/attribute_entry.h"
 
 #include "base/filter_result.h"
@@ -27,6 +27,31 @@ bool AttributeEntrySequence::Next(AttributeEntryView& entry) {
     next_ += size;
     bytesLeft_ -= size;
     return true;
+}
+
+const char* AttributeEntryName(uint32_t id) {
+    switch (id) {
+        case entry::kDisplay: return "display";
+        case entry::kRelativeFontSize: return "relative font size";
+        case entry::kAllMargins: return "all margins";
+        case entry::kMarginLeft: return "margin-left";
+        case entry::kMarginTop: return "margin-top";
+        case entry::kMarginRight: return "margin-right";
+        case entry::kMarginBottom: return "margin-bottom";
+        case entry::kWhiteSpace: return "white-space";
+        case entry::kWidth: return "width";
+        case entry::kRelativeTextIndent: return "relative text indent";
+        case entry::kPosition: return "position";
+        case entry::kTop: return "top";
+        case entry::kLeft: return "left";
+        case entry::kRight: return "right";
+        case entry::kBottom: return "bottom";
+        case entry::kHeight: return "height";
+        case entry::kFloat: return "float";
+        case entry::kPageBreakAfter: return "page-break-after";
+        case entry::kPageBreakBefore: return "page-break-before";
+        default: return nullptr;
+    }
 }
 
 void WriteEntryHeader(uint8_t* out, uint32_t size, uint32_t id, uint32_t value, uint32_t unit,

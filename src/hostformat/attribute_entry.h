@@ -116,6 +116,10 @@ private:
     size_t bytesLeft_;
 };
 
+// What the entry of an id stands for ("display", "margin-left", "relative
+// font size"); null for an id the host format does not give.
+const char* AttributeEntryName(uint32_t id);
+
 // Writes the five header fields of an entry (entry::kHeaderSize bytes).
 void WriteEntryHeader(uint8_t* out, uint32_t size, uint32_t id, uint32_t value, uint32_t unit,
                       uint32_t reserved = 0);

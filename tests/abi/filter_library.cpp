@@ -12,7 +12,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 template <typename T>
@@ -135,4 +135,4 @@ size_t FilterLibrary::BlockSize(void* block) const { return size_(block); }
 
 bool FilterLibrary::FreeBlock(void* block) const { return free_(block) == nullptr; }
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -49,7 +49,7 @@ struct SheetFixture : ::testing::Test {
         std::unique_ptr<DeclarationList> list(sheet.GetMatchingDeclarations(name));
         std::vector<std::string> values;
         for (const Declaration* d : *list) {
-            values.push_back(std::to_string(d->GetPropertyId()) + ":" + d->GetValue());
+            values.push_back(std::string(GetPropertyName(d->GetPropertyId())) + ":" + d->GetValue());
         }
         return values;
     }
@@ -137,9 +137,9 @@ TEST_F(CascadeFixture, ResolveIsCachedPerExactName) {
     EXPECT_EQ(sheet.Resolve("h1x")->ValueRef(prop::Color), "");
     Add({"late", "h9"}, {{prop::Color, "teal"}});
     EXPECT_EQ(sheet.Resolve("late")->ValueRef(prop::Color), "teal");
-    EXPECT_EQ(Matching("h9"), (std::vector<std::string>{"24:olive", "24:teal"}));
-    EXPECT_EQ(Matching("h1"), (std::vector<std::string>{"24:red", "34:10pt", "24:blue", "24:olive",
-                                                        "37:italic"}));
+    EXPECT_EQ(Matching("h9"), (std::vector<std::string>{"color:olive", "color:teal"}));
+    EXPECT_EQ(Matching("h1"), (std::vector<std::string>{"color:red", "font-size:10pt", "color:blue", "color:olive",
+                                                        "font-style:italic"}));
 }
 
 TEST_F(CascadeFixture, MatchingDeclarationsRepeatInSheetOrder) {
@@ -147,13 +147,13 @@ TEST_F(CascadeFixture, MatchingDeclarationsRepeatInSheetOrder) {
         const char* name;
         std::vector<std::string> values;
     } kCases[] = {
-        {"h1", {"24:red", "34:10pt", "24:blue"}},
-        {"h2", {"47:1pt", "47:2pt"}},
-        {"h3", {"24:green", "24:purple"}},
-        {"h4", {"24:green"}},
-        {"h5", {"77:1pt"}},  // two equal selectors, one contribution
-        {"p.note", {"39:bold"}},
-        {"*", {"24:gray"}},
+        {"h1", {"color:red", "font-size:10pt", "color:blue"}},
+        {"h2", {"margin-top:1pt", "margin-top:2pt"}},
+        {"h3", {"color:green", "color:purple"}},
+        {"h4", {"color:green"}},
+        {"h5", {"text-indent:1pt"}},  // two equal selectors, one contribution
+        {"p.note", {"font-weight:bold"}},
+        {"*", {"color:gray"}},
         {"h7", {}},
         {"", {}},
     };

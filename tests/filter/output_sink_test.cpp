@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "base/filter_result.h"
-#include "filter/host_file.h"
+#include "support/host_file.h"
 #include "filter/output_sink.h"
 
 #ifndef _WIN32
 #include "platform/fault_injection.h"
 #endif
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 class RecordingTarget final : public OutputTarget {
@@ -228,4 +228,4 @@ TEST(FileOutput, CutsAtThePositionAndWrites) {
 }
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

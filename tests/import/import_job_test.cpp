@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "document_builder.h"
-#include "block_dump.h"
+#include "support/block_dump.h"
 #include "base/filter_result.h"
-#include "guarded_memory.h"
+#include "support/guarded_memory.h"
 #include "hostformat/byte_io.h"
 #include "import/import_job.h"
 #ifndef _WIN32
 #include "platform/fault_injection.h"
 #endif
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 struct Outcome {
@@ -194,8 +194,8 @@ TEST(ImportJob, LargeSheetsImportWhole) {
     ASSERT_EQ(outcome.code, 0);
     const DecodedBlock decoded = DecodeBlock(HGLOBAL(outcome.handle));
     ASSERT_EQ(decoded.records.size(), 3000u);
-    EXPECT_EQ(decoded.records[0], "s0 type=1 weight=700 text=0xff back=0x50000000 left=20 cf=0x184 pf=0x2 [4:4=20]");
-    EXPECT_EQ(decoded.records[2999], "s2999 type=1 text=0xff back=0x50000000 left=20 cf=0x180 pf=0x2 [4:4=20]");
+    EXPECT_EQ(decoded.records[0], "s0 type=1 weight=700 text=0xff back=0x50000000 left=20 cf=0x184 pf=0x2 [margin-left:4=20]");
+    EXPECT_EQ(decoded.records[2999], "s2999 type=1 text=0xff back=0x50000000 left=20 cf=0x180 pf=0x2 [margin-left:4=20]");
     GlobalFree(HGLOBAL(outcome.handle));
 
     // One name longer than the buffer's first capacity, among others.
@@ -243,4 +243,4 @@ TEST(ImportJob, BlockFailuresFreeEverything) {
 #endif
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "import/guarded_memory.h"
+#include "support/guarded_memory.h"
 #include "platform/guards.h"
 #include "platform/platform.h"
 
@@ -18,7 +18,7 @@
 #include "platform/fault_injection.h"
 #endif
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 constexpr UINT kFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
@@ -223,4 +223,4 @@ TEST(FaultSeam, FailsTheKthCallOnly) {
 #endif
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

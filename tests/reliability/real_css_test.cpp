@@ -19,10 +19,10 @@
 #include "hostformat/style_block.h"
 #include "hostformat/style_record.h"
 #include "platform/platform.h"
-#include "reliability/style_block_check.h"
+#include "support/style_block_check.h"
 #include "rv12_css.h"
 
-namespace rv12::reliability {
+namespace rv12::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -173,4 +173,4 @@ INSTANTIATE_TEST_SUITE_P(Corpus, RealCss, ::testing::ValuesIn(CorpusFiles()),
 TEST(RealCssCorpus, HasTheSevenStyleSheets) { EXPECT_GE(CorpusFiles().size(), 7u) << DataDirectory(); }
 
 }  // namespace
-}  // namespace rv12::reliability
+}  // namespace rv12::testing

@@ -8,10 +8,10 @@
 #include "global_memory.h"
 #include "hostformat/document_builder.h"
 #include "hostformat/style_block.h"
-#include "reliability/style_block_check.h"
+#include "support/style_block_check.h"
 #include "rv12_css.h"
 
-namespace rv12::reliability {
+namespace rv12::testing {
 namespace {
 
 // Imports the text and exports the records it gave, as a host does that
@@ -75,4 +75,4 @@ TEST(RoundTripRegressions, EveryImportedNameCanBeExported) {
 }
 
 }  // namespace
-}  // namespace rv12::reliability
+}  // namespace rv12::testing

@@ -1,11 +1,13 @@
 // Decodes a StyleBlock's bytes into a compact text, one line per record,
 // listing only what differs from a fresh record, so expectations stay readable:
-//   h1 type=1 text=0xff left=20 cf=0x180 pf=0x36 [4:4=200]
-// Entries: [id:value] (20 bytes), [id:value=payload] (24 bytes, unit 3),
-// [id:value table b=L,T,R,B p=L,T,R,B bg=.. va=.. f=..] (52 bytes).
-// Structural faults (header, sizes, stray bytes in unused ranges) are
-// reported as test failures. Needs nothing but the bytes, so tests that
-// drive the built library use it too.
+//   h1 type=1 text=0xff left=20 cf=0x180 pf=0x36 [margin-left:4=200]
+// Entries, by the name of their id: [name:value] (20 bytes),
+// [name:value=payload] (24 bytes, unit 3),
+// [name:value table b=L,T,R,B p=L,T,R,B bg=.. va=.. f=..] (52 bytes).
+// It walks the bytes on its own, apart from hostformat's reader (whose
+// offsets it shares), so that structural faults (header, sizes, stray bytes
+// in unused ranges) are reported as test failures. Needs nothing but the
+// bytes, so tests that drive the built library use it too.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "hostformat/attribute_entry.h"
 #include "hostformat/byte_io.h"
+#include "hostformat/style_block.h"
 #include "hostformat/style_record.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 
 struct BlockHeader {
     uint32_t used = 0, firstRecord = 0, constant = 0, count = 0;
@@ -83,33 +87,37 @@ inline std::string DumpEntries(const uint8_t* at, size_t size) {
     std::string out;
     size_t offset = 0;
     while (offset < size) {
-        if (size - offset < 20) {
+        if (size - offset < entry::kHeaderSize) {
             ADD_FAILURE() << "entry header cut off at " << offset;
             return out + " <cut>";
         }
         const uint8_t* e = at + offset;
-        const uint32_t entrySize = ReadU32(e);
-        if ((entrySize != 20 && entrySize != 24 && entrySize != 52) || entrySize > size - offset) {
+        const uint32_t entrySize = ReadU32(e + entry::kSize);
+        if ((entrySize != entry::kHeaderSize && entrySize != entry::kNumberEntrySize &&
+             entrySize != entry::kTableEntrySize) ||
+            entrySize > size - offset) {
             ADD_FAILURE() << "bad entry size " << entrySize << " at " << offset;
             return out + " <bad entry>";
         }
-        if (ReadU32(e + 16) != 0) ADD_FAILURE() << "entry reserved field not 0";
-        out += " [" + Dec(ReadU32(e + 4)) + ":" + Dec(ReadU32(e + 8));
-        const uint32_t unit = ReadU32(e + 12);
-        if (entrySize == 24) {
-            if (unit != 3) out += " unit=" + Dec(unit);
-            out += "=" + Dec(ReadI32(e + 20));
+        if (ReadU32(e + entry::kReserved) != 0) ADD_FAILURE() << "entry reserved field not 0";
+        const uint32_t id = ReadU32(e + entry::kId);
+        const char* name = AttributeEntryName(id);
+        out += " [" + (name != nullptr ? std::string(name) : Dec(id)) + ":" + Dec(ReadU32(e + entry::kValue));
+        const uint32_t unit = ReadU32(e + entry::kUnit);
+        if (entrySize == entry::kNumberEntrySize) {
+            if (unit != entry::kUnitWithNumber) out += " unit=" + Dec(unit);
+            out += "=" + Dec(ReadI32(e + entry::kPayload));
         } else if (unit != 0) {
             out += " unit=" + Dec(unit);
         }
-        if (entrySize == 52) {
-            const uint8_t* p = e + 20;
+        if (entrySize == entry::kTableEntrySize) {
+            const TablePayload t = ReadTablePayload(e + entry::kPayload);
             // Border widths and paddings are unsigned, like frameWidth.
-            out += " table b=" + Dec(ReadU16(p)) + "," + Dec(ReadU16(p + 2)) + "," + Dec(ReadU16(p + 4)) +
-                   "," + Dec(ReadU16(p + 6)) + " p=" + Dec(ReadU16(p + 8)) + "," + Dec(ReadU16(p + 10)) +
-                   "," + Dec(ReadU16(p + 12)) + "," + Dec(ReadU16(p + 14)) + " bg=" + Hex(ReadU32(p + 16)) +
-                   " va=" + Dec(ReadU32(p + 20)) + " f=" + Hex(ReadU32(p + 28));
-            if (ReadU32(p + 24) != 0) out += " reserved!";
+            out += " table b=" + Dec(t.borderWidth[kLeft]) + "," + Dec(t.borderWidth[kTop]) + "," +
+                   Dec(t.borderWidth[kRight]) + "," + Dec(t.borderWidth[kBottom]) + " p=" + Dec(t.padding[kLeft]) +
+                   "," + Dec(t.padding[kTop]) + "," + Dec(t.padding[kRight]) + "," + Dec(t.padding[kBottom]) +
+                   " bg=" + Hex(t.background) + " va=" + Dec(t.verticalAlign) + " f=" + Hex(t.flags);
+            if (t.reserved != 0) out += " reserved!";
         }
         out += "]";
         offset += entrySize;
@@ -191,18 +199,19 @@ inline std::string DumpRecord(const uint8_t* r, size_t size) {
 // Reads (and checks) a block's bytes; blockSize is what the memory manager reports.
 inline DecodedBlock DecodeBlockBytes(const uint8_t* bytes, size_t blockSize) {
     DecodedBlock decoded;
-    if (bytes == nullptr || blockSize < 16) {
+    if (bytes == nullptr || blockSize < styleblock::kHeaderSize) {
         ADD_FAILURE() << "block cannot be read";
         return decoded;
     }
     BlockHeader& h = decoded.header;
-    h = {ReadU32(bytes), ReadU32(bytes + 4), ReadU32(bytes + 8), ReadU32(bytes + 12)};
-    EXPECT_EQ(h.firstRecord, 16u);
-    EXPECT_EQ(h.constant, 100u);
+    h = {ReadU32(bytes + styleblock::kUsedSize), ReadU32(bytes + styleblock::kFirstRecord),
+         ReadU32(bytes + styleblock::kConstant), ReadU32(bytes + styleblock::kRecordCount)};
+    EXPECT_EQ(h.firstRecord, styleblock::kHeaderSize);
+    EXPECT_EQ(h.constant, styleblock::kConstantValue);
     EXPECT_LE(h.used, blockSize);
-    size_t at = 16;
+    size_t at = styleblock::kHeaderSize;
     for (uint32_t i = 0; i < h.count && at < h.used; ++i) {
-        const uint32_t size = ReadU32(bytes + at);
+        const uint32_t size = ReadU32(bytes + at + record::kRecordSize);
         if (size < record::kFixedSize || size > h.used - at) {
             ADD_FAILURE() << "record " << i << " of " << size << " bytes does not fit";
             break;
@@ -231,4 +240,4 @@ inline std::string DecodedBlock::Dump() const {
     return out;
 }
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -1,8 +1,8 @@
-#include "reliability/samples.h"
+#include "support/samples.h"
 
 #include <array>
 
-namespace rv12::reliability {
+namespace rv12::testing {
 namespace {
 
 using support::AttributeEntryDef;
@@ -162,4 +162,4 @@ std::string LargeStyleSheet() {
     return css;
 }
 
-}  // namespace rv12::reliability
+}  // namespace rv12::testing

@@ -1,6 +1,6 @@
-#include "block_dump.h"
+#include "support/block_dump.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 
 DecodedBlock DecodeBlock(HGLOBAL block) {
     if (block == nullptr) {
@@ -20,4 +20,4 @@ std::string DumpAndFree(HGLOBAL block) {
     return dump;
 }
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -1,6 +1,6 @@
 // The checker walks a block on its own, apart from hostformat's reader: it
 // states what every block must satisfy, and says which part broke.
-#include "reliability/style_block_check.h"
+#include "support/style_block_check.h"
 
 #include <cstring>
 #include <set>
@@ -11,7 +11,7 @@
 #include "hostformat/style_block.h"
 #include "hostformat/style_record.h"
 
-namespace rv12::reliability {
+namespace rv12::testing {
 namespace {
 
 constexpr size_t kHeaderSize = styleblock::kHeaderSize;
@@ -114,4 +114,4 @@ std::string CheckExportBlock(HGLOBAL block, uint32_t outLength) {
     return fault;
 }
 
-}  // namespace rv12::reliability
+}  // namespace rv12::testing

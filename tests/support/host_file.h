@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-namespace rv12::test {
+namespace rv12::testing {
 
 class HostFile {
 public:
@@ -76,4 +76,4 @@ private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 
-namespace rv12::reliability {
+namespace rv12::testing {
 
 // Checks a style block's bytes (size as the memory manager reports it):
 // header fields 16 and 100, the count matching the records, the walk from
@@ -29,4 +29,4 @@ std::string CheckExportBlock(HGLOBAL block, uint32_t outLength);
 // The bytes of a block, or nothing when it cannot be locked.
 std::vector<uint8_t> BlockBytes(HGLOBAL block);
 
-}  // namespace rv12::reliability
+}  // namespace rv12::testing

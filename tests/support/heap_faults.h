@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace rv12::reliability {
+namespace rv12::testing {
 
 class HeapFault {
 public:
@@ -30,4 +30,4 @@ int64_t LiveAllocations();
 // then nothing is counted and no fault fires.
 bool HeapFaultsAvailable();
 
-}  // namespace rv12::reliability
+}  // namespace rv12::testing

@@ -1,15 +1,18 @@
-#include "parser/sheet_dump.h"
+#include "support/sheet_dump.h"
 
 #include "parser/css_parser.h"
+#include "keywords/keywords.h"
 #include "parser/declaration_builder.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 
 std::string DumpDeclarations(const std::vector<Declaration*>& declarations) {
     std::string out;
     for (const Declaration* declaration : declarations) {
         if (!out.empty()) out += ';';
-        out += std::to_string(declaration->GetPropertyId()) + ':' + declaration->GetValue();
+        const char* name = GetPropertyName(declaration->GetPropertyId());
+        out += (name != nullptr ? std::string(name) : std::to_string(declaration->GetPropertyId())) + ':' +
+               declaration->GetValue();
     }
     return out;
 }
@@ -43,4 +46,4 @@ std::string DumpBlock(std::string_view block) {
     return out;
 }
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -1,12 +1,13 @@
+// The style record's layout, written by the document builder and read back
+// from the raw bytes at the offsets the format gives (not through the
+// decoder), and the record walk's refusal of records that do not fit.
 #include "hostformat/style_record.h"
 
 #include <gtest/gtest.h>
 
-#include "cssom/style_sheet.h"
-#include "document_builder.h"
-#include "export/export_harness.h"
-#include "export/export_styles.h"
 #include "base/filter_result.h"
+#include "document_builder.h"
+#include "hostformat/attribute_entry.h"
 #include "hostformat/byte_io.h"
 
 namespace rv12 {
@@ -18,21 +19,22 @@ using support::BuildStyleRecord;
 using support::CharacterStyle;
 using support::DocumentDef;
 using support::ParagraphStyle;
-using testing::RecordsOf;
+
+// The records of a built document, as the document walk hands them over.
+struct Records {
+    const uint8_t* records;
+    size_t bytes;
+    uint32_t count;
+};
+
+Records RecordsOf(const support::BuiltDocument& built) {
+    return {built.bytes.data() + built.firstRecordOffset, built.bytes.size() - built.firstRecordOffset,
+            uint32_t(built.recordOffsets.size())};
+}
 
 FilterResult IndexResult(const uint8_t* records, size_t bytes, uint32_t count) {
     try {
         IndexRecords(records, bytes, count);
-    } catch (const FilterError& e) {
-        return e.result;
-    }
-    return FilterResult::Success;
-}
-
-FilterResult ExportResultOf(const StyleList& list) {
-    try {
-        StyleSheet sheet;
-        ExportStyles(list, sheet);
     } catch (const FilterError& e) {
         return e.result;
     }
@@ -51,7 +53,7 @@ TEST(StyleRecord, SizesCountNameAndEntries) {
                       .Attribute(AttributeEntryDef::WithNumber(8, 2, 1, -5)),
                   CharacterStyle("x")};
     const auto built = BuildDocument(doc);
-    const StyleList list = RecordsOf(built);
+    const Records list = RecordsOf(built);
     const auto spans = IndexRecords(list.records, list.bytes, list.count);
     ASSERT_EQ(spans.size(), 2u);
     EXPECT_EQ(spans[0].size, 328u);
@@ -156,10 +158,9 @@ TEST(StyleRecord, RecordThatDoesNotFitIsRefused) {
         uint8_t* first = &built.bytes[built.firstRecordOffset];
         WriteU32(first + record::kRecordSize, c.recordSize);
         WriteU16(first + record::kNameSize, c.nameSize);
-        const StyleList list = RecordsOf(built);
+        const Records list = RecordsOf(built);
         EXPECT_EQ(IndexResult(list.records, list.bytes, list.count), FilterResult::InvalidInput)
             << c.what;
-        EXPECT_EQ(ExportResultOf(list), FilterResult::InvalidInput) << c.what;
     }
 }
 
@@ -170,12 +171,12 @@ TEST(StyleRecord, TruncatedListIsRefusedAtEveryLength) {
     doc.styles = {ParagraphStyle("Body").FaceName("Arial"),
                   CharacterStyle("Strong").FontWeight(700).Attribute(AttributeEntryDef::Plain(1, 2))};
     const auto built = BuildDocument(doc);
-    const StyleList full = RecordsOf(built);
-    ASSERT_EQ(ExportResultOf(full), FilterResult::Success);
+    const Records full = RecordsOf(built);
+    ASSERT_EQ(IndexResult(full.records, full.bytes, full.count), FilterResult::Success);
     for (size_t length = 0; length < full.bytes; ++length) {
         std::vector<uint8_t> cut(full.records, full.records + length);
-        StyleList list{cut.data(), cut.size(), full.count};
-        ASSERT_EQ(ExportResultOf(list), FilterResult::InvalidInput) << "length " << length;
+        ASSERT_EQ(IndexResult(cut.data(), cut.size(), full.count), FilterResult::InvalidInput)
+            << "length " << length;
     }
 }
 
@@ -183,9 +184,8 @@ TEST(StyleRecord, MoreRecordsCountedThanPresentIsRefused) {
     DocumentDef doc;
     doc.styles = {ParagraphStyle("Body")};
     const auto built = BuildDocument(doc);
-    StyleList list = RecordsOf(built);
-    list.count = 2;
-    EXPECT_EQ(ExportResultOf(list), FilterResult::InvalidInput);
+    const Records list = RecordsOf(built);
+    EXPECT_EQ(IndexResult(list.records, list.bytes, 2), FilterResult::InvalidInput);
 }
 
 TEST(StyleRecord, AttributeEntryThatDoesNotFitIsRefused) {

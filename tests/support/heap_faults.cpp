@@ -1,4 +1,4 @@
-#include "reliability/heap_faults.h"
+#include "support/heap_faults.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -70,7 +70,7 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
 #endif
 
-namespace rv12::reliability {
+namespace rv12::testing {
 
 HeapFault::HeapFault(uint64_t k) {
     t_count = 0;
@@ -97,4 +97,4 @@ bool HeapFaultsAvailable() {
 #endif
 }
 
-}  // namespace rv12::reliability
+}  // namespace rv12::testing

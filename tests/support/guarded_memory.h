@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-namespace rv12::test {
+namespace rv12::testing {
 
 class GuardedMemory {
 public:
@@ -73,4 +73,4 @@ private:
     Access access_ = Access::ReadWrite;
 };
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "import/record_dump.h"
+#include "support/record_dump.h"
 #include "platform/platform.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 
 // Reads (and checks) the block; does not free it.
 DecodedBlock DecodeBlock(HGLOBAL block);
@@ -14,4 +14,4 @@ DecodedBlock DecodeBlock(HGLOBAL block);
 // Frees the block and answers its dump.
 std::string DumpAndFree(HGLOBAL block);
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

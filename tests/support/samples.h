@@ -9,7 +9,7 @@
 
 #include "document_builder.h"
 
-namespace rv12::reliability {
+namespace rv12::testing {
 
 struct SampleDocument {
     std::string name;  // a file name stem
@@ -31,4 +31,4 @@ std::string SampleStyleSheet();
 // records have moved into the block.
 std::string LargeStyleSheet();
 
-}  // namespace rv12::reliability
+}  // namespace rv12::testing
