@@ -10,6 +10,7 @@
 
 #include "fuzz_support.h"
 #include "hostformat/byte_io.h"
+#include "hostformat/style_block.h"
 #include "platform/fault_injection.h"
 #include "platform/platform.h"
 #include "support/style_block_check.h"
@@ -37,7 +38,7 @@ Outcome Import(const void* text) {
         const std::string fault = rv12::testing::CheckStyleBlock(slot);
         if (!fault.empty()) Finding("malformed style block: " + fault);
         out.block = rv12::testing::BlockBytes(slot);
-        out.block.resize(rv12::ReadU32(out.block.data()));
+        out.block.resize(rv12::ReadU32(out.block.data() + rv12::styleblock::kUsedSize));
         Expect(GlobalFree(slot) == nullptr, "block not freeable");
     } else {
         // Without memory faults only these can happen.

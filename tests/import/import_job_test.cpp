@@ -11,6 +11,7 @@
 #include "base/filter_result.h"
 #include "support/guarded_memory.h"
 #include "hostformat/byte_io.h"
+#include "hostformat/style_block.h"
 #include "import/import_job.h"
 #ifndef _WIN32
 #include "platform/fault_injection.h"
@@ -50,7 +51,7 @@ std::vector<uint8_t> BlockBytes(HGLOBAL block) {
     std::vector<uint8_t> bytes;
     const uint8_t* at = static_cast<const uint8_t*>(GlobalLock(block));
     if (at == nullptr) return bytes;
-    bytes.assign(at, at + ReadU32(at));
+    bytes.assign(at, at + ReadU32(at + styleblock::kUsedSize));
     GlobalUnlock(block);
     return bytes;
 }

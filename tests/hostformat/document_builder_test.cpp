@@ -1,4 +1,6 @@
-// The test and tool helper that lays out host documents.
+// The document builder lays out host documents with the bytes the format
+// gives: the offsets below are the format's own numbers, not the builder's
+// constants, so that a wrong constant shows.
 #include "document_builder.h"
 #include "global_memory.h"
 
