@@ -1,5 +1,6 @@
-// The import's style block in global memory: grown by exactly what is
-// appended, its header written when it is handed over.
+// The import's style block in global memory: grown geometrically as records
+// arrive, trimmed to the bytes in use and given its header when it is handed
+// over.
 #include "hostformat/style_block_writer.h"
 
 #include <cstring>
@@ -29,26 +30,38 @@ void StyleBlockWriter::Append(const uint8_t* bytes, size_t n) {
     if (n == 0) return;
     // The header's size field is 32 bits wide.
     if (n > std::numeric_limits<uint32_t>::max() - fill_) Fail(FilterResult::OutOfMemory);
-    const size_t newSize = fill_ + n;
+    const size_t newFill = fill_ + n;
+    if (newFill > capacity_) Reserve(newFill);
+    BlockLock lock;
+    std::memcpy(LockOrFail(lock, block_) + fill_, bytes, n);
+    fill_ = newFill;
+}
+
+void StyleBlockWriter::Reserve(size_t needed) {
+    // Growing by half again keeps the bytes moved by reallocation linear in
+    // the block's final size, where an allocator moves the block on resize.
+    const size_t most = std::numeric_limits<uint32_t>::max();
+    size_t capacity = capacity_ <= most - capacity_ / 2 ? capacity_ + capacity_ / 2 : most;
+    if (capacity < needed) capacity = needed;
+    Resize(capacity);
+}
+
+void StyleBlockWriter::Resize(size_t capacity) {
     if (block_ == nullptr) {
-        block_ = GlobalAlloc(kBlockFlags, newSize);
+        block_ = GlobalAlloc(kBlockFlags, capacity);
         if (block_ == nullptr) Fail(FilterResult::OutOfMemory);
     } else {
         // On failure the old block stays valid and is still ours.
-        HGLOBAL grown = GlobalReAlloc(block_, newSize, kBlockFlags);
-        if (grown == nullptr) Fail(FilterResult::OutOfMemory);
-        block_ = grown;
+        HGLOBAL resized = GlobalReAlloc(block_, capacity, kBlockFlags);
+        if (resized == nullptr) Fail(FilterResult::OutOfMemory);
+        block_ = resized;
     }
-    BlockLock lock;
-    std::memcpy(LockOrFail(lock, block_) + fill_, bytes, n);
-    fill_ = newSize;
+    capacity_ = capacity;
 }
 
 HGLOBAL StyleBlockWriter::Finish(uint32_t recordCount) {
-    if (block_ == nullptr) {
-        block_ = GlobalAlloc(kBlockFlags, styleblock::kHeaderSize);
-        if (block_ == nullptr) Fail(FilterResult::OutOfMemory);
-    }
+    // The host sees exactly the bytes in use, as GlobalSize reports them.
+    if (block_ == nullptr || capacity_ != fill_) Resize(fill_);
     {
         BlockLock lock;
         uint8_t* header = LockOrFail(lock, block_);

@@ -1,6 +1,8 @@
 // The StyleBlock handed to the host, made in a moveable global memory block:
-// the records are appended as they come, the header is written last. The
-// writer owns the block until Finish hands it over.
+// the records are appended as they come into a block that grows
+// geometrically, and at the hand-over the block is trimmed to the bytes in
+// use and the header written. The writer owns the block until Finish hands
+// it over.
 #pragma once
 
 #include <cstddef>
@@ -19,17 +21,24 @@ public:
     StyleBlockWriter(const StyleBlockWriter&) = delete;
     StyleBlockWriter& operator=(const StyleBlockWriter&) = delete;
 
-    // Grows the block by exactly n bytes and copies them to its end.
+    // Copies n bytes to the end of the block, growing it when they do not fit.
     void Append(const uint8_t* bytes, size_t n);
     // Bytes in use, header included.
     size_t Fill() const { return fill_; }
-    // Writes the header and gives up the block (allocating the bare header
-    // when nothing was appended).
+    // Trims the block to Fill() bytes, writes the header and gives up the
+    // block (allocating the bare header when nothing was appended).
     HGLOBAL Finish(uint32_t recordCount);
 
+    // Bytes the block holds now.
+    size_t Capacity() const { return capacity_; }
+
 private:
+    void Reserve(size_t needed);
+    void Resize(size_t capacity);
+
     HGLOBAL block_ = nullptr;
     size_t fill_ = styleblock::kHeaderSize;
+    size_t capacity_ = 0;
 };
 
 }  // namespace rv12

@@ -21,11 +21,14 @@ void RecordBuffer::AppendToRecord(const uint8_t* bytes, size_t n) {
     if (used_ + n > capacity_) {
         if (currentStart_ != 0) FlushRecords(Flush::CompleteOnly);
         if (used_ + n > capacity_) {
+            // Doubling keeps a record that keeps growing linear to copy.
             const size_t needed = used_ + n;
-            std::unique_ptr<uint8_t[]> grown(new uint8_t[needed]);
+            const size_t doubled = capacity_ <= std::numeric_limits<size_t>::max() / 2 ? 2 * capacity_ : needed;
+            const size_t capacity = doubled > needed ? doubled : needed;
+            std::unique_ptr<uint8_t[]> grown(new uint8_t[capacity]);
             std::memcpy(grown.get(), start_.get(), used_);
             start_ = std::move(grown);
-            capacity_ = needed;
+            capacity_ = capacity;
         }
     }
     std::memcpy(start_.get() + currentStart_ + currentBytes_, bytes, n);

@@ -22,7 +22,7 @@ public:
     void BeginRecord();
     // Adds n bytes to the current record. When they do not fit, the complete
     // records move into the block first; a record that still does not fit
-    // grows the buffer to exactly what it needs.
+    // grows the buffer to twice its capacity, or to what it needs if more.
     void AppendToRecord(const uint8_t* bytes, size_t n);
     // Copies bytes over the start of the current record (its fixed part).
     void OverwriteRecordStart(const uint8_t* bytes, size_t n);

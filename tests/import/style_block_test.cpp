@@ -12,6 +12,9 @@
 #include "hostformat/style_block_writer.h"
 #include "import/style_block_builder.h"
 #include "sheet_builder.h"
+#ifndef _WIN32
+#include "platform/fault_injection.h"
+#endif
 
 namespace rv12::testing {
 namespace {
@@ -129,8 +132,9 @@ TEST(StyleBlock, ManyRecordsBeyondTheBufferArriveInOrderAndDuplicatesAreFound) {
 }
 
 // The buffer moves complete records when the next bytes do not fit, and
-// grows only for a single record larger than itself, by exactly its size.
-TEST(RecordBuffer, FlushesCompleteRecordsAndGrowsExactly) {
+// grows only for a single record larger than itself, geometrically; the
+// block handed over holds exactly the bytes in use.
+TEST(RecordBuffer, FlushesCompleteRecordsAndGrowsForALargeRecord) {
     StyleBlockWriter writer;
     RecordBuffer buffer(writer);
     std::vector<uint8_t> a(40000, 'a'), b(30000, 'b'), c(70000, 'c');
@@ -149,7 +153,7 @@ TEST(RecordBuffer, FlushesCompleteRecordsAndGrowsExactly) {
     buffer.AppendToRecord(c.data(), 100);
     buffer.AppendToRecord(c.data() + 100, c.size() - 100);  // b moves out, then the buffer grows
     EXPECT_EQ(writer.Fill(), 16u + 70000u);
-    EXPECT_EQ(buffer.Capacity(), 70000u);
+    EXPECT_EQ(buffer.Capacity(), 2 * RecordBuffer::kInitialCapacity);
     const uint8_t header[4] = {'H', 'D', 'R', '!'};
     buffer.OverwriteRecordStart(header, sizeof header);
 
@@ -169,6 +173,50 @@ TEST(RecordBuffer, FlushesCompleteRecordsAndGrowsExactly) {
     EXPECT_EQ(std::memcmp(bytes + 16 + 70004, c.data() + 4, c.size() - 4), 0);
     GlobalUnlock(block);
     GlobalFree(block);
+}
+
+// Many small appends resize the block a few times, not once each, and the
+// block handed over holds exactly the bytes in use.
+TEST(StyleBlockWriter, GrowsGeometricallyAndIsTrimmedAtHandOver) {
+    struct GrowthCase {
+        size_t pieces, pieceSize;
+    };
+    const GrowthCase cases[] = {{1, 1}, {1, 64000}, {3, 64000}, {5000, 1000}, {200, 64001}};
+    for (const GrowthCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pieces) + " x " + std::to_string(c.pieceSize));
+#ifndef _WIN32
+        faults::Reset();
+#endif
+        StyleBlockWriter writer;
+        std::vector<uint8_t> piece(c.pieceSize);
+        for (size_t i = 0; i < c.pieces; ++i) {
+            piece.assign(c.pieceSize, uint8_t(i));
+            writer.Append(piece.data(), piece.size());
+            ASSERT_GE(writer.Capacity(), writer.Fill());
+        }
+        const size_t fill = 16 + c.pieces * c.pieceSize;
+        EXPECT_EQ(writer.Fill(), fill);
+#ifndef _WIN32
+        // Growth by half again: about log1.5(pieces) resizes, and the trim.
+        EXPECT_LE(faults::CallCount(faults::Service::GlobalReAlloc), 25u);
+#endif
+        HGLOBAL block = writer.Finish(7);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(GlobalSize(block), fill);
+        const uint8_t* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(ReadU32(bytes), fill);
+        EXPECT_EQ(ReadU32(bytes + 12), 7u);
+        for (size_t i = 0; i < c.pieces; ++i) {
+            const uint8_t* p = bytes + 16 + i * c.pieceSize;
+            ASSERT_TRUE(p[0] == uint8_t(i) && p[c.pieceSize - 1] == uint8_t(i)) << "piece " << i;
+        }
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+#ifndef _WIN32
+    faults::Reset();
+#endif
 }
 
 }  // namespace
