@@ -4,6 +4,7 @@
 //
 //   rv12_bench_tool write-corpus PATH          the corpus, concatenated to >= 8 MiB
 //   rv12_bench_tool write-rules N PATH         a generated sheet of N rules
+//   rv12_bench_tool write-names N PATH         N short rules, N distinct names
 //   rv12_bench_tool write-documents DIR        the export series' documents:
 //       styles-N.doc (generated, N styles), corpus-FILE.doc (the records of
 //       one corpus file's import), corpus-all-xK.doc (all of them K times)
@@ -23,6 +24,9 @@
 #include "host.h"
 #include "inputs.h"
 #include "rv12_css.h"
+#ifdef _WIN32
+#include <windows.h>  // the system's GlobalAlloc family
+#endif
 
 namespace {
 
@@ -32,6 +36,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: rv12_bench_tool write-corpus PATH\n"
                  "       rv12_bench_tool write-rules N PATH\n"
+                 "       rv12_bench_tool write-names N PATH\n"
                  "       rv12_bench_tool write-documents DIR\n"
                  "       rv12_bench_tool time-import PATH WARMUP RUNS\n");
     return 2;
@@ -124,6 +129,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::strcmp(argv[1], "write-rules") == 0) {
         return Write(GeneratedSheet(std::atoi(argv[2])), argv[3]);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "write-names") == 0) {
+        return Write(NamesSheet(std::atoi(argv[2])), argv[3]);
     }
     if (argc == 5 && std::strcmp(argv[1], "time-import") == 0) {
         return TimeImport(argv[2], std::atoi(argv[3]), std::max(1, std::atoi(argv[4])));

@@ -7,6 +7,9 @@
 #include "hostformat/byte_io.h"
 #include "hostformat/style_block.h"
 #include "rv12_css.h"
+#ifdef _WIN32
+#include <windows.h>  // the system's GlobalAlloc family
+#endif
 
 namespace rv12::bench {
 

@@ -306,6 +306,13 @@ std::string GeneratedSheet(int rules) {
     return out;
 }
 
+std::string NamesSheet(int rules) {
+    std::string out;
+    out.reserve(size_t(rules) * 24);
+    for (int i = 0; i < rules; ++i) out += "s" + std::to_string(i) + " { color: red }\n";
+    return out;
+}
+
 std::vector<uint8_t> DocumentFromRecords(const std::vector<uint8_t>& records, uint32_t count) {
     // One section "Text" of kind 2 without data, a style list header part of 40 bytes.
     return rv12::BuildDocumentBlock(rv12::DocumentShape{}, records.data(), records.size(), uint16_t(count));

@@ -35,6 +35,11 @@ constexpr size_t kConcatenationBytes = size_t(8) << 20;
 // a rule is about 200 bytes.
 std::string GeneratedSheet(int rules);
 
+// A sheet of rules short rules ("s12 { color: red }"), every name distinct:
+// the style block, not the parse, dominates its import, so it shows how the
+// block's growth scales.
+std::string NamesSheet(int rules);
+
 // The bytes of a whole DocumentBlock: the 14-byte header, one section of
 // kind 2, the style list and records (each record: fixed part, UTF-16 name,
 // the given attribute entries). records holds complete records back to back.
