@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "cssom/declaration.h"
@@ -29,6 +28,8 @@ public:
     bool IsEmpty() const;
     // Room for this many table values, so that filling grows nothing.
     void ReserveValues(size_t count);
+    // Forgets every value, keeping the room made for them.
+    void Clear();
 
 private:
     friend class StyleSheet;
@@ -68,12 +69,31 @@ public:
     DeclarationList* GetMatchingDeclarations(const char* name) const;
     DeclarationList* GetMatchingDeclarations(std::string_view name) const;
 
+    // Fills style with what applies to the name, as Resolve would, without
+    // caching anything: for a caller that asks for each name once.
+    void ResolveInto(std::string_view name, ResolvedStyle& style) const;
+    // Empties out, then adds what GetMatchingDeclarations lists.
+    void CollectMatchingDeclarations(std::string_view name, DeclarationList& out) const;
+
 private:
-    // Per selector text: the rules that have a selector with it, in order,
-    // each once, and its cached result once resolved.
+    static constexpr uint32_t kNoLink = UINT32_MAX;
+
+    // Per selector text: the chain of the rules that have a selector with
+    // it, in order, each once, and its cached result once resolved.
     struct NameEntry {
-        std::vector<StyleRule*> rules;
+        std::string_view name;
+        uint32_t firstLink = kNoLink;
+        uint32_t lastLink = kNoLink;
         ResolvedStyle* resolved = nullptr;
+    };
+    struct RuleLink {
+        StyleRule* rule;
+        uint32_t next;
+    };
+    // An open-addressing slot: the name's hash and its entry's index + 1 (0: free).
+    struct NameSlot {
+        uint32_t hash = 0;
+        uint32_t entry = 0;
     };
 
     // The index is made at the first lookup, over every rule added by then;
@@ -82,18 +102,25 @@ private:
     // Const lookups may make it too: like every other use of a sheet, they
     // are not to run on two threads at once.
     void EnsureIndex() const;
-    // Rules that have a selector with this text, in order, each once; null
-    // when there are none.
-    const std::vector<StyleRule*>* RulesNamed(std::string_view name) const;
+    // Makes room for this many more names and links; the only step of
+    // indexing that can fail, so a failed IndexRule changes nothing.
+    void ReserveIndex(size_t names) const;
     void IndexRule(StyleRule* rule) const;
-    // Undoes a partial IndexRule of the most recently indexed rule.
-    void UnindexRule(const StyleRule* rule) const noexcept;
+    static uint32_t HashName(std::string_view name);
+    // The entry of the name, or null.
+    NameEntry* FindEntry(std::string_view name, uint32_t hash) const;
+    // A new entry for a name not yet present; room must have been reserved.
+    NameEntry& AddEntry(std::string_view name, uint32_t hash) const;
+    void Rehash(size_t slots) const;
+    void FillFrom(const NameEntry& entry, ResolvedStyle& style) const;
 
     std::vector<StyleRule*> rules_;
-    // Keys view the texts of selectors the sheet's rules own, or the names of
-    // cached styles that no rule names. Filled by the first lookup (const
+    // Names view the texts of selectors the sheet's rules own, or the names
+    // of cached styles that no rule names. Filled by the first lookup (const
     // ones included), hence mutable.
-    mutable std::unordered_map<std::string_view, NameEntry> names_;
+    mutable std::vector<NameEntry> entries_;
+    mutable std::vector<NameSlot> slots_;  // a power of two, at most half in use
+    mutable std::vector<RuleLink> links_;
     mutable bool indexed_ = false;
 };
 

@@ -49,7 +49,7 @@ const DisplayRow* FindDisplayRow(ValueId keyword) {
 }  // namespace
 
 RecordConverter::RecordConverter(StyleSheet& sheet, RecordBuffer& buffer, FixedPart& fixed)
-    : sheet_(sheet), buffer_(buffer), fixed_(fixed) {}
+    : sheet_(sheet), buffer_(buffer), fixed_(fixed), resolved_(std::string()) {}
 
 const std::string& RecordConverter::ValueOf(PropertyId id) const { return style_->ValueRef(id); }
 
@@ -59,8 +59,11 @@ ValueId RecordConverter::KeywordOf(PropertyId id) const {
 }
 
 const DeclarationList& RecordConverter::MatchingDeclarations() {
-    if (!matching_) matching_.reset(sheet_.GetMatchingDeclarations(*name_));
-    return *matching_;
+    if (!matchingFetched_) {
+        sheet_.CollectMatchingDeclarations(*name_, matching_);
+        matchingFetched_ = true;
+    }
+    return matching_;
 }
 
 void RecordConverter::AppendEntryHeader(uint32_t size, uint32_t id, uint32_t value, uint32_t unit) {
@@ -82,9 +85,10 @@ void RecordConverter::AppendEntryWithPayload(uint32_t id, uint32_t value, int32_
 
 void RecordConverter::ConvertProperties(const std::string& name) {
     name_ = &name;
-    matching_.reset();
+    matchingFetched_ = false;
     table_ = false;
-    style_ = sheet_.Resolve(std::string_view(name));
+    sheet_.ResolveInto(name, resolved_);
+    style_ = &resolved_;
     if (style_->IsEmpty()) return;
 
     const DisplayRow* row = FindDisplayRow(KeywordOf(prop::Display));

@@ -66,11 +66,14 @@ private:
     RecordBuffer& buffer_;
     FixedPart& fixed_;
 
-    // Per record.
+    // Per record; the style and the list keep their room from one record
+    // to the next, since each name is resolved once.
     const std::string* name_ = nullptr;
+    ResolvedStyle resolved_;
     const ResolvedStyle* style_ = nullptr;
     bool table_ = false;
-    std::unique_ptr<DeclarationList> matching_;
+    DeclarationList matching_;
+    bool matchingFetched_ = false;
 };
 
 }  // namespace rv12

@@ -13,7 +13,7 @@ StyleBlockBuilder::StyleBlockBuilder(StyleSheet& sheet)
 void StyleBlockBuilder::ConvertRules() {
     size_t selectors = 0;
     for (const StyleRule* rule : sheet_.GetRules()) selectors += rule->GetSelectors().size();
-    names_.reserve(selectors);
+    names_.Reserve(selectors);
     for (const StyleRule* rule : sheet_.GetRules()) {
         for (const Selector* selector : rule->GetSelectors()) {
             if (selector != nullptr) ConvertSelector(*selector);
@@ -30,7 +30,7 @@ void StyleBlockBuilder::ConvertSelector(const Selector& selector) {
     converter_.ConvertProperties(name);
     fixed_.SetU32(record::kRecordSize, uint32_t(buffer_.CurrentRecordBytes()));
     buffer_.OverwriteRecordStart(fixed_.Bytes(), fixed_.Size());
-    names_.insert(wideName_);
+    names_.Add(wideName_.data(), wideName_.size());
 }
 
 bool StyleBlockBuilder::MakeWideName(const std::string& name) {

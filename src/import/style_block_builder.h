@@ -4,12 +4,12 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "cssom/selector.h"
 #include "cssom/style_sheet.h"
 #include "import/fixed_part.h"
+#include "import/name_set.h"
 #include "import/record_buffer.h"
 #include "import/record_converter.h"
 #include "hostformat/style_block_writer.h"
@@ -36,7 +36,7 @@ public:
 private:
     // Sets wideName_ (zero unit included); false for a name too long for a record.
     bool MakeWideName(const std::string& name);
-    bool HasStyleNamed() const { return names_.count(wideName_) != 0; }
+    bool HasStyleNamed() const { return names_.Contains(wideName_.data(), wideName_.size()); }
     void BeginRecord();
 
     StyleSheet& sheet_;
@@ -47,7 +47,7 @@ private:
 
     WideString wideName_;
     std::vector<uint8_t> nameBytes_;  // wideName_ little-endian, reused between records
-    std::unordered_set<WideString> names_;  // every name made so far
+    NameSet names_;  // every name made so far
 };
 
 }  // namespace rv12

@@ -10,6 +10,7 @@
 #include "hostformat/byte_io.h"
 #include "import/record_buffer.h"
 #include "hostformat/style_block_writer.h"
+#include "import/name_set.h"
 #include "import/style_block_builder.h"
 #include "sheet_builder.h"
 #ifndef _WIN32
@@ -217,6 +218,33 @@ TEST(StyleBlockWriter, GrowsGeometricallyAndIsTrimmedAtHandOver) {
 #ifndef _WIN32
     faults::Reset();
 #endif
+}
+
+// Names are told apart by every unit and by length, across rehashes.
+TEST(NameSet, FindsExactlyTheNamesAdded) {
+    NameSet names;
+    std::vector<WideString> added;
+    for (int i = 0; i < 3000; ++i) {
+        WideString name;
+        for (char c : "n" + std::to_string(i)) name += WCHAR(c);
+        added.push_back(name);
+    }
+    added.push_back(WideString());
+    added.push_back(WideString(1, WCHAR(0)));
+    added.push_back(WideString(1, WCHAR(0xe9)));
+    for (const WideString& name : added) {
+        ASSERT_FALSE(names.Contains(name.data(), name.size()));
+        names.Add(name.data(), name.size());
+    }
+    EXPECT_EQ(names.Size(), added.size());
+    for (const WideString& name : added) EXPECT_TRUE(names.Contains(name.data(), name.size()));
+    const WCHAR probes[][4] = {{'n', '1', '2', '3'}, {'n', 0, 0, 0}, {WCHAR(0x1e9), 0, 0, 0}};
+    // "n123" was added; its prefix "n", a name with a trailing zero unit, and a
+    // unit differing only in its high byte were not.
+    EXPECT_TRUE(names.Contains(probes[0], 4));
+    EXPECT_FALSE(names.Contains(probes[0], 1));
+    EXPECT_FALSE(names.Contains(probes[1], 2));
+    EXPECT_FALSE(names.Contains(probes[2], 1));
 }
 
 }  // namespace
