@@ -53,7 +53,7 @@ article h2{display:flex;align-items:baseline;gap:10px;font-size:17px;margin:0;fo
 .pair{display:grid;grid-template-columns:1fr 1fr;gap:18px}
 .side{min-width:0}
 .side h3,.dropped h3,.back h3{font-size:11px;font-weight:600;letter-spacing:.07em;text-transform:uppercase;color:var(--muted);margin:0 0 5px}
-.frame{display:flow-root;position:relative;overflow:hidden;contain:paint;max-height:260px;background:#fff;border:1px solid var(--line);border-radius:6px;padding:12px 14px;color:CanvasText}
+.frame{display:flow-root;position:relative;overflow:hidden;contain:paint;max-height:260px;background:#fff;border:1px solid var(--line);border-radius:6px;padding:12px 14px;color:CanvasText;font-size:12pt}
 .sample,.plain{margin:0;font:12pt/normal "Liberation Serif","Times New Roman",serif;text-align:left}
 .items{margin:0;padding:0 0 0 1.6em}
 .mk{display:inline-block;text-indent:0;padding-right:.4em}
