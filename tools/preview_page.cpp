@@ -1,6 +1,7 @@
 #include "preview_page.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "preview_digest.h"
 #include "preview_html.h"
@@ -11,6 +12,7 @@ namespace {
 // Longer lists start folded, so that the styles stay near the top.
 constexpr size_t kOpenContentsUpTo = 200;  // styles in the table of contents
 constexpr size_t kOpenListUpTo = 20;       // findings or selectors outside every style
+constexpr size_t kShownPerStyle = 12;      // declarations or findings of one style before "N more"
 
 const char kPageCss[] = R"css(
 :root{--ink:#1e2430;--muted:#5d6778;--line:#dde1e8;--bg:#f3f4f7;--para:#2e7d50;--char:#7b4fb0;--skip:#a06a12;--warn:#b3261e}
@@ -60,6 +62,8 @@ article h2{display:flex;align-items:baseline;gap:10px;font-size:17px;margin:0;fo
 table.cell{border-collapse:separate;border-spacing:0;width:100%;height:5.5em}
 .nothing{margin:0;color:var(--muted);font-style:italic}
 .props{list-style:none;margin:8px 0 0;padding:0;font-size:12.5px;color:var(--muted)}
+details.more summary{font-weight:400;font-size:12.5px;color:var(--muted);margin:2px 0}
+details.more .props{margin-top:0}
 .props li{padding:1px 0;overflow-wrap:anywhere}
 .props b{color:var(--ink);font-weight:500}
 .props .off{color:#98a0ad}
@@ -156,14 +160,25 @@ private:
 
 void Count(Page& page, size_t number, const char* what) { page << "<li><b>" << number << "</b>" << what << "</li>\n"; }
 
-void Findings(Page& page, const std::vector<const Finding*>& findings) {
-    page << "<ul class=\"findings\">\n";
-    for (const Finding* f : findings) {
+// A list whose items past the first shown ones wait behind "N more".
+template <typename Item, typename WriteItem>
+void List(Page& page, const char* listClass, const std::vector<Item>& items, size_t shown, WriteItem write) {
+    page << "<ul class=\"" << listClass << "\">\n";
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i == shown && items.size() > shown + 1)
+            page << "</ul>\n<details class=\"more\"><summary>" << items.size() - shown << " more</summary>\n<ul class=\""
+                 << listClass << "\">\n";
+        write(items[i]);
+    }
+    page << (items.size() > shown + 1 ? "</ul></details>\n" : "</ul>\n");
+}
+
+void Findings(Page& page, const std::vector<const Finding*>& findings, size_t shown) {
+    List(page, "findings", findings, shown, [&](const Finding* f) {
         page << "<li><span class=\"ln\">" << f->line << ":" << f->column << "</span><span class=\"kind\">";
         page.Text(f->kind) << "</span><span>";
         page.Text(AnsiToUtf8(f->message)) << "</span></li>\n";
-    }
-    page << "</ul>\n";
+    });
 }
 
 // Opens a <details> list with its count in the summary.
@@ -225,7 +240,7 @@ void Header(Page& page, const PreviewModel& model) {
     if (!model.general.empty()) {
         Folded(page, model.general.size(), "Dropped outside every style: ",
                model.general.size() == 1 ? " finding" : " findings");
-        Findings(page, model.general);
+        Findings(page, model.general, SIZE_MAX);
         page << "</details>\n";
     }
     if (!model.unmade.empty()) {
@@ -297,9 +312,9 @@ void AuthorSide(Page& page, const StylePreview& s) {
     }
     page << "<section class=\"side author\"><h3>As written</h3><div class=\"frame\">";
     AuthorSample(page, s, css, list || !s.host.markers.empty());
-    page << "</div>\n<ul class=\"props\">\n";
-    if (s.author.empty()) page << "<li>no declaration for this name</li>\n";
-    for (const AuthorDeclaration& d : s.author) {
+    page << "</div>\n";
+    if (s.author.empty()) page << "<ul class=\"props\"><li>no declaration for this name</li></ul>\n";
+    if (!s.author.empty()) List(page, "props", s.author, kShownPerStyle, [&](const AuthorDeclaration& d) {
         page << (d.css.empty() ? "<li class=\"off\">" : "<li>") << "<span class=\"ln\">" << d.line
              << "</span> <code>";
         page.Text(d.text) << "</code>";
@@ -308,8 +323,8 @@ void AuthorSide(Page& page, const StylePreview& s) {
             page.Text(d.refusal) << "</span>";
         }
         page << "</li>\n";
-    }
-    page << "</ul></section>\n";
+    });
+    page << "</section>\n";
 }
 
 void HostSide(Page& page, const StylePreview& s) {
@@ -362,7 +377,7 @@ void Style(Page& page, const StylePreview& s, const PreviewModel& model) {
     page << "</div>\n";
     if (!s.findings.empty()) {
         page << "<section class=\"dropped\"><h3>Dropped or changed by the parser</h3>\n";
-        Findings(page, s.findings);
+        Findings(page, s.findings, kShownPerStyle);
         page << "</section>\n";
     }
     page << "<section class=\"back\"><h3>Written back by the export</h3>";
