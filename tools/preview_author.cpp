@@ -205,8 +205,7 @@ private:
             if (i_ < v_.size() && IsBlank(v_[i_])) ++i_;
             utf8 += AnsiToUtf8(bytes);
             bytes.clear();
-            if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) code = 0xFFFD;
-            AppendCodePoint(utf8, code);
+            utf8 += CodePointUtf8(code);
         }
         utf8 += AnsiToUtf8(bytes);
         Emit(CssString(utf8));

@@ -1,37 +1,22 @@
 #include "preview_html.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "document_builder.h"
 #include "platform/platform.h"
 
 namespace rv12css {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+const char kReplacementUtf8[] = "\xEF\xBF\xBD";
 
 bool IsControl(char32_t c) {
     return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c < 0xA0);
 }
 
 }  // namespace
-
-void AppendCodePoint(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 bool Utf8Reader::Next(char32_t& c, std::string_view& bytes) {
     if (at_ >= text_.size()) return false;
@@ -65,33 +50,20 @@ bool Utf8Reader::Next(char32_t& c, std::string_view& bytes) {
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {
-    std::string out;
-    out.reserve(ansi.size());
-    size_t plain = 0;
-    while (plain < ansi.size() && uint8_t(ansi[plain]) < 0x80) ++plain;
-    out.append(ansi.substr(0, plain));
-    if (plain == ansi.size()) return out;
-    // The rest through the code page, as the filter converts names.
-    const std::string_view rest = ansi.substr(plain);
-    rv12::WideString wide(rest.size(), WCHAR(0));
+    if (std::all_of(ansi.begin(), ansi.end(), [](char c) { return uint8_t(c) < 0x80; })) return std::string(ansi);
+    // Through the code page, as the filter converts names.
+    rv12::WideString wide(ansi.size(), WCHAR(0));
     const int units =
-        MultiByteToWideChar(CP_ACP, 0, rest.data(), int(rest.size()), &wide[0], int(wide.size()));
-    if (units <= 0) {
-        for (size_t i = 0; i < rest.size(); ++i) AppendCodePoint(out, kReplacement);
-        return out;
-    }
-    for (int i = 0; i < units; ++i) {
-        char32_t c = char32_t(uint16_t(wide[size_t(i)]));
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
-            const char32_t low = char32_t(uint16_t(wide[size_t(i) + 1]));
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        AppendCodePoint(out, (c >= 0xD800 && c < 0xE000) ? kReplacement : c);
-    }
-    return out;
+        MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), &wide[0], int(wide.size()));
+    if (units <= 0) return std::string();
+    return rv12::support::Utf16ToUtf8(std::u16string(wide.begin(), wide.begin() + units));
+}
+
+std::string CodePointUtf8(char32_t c) {
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return kReplacementUtf8;
+    if (c < 0x10000) return rv12::support::Utf16ToUtf8(std::u16string(1, char16_t(c)));
+    const char32_t v = c - 0x10000;
+    return rv12::support::Utf16ToUtf8({char16_t(0xD800 + (v >> 10)), char16_t(0xDC00 + (v & 0x3FF))});
 }
 
 void AppendEscaped(std::string& out, std::string_view utf8) {
@@ -107,7 +79,7 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
             case '\'': out += "&#39;"; break;
             default:
                 if (c == kReplacement || IsControl(c))
-                    AppendCodePoint(out, kReplacement);
+                    out += kReplacementUtf8;
                 else
                     out.append(bytes);
         }

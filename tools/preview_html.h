@@ -12,8 +12,8 @@ namespace rv12css {
 // Bytes of the ANSI code page (what the filter reads) as UTF-8.
 std::string AnsiToUtf8(std::string_view ansi);
 
-// c as UTF-8; c must be a Unicode scalar value.
-void AppendCodePoint(std::string& out, char32_t c);
+// A code point as UTF-8; U+FFFD for NUL and for what is no character.
+std::string CodePointUtf8(char32_t c);
 
 // UTF-8 escaped for element text and for double-quoted attribute values:
 // &, <, >, " and ' become character references; control characters other

@@ -12,10 +12,9 @@
 
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const puppeteer = require('puppeteer-core');
+const { withChromium } = require('./chromium.cjs');
 
 const PX_PER_PT = 4 / 3;
 const BASE_FONT_PX = 16;           // the page's 12pt
@@ -221,17 +220,10 @@ function skeleton() {
 async function main() {
   const { tool, source, out } = options();
   fs.mkdirSync(out, { recursive: true });
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rv12css-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: process.env.RV12_CHROMIUM || '/usr/bin/chromium', headless: true, args,
-  });
   let failures = 0;
   const fail = (message) => { failures += 1; console.log(`FAIL ${message}`); };
   const skeletons = {};
-  try {
+  await withChromium(async (browser) => {
     for (const sheet of SHEETS) {
       const name = path.basename(sheet, '.css');
       const html = path.join(out, `${name}.html`);
@@ -284,10 +276,7 @@ async function main() {
       const at = hostile.findIndex((line, i) => line !== twin[i]);
       fail(`hostile.css: its page's elements differ from its twin's from element ${at}: "${hostile[at]}" / "${twin[at]}"`);
     }
-  } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
   console.log(failures ? `${failures} problems` : 'all preview pages draw their records');
   process.exit(failures ? 1 : 0);
 }
