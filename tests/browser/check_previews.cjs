@@ -22,6 +22,7 @@ const SINGLE_SPACING = 1.2;        // percent line spacing counts from 1.2 lines
 const SHEETS = [
   'examples/document.css',
   'examples/explain.css',
+  'tests/browser/attributes.css',
   'tests/data/normalize.css',
   'tests/data/water.css',
   'tests/data/purecss.css',
