@@ -22,7 +22,6 @@ foreach(part "" _MAJOR _MINOR _PATCH)
   endif()
 endforeach()
 
-add_library(rv12::rv12_css ALIAS rv12_css)
 if(WIN32)
   # The DLL keeps its one name; the version goes into its image header.
   set_target_properties(rv12_css PROPERTIES VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
