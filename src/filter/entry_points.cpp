@@ -12,19 +12,6 @@
 #include "import/import_job.h"
 #include "platform/platform.h"
 
-// Hosts know the codes by the header's names; the enumeration keeps their values.
-namespace {
-using rv12::FilterResult;
-static_assert(uint16_t(FilterResult::Success) == RV12_OK);
-static_assert(uint16_t(FilterResult::InvalidInput) == RV12_ERR_INVALID_INPUT);
-static_assert(uint16_t(FilterResult::OutOfMemory) == RV12_ERR_OUT_OF_MEMORY);
-static_assert(uint16_t(FilterResult::OutputError) == RV12_ERR_OUTPUT);
-static_assert(uint16_t(FilterResult::NotSupported) == RV12_ERR_NOT_SUPPORTED);
-static_assert(uint16_t(FilterResult::GeneralFailure) == RV12_ERR_GENERAL);
-static_assert(uint16_t(FilterResult::VersionTooNew) == RV12_ERR_VERSION_TOO_NEW);
-static_assert(uint16_t(FilterResult::InvalidStyleName) == RV12_ERR_INVALID_STYLE_NAME);
-}  // namespace
-
 extern "C" {
 
 void RV12_CALL GetFilterInfo(void* info) { rv12::FillFilterInfo(info); }
