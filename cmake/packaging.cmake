@@ -101,7 +101,8 @@ if(NOT RV12_FUZZ)
   endif()
   if(WIN32)
     add_test(NAME package_zip COMMAND ${rv12_check_package} zip ${PROJECT_BINARY_DIR} ${rv12_package_work}/zip
-      ${PROJECT_VERSION} ${CMAKE_C_COMPILER} ${CMAKE_DLLTOOL} "${CMAKE_CROSSCOMPILING_EMULATOR}" "${rv12_packed_tool}")
+      ${PROJECT_VERSION} ${CMAKE_C_COMPILER} ${CMAKE_DLLTOOL} "${CMAKE_CROSSCOMPILING_EMULATOR}" ${CMAKE_GENERATOR}
+      ${CMAKE_TOOLCHAIN_FILE} "${rv12_packed_tool}")
     set_tests_properties(package_zip PROPERTIES ENVIRONMENT "${rv12_test_environment}")
   else()
     set(rv12_prefix ${rv12_package_work}/prefix)

@@ -8,10 +8,11 @@
 #       builds the consumer with find_package(rv12_css CONFIG), runs it
 #   check_package.sh pkg-config PREFIX WORK LIBDIR VERSION CC
 #       builds the consumer with the flags of pkg-config, runs it
-#   check_package.sh zip BUILD WORK VERSION CC DLLTOOL WINE TOOL
+#   check_package.sh zip BUILD WORK VERSION CC DLLTOOL WINE GENERATOR TOOLCHAIN TOOL
 #       packs the release ZIP and checks what it holds; builds the consumer
-#       with the mingw compiler against the ZIP's import library, and against
-#       one made from its .def, and runs both and the packed tool under Wine
+#       with the mingw compiler against the ZIP's import library, against one
+#       made from its .def, and with find_package in a cross build (TOOLCHAIN),
+#       and runs the three and the packed tool under Wine
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
@@ -80,16 +81,24 @@ check_install() {
   echo "installed and moved to $prefix: librv12_css.so.$version (SONAME $soname)${tool:+, $tool runs}"
 }
 
-check_find_package() {
-  local prefix=$1 work=$2 version=$3 cc=$4 generator=$5
+# Builds the consumer's own CMake project in WORK/build against the package
+# in PREFIX.
+build_with_find_package() {  # prefix, work, version, generator, cmake arguments...
+  local prefix=$1 work=$2 version=$3 generator=$4
+  shift 4
   rm -rf "$work"
   mkdir -p "$work"
-  quietly "$work/configure.log" cmake -S "$here" -B "$work/build" -G "$generator" -DCMAKE_C_COMPILER="$cc" \
-    -DCMAKE_PREFIX_PATH="$prefix" -DRV12_WANTED_VERSION="$version"
+  quietly "$work/configure.log" cmake -S "$here" -B "$work/build" -G "$generator" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DRV12_WANTED_VERSION="$version" "$@"
   local found
   found=$(sed -n 's/^rv12_css_DIR:PATH=//p' "$work/build/CMakeCache.txt")
   [[ $found == "$prefix"/* ]] || fail "find_package found $found, not the package in $prefix"
   quietly "$work/build.log" cmake --build "$work/build"
+}
+
+check_find_package() {
+  local prefix=$1 work=$2 version=$3 cc=$4 generator=$5
+  build_with_find_package "$prefix" "$work" "$version" "$generator" -DCMAKE_C_COMPILER="$cc"
   "$work/build/consumer"
 }
 
@@ -109,7 +118,7 @@ check_pkg_config() {
 }
 
 check_zip() {
-  local build=$1 work=$2 version=$3 cc=$4 dlltool=$5 wine=$6 tool=${7:-}
+  local build=$1 work=$2 version=$3 cc=$4 dlltool=$5 wine=$6 generator=$7 toolchain=$8 tool=${9:-}
   local name=rv12_css-$version-win32
   rm -rf "$work"
   mkdir -p "$work/app"
@@ -136,6 +145,10 @@ check_zip() {
   "$wine" "$work/app/consumer.exe"
   echo "== against an import library made from lib/rv12_css.def"
   "$wine" "$work/app/consumer_def.exe"
+  echo "== with find_package in a cross build"
+  build_with_find_package "$zip" "$work/find-package" "$version" "$generator" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+  cp "$work/find-package/build/consumer.exe" "$work/app/consumer_cmake.exe"
+  "$wine" "$work/app/consumer_cmake.exe"
   if [ -n "$tool" ]; then
     "$wine" "$zip/bin/$tool" info >/dev/null || fail "the packed $tool does not run"
   fi
