@@ -89,8 +89,11 @@ start_wine() {
     wineboot --init >/dev/null 2>&1 || true
     wineserver -w
   fi
-  wineserver -p
-  trap 'wineserver -k 2>/dev/null || true' EXIT
+  # A server already up for this prefix (another of these scripts) serves as
+  # well; it answers -p with status 2 and is left to whoever started it.
+  if wineserver -p 2>/dev/null; then
+    trap 'wineserver -k 2>/dev/null || true' EXIT
+  fi
   # Wine's own background services start with the first program and live
   # as long as the server; started here, they hold no test's output open
   # (ctest would wait for them).
