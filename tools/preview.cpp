@@ -94,7 +94,7 @@ struct ParsedRules {
     std::vector<const SourceBlock*> blocks;  // per rule; empty when the two do not pair
 };
 
-void Parse(const std::string& text, const std::vector<SourceBlock>& scanned, ParsedRules& parsed) {
+void ParseRules(const std::string& text, const std::vector<SourceBlock>& scanned, ParsedRules& parsed) {
     BlocksWithoutRule observer;
     rv12::CssParser parser;
     parser.SetObserver(&observer);
@@ -105,10 +105,11 @@ void Parse(const std::string& text, const std::vector<SourceBlock>& scanned, Par
     if (parsed.blocks.size() != parsed.sheet.GetRules().size()) parsed.blocks.clear();
 }
 
-// Where a rule's selector stands: its piece, or its "{" when the pieces are not known.
-size_t SelectorOffset(const SourceBlock* block, size_t index) {
+// The line of a rule's selector: its piece's, or its "{"'s when the pieces
+// are not known; 0 when the rule's place is not known.
+size_t SelectorLine(const SourceBlock* block, size_t index, const LineIndex& lines) {
     if (!block) return 0;
-    return index < block->selectors.size() ? block->selectors[index].offset : block->brace;
+    return lines.LineOf(index < block->selectors.size() ? block->selectors[index].offset : block->brace);
 }
 
 std::string SelectorText(const SourceBlock* block, size_t index, const std::string& parsed) {
@@ -195,7 +196,7 @@ PreviewModel BuildPreview(const std::vector<uint8_t>& bytes, const std::string& 
     model.findings = Explain(text);
     const std::vector<SourceBlock> scanned = ScanBlocks(text);
     ParsedRules parsed;
-    Parse(text, scanned, parsed);
+    ParseRules(text, scanned, parsed);
     const std::vector<rv12::StyleRule*>& rules = parsed.sheet.GetRules();
     model.rules = rules.size();
     const LineIndex lines(text);
@@ -228,7 +229,7 @@ PreviewModel BuildPreview(const std::vector<uint8_t>& bytes, const std::string& 
         const std::vector<rv12::Selector*>& selectors = rules[r]->GetSelectors();
         for (size_t s = 0; s < selectors.size(); ++s) {
             const std::string& name = selectors[s]->GetText();
-            const SourceLine where{lines.LineOf(SelectorOffset(source, s)), SelectorText(source, s, name)};
+            const SourceLine where{SelectorLine(source, s, lines), SelectorText(source, s, name)};
             const auto found = byName.find(Widened(name));
             if (found == byName.end()) {
                 selectorStyle[r].push_back(SIZE_MAX);

@@ -158,6 +158,8 @@ private:
     std::string out_;
 };
 
+Page& LineNumber(Page& page, size_t line) { return line ? page << "line " << line : page; }
+
 void Count(Page& page, size_t number, const char* what) { page << "<li><b>" << number << "</b>" << what << "</li>\n"; }
 
 // A list whose items past the first shown ones wait behind "N more".
@@ -247,7 +249,8 @@ void Header(Page& page, const PreviewModel& model) {
         Folded(page, model.unmade.size(), "Selectors that make no style: ", "");
         page << "<ul class=\"findings\">\n";
         for (const UnmadeSelector& u : model.unmade) {
-            page << "<li><span class=\"ln\">line " << u.selector.line << "</span><code>";
+            page << "<li><span class=\"ln\">";
+            LineNumber(page, u.selector.line) << "</span><code>";
             page.Text(u.selector.text) << "</code><span>";
             page.Text(u.reason) << "</span></li>\n";
         }
@@ -369,7 +372,8 @@ void Style(Page& page, const StylePreview& s, const PreviewModel& model) {
     if (s.selectors.empty()) page << "No selector of the text names it.";
     for (size_t i = 0; i < s.selectors.size(); ++i) {
         page << (i == 0 ? "From " : ", ") << "<code>";
-        page.Text(s.selectors[i].text) << "</code> <span class=\"ln\">line " << s.selectors[i].line << "</span>";
+        page.Text(s.selectors[i].text) << "</code> <span class=\"ln\">";
+        LineNumber(page, s.selectors[i].line) << "</span>";
     }
     page << "</p>\n<div class=\"pair\">\n";
     AuthorSide(page, s);

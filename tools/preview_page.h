@@ -16,7 +16,7 @@
 namespace rv12css {
 
 struct SourceLine {
-    size_t line = 0;
+    size_t line = 0;  // 0 when not known
     std::string text;
 };
 
