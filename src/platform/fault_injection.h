@@ -2,9 +2,9 @@
 // fail (or, for WriteFile, come up short), force the pointer probes onto
 // their slow path, and count the live memory blocks.
 //
-// Only the test builds of the platform library (RV12_TEST_SEAMS) define
-// these; the shipped library has no seam at all. Not available in the
-// Windows build, where the services are the real API.
+// Only the copy of the platform objects built for tests and fuzzers
+// (RV12_TEST_SEAMS) defines these; what ships has no seam at all. Not
+// available in the Windows build, where the services are the real API.
 #pragma once
 
 #include <cstddef>

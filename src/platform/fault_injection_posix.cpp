@@ -1,5 +1,5 @@
 // Call counters behind the test seam of the portable platform layer; built
-// into the test libraries only.
+// into the test copy of the platform objects only.
 #if defined(RV12_TEST_SEAMS) && !defined(_WIN32)
 
 #include <atomic>
