@@ -87,14 +87,20 @@ RV12_EXPORT uint16_t RV12_CALL RV_Ex_Import(uintptr_t a1, uintptr_t a2, const vo
                                             uintptr_t a5, uintptr_t a6);
 
 #if !defined(_WIN32)
-/* Moveable global memory blocks with lock counts, as in Win32: GlobalFree
- * answers null on success, GlobalUnlock nonzero while the block stays
- * locked. A handle the library did not make, or one already freed, makes
- * them fail instead of crashing: GlobalLock and GlobalReAlloc answer null,
- * GlobalSize 0, GlobalUnlock 0, GlobalFree the handle itself. The flags
- * have their Win32 values (on Windows they come from <windows.h>). */
+/* Global memory blocks with the Win32 meaning of their flags: a
+ * GMEM_FIXED block's handle is its address, a GMEM_MOVEABLE block's is not
+ * and its locks are counted; GMEM_MODIFY makes GlobalReAlloc leave size and
+ * bytes alone. GlobalFree answers null on success, GlobalUnlock nonzero
+ * while a moveable block stays locked. What is not supported (the README
+ * lists it) fails with null and leaves the block as it was. A handle the
+ * library did not make, or one already freed, makes them fail instead of
+ * crashing: GlobalLock and GlobalReAlloc answer null, GlobalSize 0,
+ * GlobalUnlock 0, GlobalFree the handle itself. The flags have their Win32
+ * values (on Windows they come from <windows.h>). */
+#define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
 #define GMEM_ZEROINIT 0x0040
+#define GMEM_MODIFY 0x0080
 RV12_EXPORT void* GlobalAlloc(unsigned int flags, size_t bytes);
 RV12_EXPORT void* GlobalReAlloc(void* mem, size_t bytes, unsigned int flags);
 RV12_EXPORT void* GlobalLock(void* mem);
