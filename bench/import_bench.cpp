@@ -157,5 +157,5 @@ void Register() {
 
 int main(int argc, char** argv) {
     Register();
-    return RunWithSummary(argc, argv, "rule", 1.5);
+    return RunWithSummary(argc, argv, "rule", 1.2);
 }

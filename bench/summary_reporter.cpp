@@ -125,7 +125,7 @@ void SummaryReporter::PrintMemory(std::ostream& out) const {
     bool any = false;
     for (const Result& r : results_) any = any || r.counters.count(kHeapPeak) != 0;
     if (!any) return;
-    out << "\n| import | text MB | block MB | peak heap MB | budget MB (3 text + 2 block) | peak / budget | "
+    out << "\n| import | text MB | block MB | peak heap MB | budget MB (1.5 x (text + block)) | peak / budget | "
            "allocations | per KB of text |\n"
         << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const Result& r : results_) {
@@ -133,7 +133,7 @@ void SummaryReporter::PrintMemory(std::ostream& out) const {
         const double text = CounterOr(r.counters, kInputBytes);
         const double block = CounterOr(r.counters, kBlockBytes);
         const double peak = CounterOr(r.counters, kHeapPeak);
-        const double budget = 3 * text + 2 * block;
+        const double budget = 1.5 * (text + block);
         out << "| " << r.name << " | " << Megabytes(text) << " | " << Megabytes(block) << " | " << Megabytes(peak)
             << " | " << Megabytes(budget) << " | " << Format("%.2f", peak / budget)
             << (peak <= budget ? "" : " MISSED") << " | " << Format("%.0f", CounterOr(r.counters, kAllocations))
