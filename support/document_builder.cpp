@@ -1,6 +1,7 @@
 #include "document_builder.h"
 
 #include <cstring>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -18,6 +19,18 @@ constexpr size_t kEntryFixedSize = 36;
 constexpr size_t kEntryVariableSizeOffset = 22;
 constexpr uint16_t kSmallestHeaderPart = 34;  // reaches the count at 40..41
 constexpr size_t kStyleBlockHeaderSize = 16;
+// nameSize is 16 bits and counts the zero unit.
+constexpr size_t kLongestName = 32766;
+
+// A count, size or offset the block stores in fewer bits than it has: a value
+// that does not fit is refused, never wrapped.
+template <typename Field>
+Field Fitting(uint64_t value, const char* what, const char* limitText) {
+    if (value > uint64_t(std::numeric_limits<Field>::max()))
+        throw std::invalid_argument(std::to_string(value) + " " + what + ", more than a document holds (" +
+                                    limitText + ")");
+    return Field(value);
+}
 
 void PutU16(std::vector<uint8_t>& out, uint16_t v) {
     const size_t at = out.size();
@@ -187,15 +200,20 @@ StyleDef CharacterStyle(std::string name) {
 
 std::vector<uint8_t> BuildStyleRecord(const StyleDef& style) {
     const std::u16string units = Utf8ToUtf16(style.name);
-    // nameSize is 16 bits and counts the zero unit.
-    if (units.size() > 32766) throw std::invalid_argument("style name too long: " + style.name);
+    if (units.size() > kLongestName)
+        throw std::invalid_argument("style name of " + std::to_string(units.size()) +
+                                    " UTF-16 units, more than a record holds (32,766)");
     const uint16_t nameSize = uint16_t(2 * (units.size() + 1));
     uint64_t size = kFixedSize + nameSize;
-    for (const AttributeEntryDef& e : style.attributes) size += kEntryHeaderSize + e.payload.size();
-    if (size > UINT32_MAX) throw std::invalid_argument("record too large: " + style.name);
+    for (const AttributeEntryDef& e : style.attributes) {
+        Fitting<uint32_t>(kEntryHeaderSize + uint64_t(e.payload.size()), "bytes of an attribute entry",
+                          "4,294,967,295 bytes");
+        size += kEntryHeaderSize + e.payload.size();
+    }
+    const uint32_t recordSize = Fitting<uint32_t>(size, "bytes of a record", "4,294,967,295 bytes");
 
     std::vector<uint8_t> out(kFixedSize, 0);
-    WriteStyleRecordFields(FieldsOf(style, nameSize, uint32_t(size)), out.data());
+    WriteStyleRecordFields(FieldsOf(style, nameSize, recordSize), out.data());
     for (char16_t unit : units) PutU16(out, uint16_t(unit));
     PutU16(out, 0);
     for (const AttributeEntryDef& e : style.attributes) {
@@ -212,14 +230,18 @@ std::vector<uint8_t> BuildStyleRecord(const StyleDef& style) {
 BuiltDocument BuildDocument(const DocumentDef& doc) {
     if (doc.headerPartSize < kSmallestHeaderPart)
         throw std::invalid_argument("style list header part smaller than 34 bytes");
+    // Checked before any room is made for records.
+    const uint16_t styleCount = doc.styleCount.value_or(Fitting<uint16_t>(doc.styles.size(), "styles", "65,535 styles"));
     BuiltDocument built;
     std::vector<uint8_t>& out = built.bytes;
     const bool entries = doc.layout == DocumentLayout::Entries;
 
     PutU16(out, doc.formatVersion);
-    PutU16(out, doc.sectionCount.value_or(entries ? 1 : uint16_t(doc.sections.size())));
+    PutU16(out, doc.sectionCount.value_or(
+                    entries ? 1 : Fitting<uint16_t>(doc.sections.size(), "sections", "65,535 sections")));
     PutU32(out, doc.sectionOffset.value_or(uint32_t(kDocumentHeaderSize)));
-    PutU16(out, doc.entryCount.value_or(entries ? uint16_t(doc.entrySizes.size()) : 0));
+    PutU16(out, doc.entryCount.value_or(
+                    entries ? Fitting<uint16_t>(doc.entrySizes.size(), "entries", "65,535 entries") : 0));
     PutU32(out, doc.entryOffset.value_or(entries ? uint32_t(kDocumentHeaderSize) : 0));
 
     if (entries) {
@@ -230,7 +252,7 @@ BuiltDocument BuildDocument(const DocumentDef& doc) {
         }
     } else {
         for (const SectionDef& section : doc.sections) {
-            PutU16(out, uint16_t(section.name.size()));
+            PutU16(out, Fitting<uint16_t>(section.name.size(), "units of a section name", "65,535 units"));
             PutU16(out, section.kind);
             for (char16_t unit : section.name) PutU16(out, uint16_t(unit));
             PutU16(out, 0);
@@ -241,7 +263,7 @@ BuiltDocument BuildDocument(const DocumentDef& doc) {
 
     std::vector<std::vector<uint8_t>> records;
     records.reserve(doc.styles.size());
-    size_t recordBytes = 0;
+    uint64_t recordBytes = 0;
     for (const StyleDef& style : doc.styles) {
         records.push_back(BuildStyleRecord(style));
         recordBytes += records.back().size();
@@ -249,16 +271,19 @@ BuiltDocument BuildDocument(const DocumentDef& doc) {
 
     built.styleListOffset = out.size();
     const size_t prefix = 8 + size_t(doc.headerPartSize) + doc.firstTableSize + doc.secondTableSize;
+    const uint32_t listSize =
+        doc.styleListSize.value_or(Fitting<uint32_t>(prefix + recordBytes, "bytes of a style list",
+                                                     "4,294,967,295 bytes"));
     out.resize(built.styleListOffset + prefix, 0);
     uint8_t* list = &out[built.styleListOffset];
-    WriteU32(list + 4, doc.styleListSize.value_or(uint32_t(prefix + recordBytes)));
+    WriteU32(list + 4, listSize);
     WriteU16(list + 8, doc.headerPartSize);
     WriteU16(list + 36, doc.firstTableSize);
     WriteU16(list + 38, doc.secondTableSize);
-    WriteU16(list + 40, doc.styleCount.value_or(uint16_t(doc.styles.size())));
+    WriteU16(list + 40, styleCount);
 
     built.firstRecordOffset = out.size();
-    out.reserve(out.size() + recordBytes);
+    out.reserve(out.size() + size_t(recordBytes));
     for (const std::vector<uint8_t>& record : records) {
         built.recordOffsets.push_back(out.size());
         out.insert(out.end(), record.begin(), record.end());

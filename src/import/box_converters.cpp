@@ -25,6 +25,16 @@ constexpr size_t kMarginField[kSideCount] = {record::kLeftIndent, record::kSpace
 constexpr uint32_t kMarginFlag[kSideCount] = {record::pf::LeftIndent, record::pf::SpaceBefore,
                                               record::pf::RightIndent, record::pf::SpaceAfter};
 
+// The properties of each side, in side order.
+constexpr PropertyId kBorderWidth[kSideCount] = {prop::BorderLeftWidth, prop::BorderTopWidth,
+                                                 prop::BorderRightWidth, prop::BorderBottomWidth};
+constexpr PropertyId kBorderStyle[kSideCount] = {prop::BorderLeftStyle, prop::BorderTopStyle,
+                                                 prop::BorderRightStyle, prop::BorderBottomStyle};
+constexpr PropertyId kPadding[kSideCount] = {prop::PaddingLeft, prop::PaddingTop, prop::PaddingRight,
+                                             prop::PaddingBottom};
+constexpr PropertyId kMargin[kSideCount] = {prop::MarginLeft, prop::MarginTop, prop::MarginRight,
+                                            prop::MarginBottom};
+
 // TablePayload layout.
 constexpr size_t kPayloadBorders = 0, kPayloadPaddings = 8, kPayloadBackground = 16,
                  kPayloadVerticalAlign = 20, kPayloadFlags = 28;
@@ -32,30 +42,42 @@ constexpr int16_t kDefaultSidePadding = 30;
 constexpr uint32_t kBorderGivenFlag = 0x1, kPaddingGivenFlag = 0x10, kBackgroundNoColorFlag = 0x100,
                    kTableFlagAlways = 0x200;
 
-// Payload and value field of a size entry, when its text gives one.
-struct SizePayload {
-    bool usable = false;
-    uint32_t value = 0;
-    int32_t payload = 0;
-};
+}  // namespace
 
-SizePayload SizeOf(const std::string& text, bool emAllowed) {
+RecordConverter::SizePayload RecordConverter::SizeOf(PropertyId id, bool emAllowed) const {
     SizePayload size;
-    const LengthValue length = ParseLength(text);
+    const LengthValue length = ParseLength(ValueOf(id));
     if (IsAbsoluteUnit(length.unit)) {
         size.value = kTwipsPayload;
-        size.payload = ClampToInt32(ToTwips(length.number, length.unit));
+        size.payload = ToInt32(id, ToTwips(length.number, length.unit));
     } else if (length.unit == LengthUnit::Percent || (emAllowed && length.unit == LengthUnit::Em)) {
         size.value = kNumberPayload;
         size.payload = TruncateToInt32(length.number);
     } else {
+        Note(id, ValueNote::UnitNotTaken);
         return size;
     }
     size.usable = size.payload >= 0;
+    if (!size.usable) Note(id, ValueNote::Negative);
     return size;
 }
 
-}  // namespace
+void RecordConverter::NoteFrame(const FrameResult& frame, bool oneWidth) const {
+    for (int side = 0; side < kSideCount; ++side) {
+        if (frame.sideWidth[side] < 0) {
+            NoteUnusable(kBorderWidth[side]);
+            if (Given(kBorderStyle[side])) Note(kBorderStyle[side], ValueNote::NoWidth);
+        } else if (frame.sideWidth[side] == 0) {
+            // A width of 0, or a line of no style ("none" is as written).
+            if (frame.lineKind[side] != kNoLine && Given(kBorderWidth[side]))
+                Note(kBorderWidth[side], ValueNote::Zero);
+        } else if (oneWidth) {
+            if (frame.sideWidth[side] != frame.combinedWidth) Note(kBorderWidth[side], ValueNote::OneFrameWidth);
+            if (frame.lineKind[side] == kDoubleLine && (frame.sidesMask & record::kFrameDouble) == 0)
+                Note(kBorderStyle[side], ValueNote::OneLineKind);
+        }
+    }
+}
 
 void RecordConverter::ConvertBoxSizes() {
     ConvertMargins();
@@ -68,6 +90,10 @@ void RecordConverter::ConvertBoxSizes() {
 
 void RecordConverter::ConvertParagraphFrame() {
     const FrameResult frame = ReadFrame(MatchingDeclarations());
+    if (observer_ != nullptr) {
+        for (int side = 0; side < kSideCount; ++side) Read({kBorderWidth[side], kBorderStyle[side]});
+        NoteFrame(frame, true);
+    }
     if (!frame.found) return;
     fixed_.SetU16(record::kFrameWidth, ClampToUInt16(frame.combinedWidth));
     fixed_.AddParaFlags(record::pf::FrameWidth);
@@ -84,10 +110,14 @@ void RecordConverter::ConvertTable() {
     WriteU16(payload + kPayloadPaddings + 2 * kRight, uint16_t(kDefaultSidePadding));
 
     const FrameResult frame = ReadFrame(MatchingDeclarations());
+    if (observer_ != nullptr) {
+        for (int side = 0; side < kSideCount; ++side) Read({kBorderWidth[side], kBorderStyle[side]});
+        NoteFrame(frame, false);
+    }
     if (frame.found) {
         for (int side = 0; side < kSideCount; ++side) {
             if (frame.sideWidth[side] <= 0) continue;
-            WriteU16(payload + kPayloadBorders + 2 * side, ClampToUInt16(frame.sideWidth[side]));
+            WriteU16(payload + kPayloadBorders + 2 * side, ToUInt16(kBorderWidth[side], frame.sideWidth[side]));
             flags |= kBorderGivenFlag << side;
         }
     }
@@ -99,6 +129,7 @@ void RecordConverter::ConvertTable() {
         if (color == kNoColor) {
             color = ColorValue(record::kWindowBackgroundAlt);
             flags |= kBackgroundNoColorFlag;
+            Note(prop::BackgroundColor, ValueNote::NotAColor);
         }
     }
     WriteU32(payload + kPayloadBackground, uint32_t(color));
@@ -112,12 +143,14 @@ void RecordConverter::ConvertTable() {
     WriteU32(payload + kPayloadVerticalAlign, verticalAlign);
 
     const PaddingResult padding = ReadPadding(MatchingDeclarations());
-    if (padding.found) {
-        for (int side = 0; side < kSideCount; ++side) {
-            if (padding.side[side] < 0) continue;
-            WriteU16(payload + kPayloadPaddings + 2 * side, ClampToUInt16(padding.side[side]));
-            flags |= kPaddingGivenFlag << side;
+    Read({prop::PaddingLeft, prop::PaddingTop, prop::PaddingRight, prop::PaddingBottom});
+    for (int side = 0; side < kSideCount; ++side) {
+        if (padding.side[side] < 0) {
+            NoteUnusable(kPadding[side]);
+            continue;
         }
+        WriteU16(payload + kPayloadPaddings + 2 * side, ToUInt16(kPadding[side], padding.side[side]));
+        flags |= kPaddingGivenFlag << side;
     }
 
     WriteU32(payload + kPayloadFlags, flags);
@@ -130,6 +163,7 @@ void RecordConverter::ConvertMargins() {
     const DeclarationList& declarations = MatchingDeclarations();
     if (declarations.empty()) return;
     const MarginResult margins = ReadMargins(declarations);
+    Read({prop::MarginLeft, prop::MarginTop, prop::MarginRight, prop::MarginBottom});
     const bool allEqual = margins.AllEqual();
 
     int64_t twips[kSideCount] = {-1, -1, -1, -1};
@@ -148,8 +182,11 @@ void RecordConverter::ConvertMargins() {
     }
 
     for (int side = 0; side < kSideCount; ++side) {
-        if (twips[side] < 0) continue;
-        fixed_.SetI16(kMarginField[side], ClampToInt16(twips[side]));
+        if (twips[side] < 0) {
+            NoteUnusable(kMargin[side]);
+            continue;
+        }
+        fixed_.SetI16(kMarginField[side], ToInt16(kMargin[side], twips[side]));
         fixed_.AddParaFlags(kMarginFlag[side]);
     }
 }
@@ -157,14 +194,14 @@ void RecordConverter::ConvertMargins() {
 void RecordConverter::ConvertWidth() {
     const std::string& text = ValueOf(prop::Width);
     if (text.empty()) return;
-    const SizePayload size = SizeOf(text, true);
+    const SizePayload size = SizeOf(prop::Width, true);
     if (size.usable) AppendEntryWithPayload(kWidthId, size.value, size.payload);
 }
 
 void RecordConverter::ConvertHeight() {
     const std::string& text = ValueOf(prop::Height);
     if (text.empty() || text == "auto") return;
-    const SizePayload size = SizeOf(text, false);
+    const SizePayload size = SizeOf(prop::Height, false);
     if (size.usable) AppendEntryWithPayload(kHeightId, size.value, size.payload);
 }
 
@@ -176,7 +213,7 @@ void RecordConverter::ConvertPosition() {
         case kw::Relative: code = 29; break;
         case kw::Absolute: code = 30; break;
         case kw::Fixed: code = 31; break;
-        default: return;
+        default: Note(prop::Position, ValueNote::NotAKeyword); return;
     }
     AppendEntry(kPositionId, code);
 }
@@ -190,8 +227,9 @@ void RecordConverter::ConvertOffsets() {
         {prop::Top, kTopId}, {prop::Right, kRightId}, {prop::Bottom, kBottomId}, {prop::Left, kLeftId}};
     for (const Offset& offset : kOffsets) {
         const std::string& text = ValueOf(offset.property);
-        if (text.empty()) continue;
-        const SizePayload size = SizeOf(text, true);
+        // "auto" is what no offset gives.
+        if (text.empty() || text == "auto") continue;
+        const SizePayload size = SizeOf(offset.property, true);
         if (size.usable) AppendEntryWithPayload(offset.id, size.value, size.payload);
     }
 }
@@ -200,7 +238,11 @@ void RecordConverter::ConvertFloat() {
     switch (KeywordOf(prop::Float)) {
         case kw::Left: AppendEntry(kFloatId, 34); break;
         case kw::Right: AppendEntry(kFloatId, 33); break;
-        default: break;
+        // "none" is what no float gives.
+        case kw::None: break;
+        default:
+            if (Given(prop::Float)) Note(prop::Float, ValueNote::NotAKeyword);
+            break;
     }
 }
 
