@@ -92,10 +92,12 @@ InputKind DetectInput(const std::vector<uint8_t>& bytes) {
             }
         }
     }
+    // Text holds no control bytes but line ends, tabs and form feeds.
     const size_t probe = std::min<size_t>(bytes.size(), 4096);
-    if (probe > 0 && std::find(bytes.begin(), bytes.begin() + probe, uint8_t(0)) == bytes.begin() + probe)
-        return InputKind::Text;
-    return InputKind::Unknown;
+    const bool text = probe > 0 && std::all_of(bytes.begin(), bytes.begin() + probe, [](uint8_t b) {
+        return b >= 0x20 || b == '\t' || b == '\n' || b == '\r' || b == '\f' || b == '\v';
+    });
+    return text ? InputKind::Text : InputKind::Unknown;
 }
 
 std::vector<DecodedStyle> DecodeBlock(const uint8_t* block, size_t size) {
@@ -149,7 +151,10 @@ std::string FirstUnwritableName(const std::vector<rv12::support::StyleDef>& styl
 ExportInput DocumentFromBlock(const uint8_t* block, size_t size) {
     std::vector<rv12::support::StyleDef> definitions;
     for (const DecodedStyle& style : DecodeBlock(block, size)) definitions.push_back(style.definition);
-    return {DocumentFromStyleBlock(block, size), FirstUnwritableName(definitions), {}};
+    ExportInput input{DocumentFromStyleBlock(block, size), FirstUnwritableName(definitions), {}};
+    const std::string note = SkippedStylesNote(definitions);
+    if (!note.empty()) input.warnings.push_back(note);
+    return input;
 }
 
 ExportInput DocumentFromInput(const std::vector<uint8_t>& bytes, const std::string& name) {

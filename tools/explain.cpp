@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 #include "cssom/style_sheet.h"
@@ -598,8 +599,12 @@ std::vector<Finding> Explain(const CssText& input) {
         }
 
         std::vector<Finding> findings = list.Take();
-        std::stable_sort(findings.begin(), findings.end(),
-                         [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
+        // In text order; what one declaration gives several styles stands together.
+        std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+            if (a.offset != b.offset) return a.offset < b.offset;
+            if (!IsPerStyle(a.kind) || !IsPerStyle(b.kind)) return false;
+            return std::tie(a.kind, a.property) < std::tie(b.kind, b.property);
+        });
         AttachSelectors(findings, spots, ansi);
         for (Finding& f : findings) {
             f.line = locator.Line(f.offset);

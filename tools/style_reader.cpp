@@ -80,7 +80,9 @@ void AddWarnings(const StyleDef& style, size_t position, size_t count, RecordSou
     const auto warn = [&](const std::string& text) { warnings.push_back(where + ": " + text); };
 
     if (style.name.empty()) warn("no name: the export skips a style without one");
-    if (style.type != record::kParagraphStyle && style.type != record::kCharacterStyle)
+    // An import's styles of other types are counted in one line (SkippedStylesNote).
+    if (style.type != record::kParagraphStyle && style.type != record::kCharacterStyle &&
+        source != RecordSource::StyleBlock)
         warn("styleType " + std::to_string(style.type) +
              ": the export skips a style that is neither a paragraph nor a character style");
     const int parent = style.parent;
@@ -194,7 +196,21 @@ StyleDescription ReadStyleDescription(const Json& root) {
             throw ToolError(where + ": " + e.what());
         }
     }
+    if (description.source == RecordSource::StyleBlock) {
+        const std::string note = SkippedStylesNote(doc.styles);
+        if (!note.empty()) description.warnings.push_back(note);
+    }
     return description;
+}
+
+std::string SkippedStylesNote(const std::vector<StyleDef>& styles) {
+    size_t skipped = 0;
+    for (const StyleDef& style : styles)
+        skipped += style.type != record::kParagraphStyle && style.type != record::kCharacterStyle;
+    if (skipped == 0) return std::string();
+    return std::to_string(skipped) + " of the " + std::to_string(styles.size()) +
+           " styles are neither paragraph nor character styles, and the export skips them (rv12css explain "
+           "tells why)";
 }
 
 Json ParseJsonText(const std::string& text) {

@@ -31,6 +31,9 @@ struct StyleDescription {
 // Throws ToolError naming the style and the key that is wrong.
 StyleDescription ReadStyleDescription(const Json& root);
 
+// One line counting the styles an export skips for their type, or nothing.
+std::string SkippedStylesNote(const std::vector<rv12::support::StyleDef>& styles);
+
 // The text parsed as JSON; throws ToolError with the parser's position.
 Json ParseJsonText(const std::string& text);
 

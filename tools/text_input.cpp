@@ -18,7 +18,7 @@ struct Named {
 };
 
 constexpr Named kEncodings[] = {
-    {Encoding::Ansi, "ansi", "ANSI (the filter's code page)"},
+    {Encoding::Ansi, "ansi", "ANSI"},
     {Encoding::Utf8, "utf-8", "UTF-8"},
     {Encoding::Utf16Le, "utf-16le", "UTF-16LE"},
     {Encoding::Utf16Be, "utf-16be", "UTF-16BE"},

@@ -66,7 +66,9 @@ void RecordConverter::NoteFrame(const FrameResult& frame, bool oneWidth) const {
     for (int side = 0; side < kSideCount; ++side) {
         if (frame.sideWidth[side] < 0) {
             NoteUnusable(kBorderWidth[side]);
-            if (Given(kBorderStyle[side])) Note(kBorderStyle[side], ValueNote::NoWidth);
+            // "none" without a width is as written: no line.
+            if (Given(kBorderStyle[side]) && frame.lineKind[side] != kNoLine)
+                Note(kBorderStyle[side], ValueNote::NoWidth);
         } else if (frame.sideWidth[side] == 0) {
             // A width of 0, or a line of no style ("none" is as written).
             if (frame.lineKind[side] != kNoLine && Given(kBorderWidth[side]))

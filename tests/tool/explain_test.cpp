@@ -249,9 +249,10 @@ TEST(Explain, NamesCharactersTheCodePageCannotCarry) {
     EXPECT_EQ(lost[0].value, "\xE4\xB8\xAD\xE6\x96\x87");
     EXPECT_NE(lost[0].message.find("U+4E2D U+6587"), std::string::npos) << lost[0].message;
     EXPECT_NE(lost[0].message.find("reads \"??\""), std::string::npos) << lost[0].message;
-    // A character beyond U+FFFF is one "?".
+    // A character beyond U+FFFF is one finding (the code page makes one or
+    // two "?" of its two units).
     EXPECT_EQ(std::to_string(lost[1].line) + ":" + std::to_string(lost[1].column), "3:3");
-    EXPECT_NE(lost[1].message.find("U+1F600) cannot be carried by the ANSI code page: the filter reads \"?\""),
+    EXPECT_NE(lost[1].message.find("(U+1F600) cannot be carried by the ANSI code page: the filter reads \"?"),
               std::string::npos)
         << lost[1].message;
     // The code page's characters arrive as themselves, and show as UTF-8.
