@@ -202,6 +202,7 @@ NoteText DescribeNote(ValueNote note, PropertyId id, std::string_view value, con
                     "the import takes no such keyword for it (keywords count only as written, in lower case)"};
         case ValueNote::UnitNotTaken:
             if (!HasDigit(value)) return {FindingKind::RefusedInConversion, "it is no length"};
+            if (IsBareNumber(value)) return {FindingKind::RefusedInConversion, "a number without a unit is no length"};
             return {FindingKind::RefusedInConversion,
                     "the import takes no length in this unit here" + std::string(ImportantHint(value))};
         case ValueNote::Negative:

@@ -3,19 +3,10 @@
 #include <cstring>
 #include <new>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#endif
-
 #include "output_file.h"
 #include "rv12_css.h"
 #include "tool_error.h"
+#include "platform/platform.h"
 
 namespace rv12css {
 namespace {

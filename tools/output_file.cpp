@@ -5,15 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +15,7 @@
 #endif
 
 #include "tool_error.h"
+#include "platform/platform.h"
 
 namespace rv12css {
 namespace {

@@ -104,7 +104,7 @@ TEST(Explain, FollowsTheTextIntoTheHostsStyles) {
          "font-size", "18pt important", "p"},
         {"p {color: rgba(1,2,3,0.5)}", FindingKind::RefusedInConversion, "1:11", "no color", "color",
          "rgba(1,2,3,0.5)", "p"},
-        {"p {font-size: 12}", FindingKind::RefusedInConversion, "1:15", "no length in this unit", "font-size", "12",
+        {"p {font-size: 12}", FindingKind::RefusedInConversion, "1:15", "a number without a unit", "font-size", "12",
          "p"},
         {"p {margin-left: -1pt}", FindingKind::RefusedInConversion, "1:17", "no negative value", "margin-left", "-1pt",
          "p"},

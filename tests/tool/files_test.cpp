@@ -10,12 +10,7 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -24,6 +19,7 @@
 #include "pretty_css.h"
 #include "text_input.h"
 #include "tool_error.h"
+#include "platform/platform.h"
 
 namespace rv12css {
 namespace {
