@@ -175,8 +175,14 @@ OutputFile::OutputFile(const std::string& path) : name_(OutputName(path)), desti
     std::string candidate = destination_ + kNewFileMark + "XXXXXX";
     fd_ = mkstemp(&candidate[0]);
     if (fd_ >= 0) {
+        if (fchmod(fd_, mode) != 0) {
+            // No destructor runs for a constructor that throws.
+            const std::string why = SystemErrorText();
+            close(fd_);
+            unlink(candidate.c_str());
+            Fail("cannot open for writing: " + why);
+        }
         temporary_ = candidate;
-        if (fchmod(fd_, mode) != 0) Fail("cannot open for writing: " + SystemErrorText());
         return;
     }
     if (errno != EACCES) Fail("cannot open for writing: " + SystemErrorText());
