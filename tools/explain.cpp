@@ -19,6 +19,7 @@
 #include "parser/keywords.h"
 #include "parser/parse_observer.h"
 #include "platform/platform.h"
+#include "preview_html.h"
 #include "result_text.h"
 #include "selector_walk.h"
 #include "tool_error.h"
@@ -615,6 +616,16 @@ std::vector<Finding> Explain(const CssText& input) {
     } catch (const rv12::FilterError& e) {
         throw ToolError(FailureText(uint16_t(e.result), Call::Import));
     }
+}
+
+std::string ImportedText(const CssText& input) {
+    rv12::ImportText text;
+    try {
+        text.Normalise(input.filterText.data());
+    } catch (const rv12::FilterError& e) {
+        throw ToolError(FailureText(uint16_t(e.result), Call::Import));
+    }
+    return text.Get();
 }
 
 std::vector<Finding> Explain(const std::string& ansi) {

@@ -13,6 +13,10 @@ namespace rv12css {
 
 // Every finding, in text order, placed by line and column.
 std::vector<Finding> Explain(const CssText& text);
+
+// The text as the import reads it: ANSI, a UTF-16 text converted. Throws
+// ToolError with the import's result when it refuses the text.
+std::string ImportedText(const CssText& text);
 // The same for text as the filter takes ANSI.
 std::vector<Finding> Explain(const std::string& ansi);
 

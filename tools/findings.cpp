@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "document_builder.h"
-#include "platform/platform.h"
 
 namespace rv12css {
 namespace {
@@ -60,6 +58,11 @@ bool IsPerStyle(FindingKind kind) {
            kind == FindingKind::CutFontName || kind == FindingKind::ChangedValue;
 }
 
+bool IsAboutOneStyle(FindingKind kind) {
+    return IsPerStyle(kind) || kind == FindingKind::RenamedSelector || kind == FindingKind::RepeatedSelector ||
+           kind == FindingKind::NotExported;
+}
+
 void Count(const std::vector<Finding>& findings, FindingCounts& counts) {
     for (const Finding& f : findings) ++counts[KindName(f.kind)];
 }
@@ -74,22 +77,6 @@ std::string SummaryText(const FindingCounts& counts) {
     for (size_t i = 0; i < kinds.size(); ++i)
         text += (i ? ", " : "") + std::to_string(kinds[i].second) + " " + kinds[i].first;
     return text;
-}
-
-std::string AnsiToUtf8(std::string_view ansi) {
-    if (ansi.empty()) return std::string();
-    std::u16string units;
-    const int count = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), nullptr, 0);
-    if (count > 0) {
-        rv12::WideString wide(size_t(count), WCHAR(0));
-        if (MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), &wide[0], count) == count)
-            units.assign(wide.begin(), wide.end());
-    }
-    // Bytes the code page gives no character are shown as the code points of
-    // the same numbers.
-    if (units.empty())
-        for (unsigned char c : ansi) units += char16_t(c);
-    return rv12::support::Utf16ToUtf8(units);
 }
 
 }  // namespace rv12css

@@ -72,13 +72,15 @@ struct Finding {
 // style it reaches.
 bool IsPerStyle(FindingKind kind);
 
+// Whether the finding's selector is the name of the one style it concerns
+// (a renamed or repeated selector, a style the export skips, and the
+// findings of IsPerStyle).
+bool IsAboutOneStyle(FindingKind kind);
+
 // Findings per kind, by kind name.
 using FindingCounts = std::map<std::string, size_t>;
 void Count(const std::vector<Finding>& findings, FindingCounts& counts);
 // "15 findings: 9 refused-value, 1 at-rule" (most first), or "nothing is dropped".
 std::string SummaryText(const FindingCounts& counts);
-
-// ANSI text (the filter's code page) as UTF-8, for output.
-std::string AnsiToUtf8(std::string_view ansi);
 
 }  // namespace rv12css

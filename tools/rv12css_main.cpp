@@ -12,22 +12,18 @@
 #include "documents.h"
 #include "explain.h"
 #include "filter_calls.h"
-#include "findings.h"
 #include "findings_report.h"
 #include "input_files.h"
 #include "json_text.h"
 #include "output_file.h"
 #include "pretty_css.h"
+#include "preview.h"
+#include "preview_html.h"
 #include "result_text.h"
 #include "rv12_css.h"
 #include "style_description.h"
 #include "text_input.h"
 #include "tool_error.h"
-
-// The library's version; the tool's is the same.
-#ifndef RV12_CSS_VERSION
-#define RV12_CSS_VERSION "0.1.0"
-#endif
 
 namespace rv12css {
 namespace {
@@ -180,6 +176,16 @@ int RunExplain(const Options& o) {
     return o.exitCode && found ? kFailed : 0;
 }
 
+int RunPreview(const Options& o) {
+    const std::string& path = o.files[0];
+    const CssText text = ReadCss(path, o.GivenEncoding());
+    const std::string page = ForFile(InputName(path), [&] { return PreviewPage(text, InputName(path)); });
+    OutputFile out(o.output.empty() ? "-" : o.output);
+    out.Write(page);
+    out.Commit();
+    return 0;
+}
+
 struct InfoRecord {
     uint32_t filled, lowest, highest, interface;
     unsigned constant;
@@ -215,6 +221,7 @@ int RunInfo(const Options& o) {
     return 0;
 }
 
+// The tool's version is the library's.
 std::string VersionText() {
     const InfoRecord r = ReadFilterInfo();
     return std::string("rv12css ") + RV12_CSS_VERSION + "; filter description record: " + std::to_string(r.filled) +
@@ -254,6 +261,7 @@ int Main(int argc, char** argv) {
                          "rv12css export styles.json -o styles.css",
                          "rv12css roundtrip --pretty examples/document.css",
                          "rv12css explain examples/explain.css",
+                         "rv12css preview examples/document.css -o preview.html",
                          "rv12css help explain"}));
 
     CLI::App* import = app.add_subcommand(
@@ -306,6 +314,17 @@ int Main(int argc, char** argv) {
                               "rv12css explain --json examples/explain.css",
                               "rv12css explain --exit-code styles/*.css"}));
 
+    CLI::App* preview = app.add_subcommand(
+        "preview", "Write an HTML page that shows each style as written beside what the host keeps of it");
+    preview->add_option("FILE", o.files, "CSS file")->required()->expected(1);
+    preview->add_option("-o,--output", o.output,
+                        "Write the page to this file (standard output without -o); it is replaced only when "
+                        "the page is made");
+    AddEncoding(preview, o);
+    preview->footer(Examples({"rv12css preview examples/document.css -o preview.html",
+                              "rv12css preview tests/data/bootstrap.css -o bootstrap.html",
+                              "cat styles.css | rv12css preview - > preview.html"}));
+
     CLI::App* info = app.add_subcommand("info", "Show the filter's description record (GetFilterInfo)");
     info->add_flag("--json", o.json, "Print the record as JSON");
     info->footer(Examples({"rv12css info", "rv12css info --json"}));
@@ -352,6 +371,7 @@ int Main(int argc, char** argv) {
         if (exportCommand->parsed()) return RunExport(o);
         if (roundtrip->parsed()) return RunRoundtrip(o);
         if (explain->parsed()) return RunExplain(o);
+        if (preview->parsed()) return RunPreview(o);
         if (info->parsed()) return RunInfo(o);
     } catch (const FileFailure& f) {
         std::cerr << "rv12css: " << f.file << ": " << f.message << "\n";

@@ -8,6 +8,7 @@
 #include "export/format_fixed.h"
 #include "filter/filter_result.h"
 #include "parser/keywords.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
 
 namespace rv12 {
@@ -99,15 +100,9 @@ std::string SelectorText(const std::u16string& name) {
     if (name.empty()) return std::string();
     // Where WCHAR is char16_t the name is used as it is.
     decltype(auto) wide = AsWideString(name);
-    const int units = int(wide.size());
     // Sized by the conversion itself, so a long name is never cut.
-    const int needed = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) Fail(FilterResult::InvalidStyleName);
-    std::string text(size_t(needed), '\0');
-    const int written =
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), units, &text[0], needed, nullptr, nullptr);
-    if (written <= 0) Fail(FilterResult::InvalidStyleName);
-    text.resize(size_t(written));
+    std::string text;
+    if (!ToAnsi(wide.data(), wide.size(), text)) Fail(FilterResult::InvalidStyleName);
 
     // These would end the selector or open a comment, an at-rule or an escape.
     if (text.find_first_of(record::kNameCharactersCssCannotCarry) != std::string::npos)

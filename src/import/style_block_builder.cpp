@@ -2,6 +2,7 @@
 
 #include "hostformat/byte_io.h"
 #include "hostformat/style_record.h"
+#include "platform/code_page.h"
 
 namespace rv12 {
 
@@ -45,15 +46,12 @@ void StyleBlockBuilder::ConvertSelector(const Selector& selector) {
 }
 
 SelectorOutcome StyleBlockBuilder::MakeWideName(const std::string& name) {
-    const int units = MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0);
-    if (units > 0 && size_t(units) - 1 > kMaxNameUnits) return SelectorOutcome::NameTooLong;
-    wideName_.assign(units > 0 ? size_t(units) : 1, WCHAR(0));
-    if (units <= 0 || MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, &wideName_[0], units) != units) {
+    if (!ToWide(name.c_str(), wideName_)) {
         // Unconvertible text keeps a record, under the empty name.
         wideName_.assign(1, WCHAR(0));
         return SelectorOutcome::NameUnconverted;
     }
-    return SelectorOutcome::Converted;
+    return wideName_.size() - 1 <= kMaxNameUnits ? SelectorOutcome::Converted : SelectorOutcome::NameTooLong;
 }
 
 void StyleBlockBuilder::BeginRecord() {

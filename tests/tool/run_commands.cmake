@@ -101,6 +101,19 @@ if(NOT pretty_rc EQUAL 0 OR pretty_out MATCHES "\r" OR NOT pretty_out MATCHES "^
   fail("rv12css export --pretty: not the export's rules, one declaration per line: ${pretty_out}${pretty_err}")
 endif()
 
+# The preview page, byte for byte, of the example and of a sheet whose names
+# and values try to leave their place in the page.
+expect_output(document.preview.html preview examples/document.css)
+expect_output(hostile.preview.html preview tests/tool/hostile.css)
+
+# -o writes the same page as standard output.
+run_tool(page_out ARGS preview examples/document.css -o ${WORK_DIR}/document.html)
+file(READ ${WORK_DIR}/document.html page_file)
+file(READ ${expected_dir}/document.preview.html page_wanted)
+if(NOT page_out_rc EQUAL 0 OR NOT page_out_out STREQUAL "" OR NOT page_file STREQUAL page_wanted)
+  fail("rv12css preview -o: exit ${page_out_rc}, or the file differs from expected/document.preview.html: ${page_out_err}")
+endif()
+
 # ---- import --json, then export, gives what roundtrip gives ---------------
 # Through a pipe into memory output, through a style block, and into a file
 # that already holds more than the CSS (it is replaced).
@@ -229,6 +242,8 @@ expect_failure(1 "[^\n]*no_rules\\.css: import failed with result 9: the CSS tex
                import ${w}/no_rules.css)
 expect_failure(1 "[^\n]*no_rules\\.css: import failed with result 9: the CSS text holds no rules"
                roundtrip ${w}/no_rules.css)
+expect_failure(1 "[^\n]*no_rules\\.css: import failed with result 9: the CSS text holds no rules"
+               preview ${w}/no_rules.css)
 expect_failure(1 "[^\n]*empty\\.css: import failed with result 1: invalid input[^\n]*" import ${w}/empty.css)
 expect_failure(1 "[^\n]*slash\\.json: export failed with result 11: style name contains a character that CSS selectors cannot carry \\(\"Notes/Comments\"\\)"
                export ${w}/slash.json)
@@ -249,7 +264,7 @@ expect_failure(1 "[^\n]*no_such_folder/out\\.css: cannot open for writing[^\n]*"
 expect_failure(1 "[^\n]*latin1\\.css: not valid UTF-8: byte 0xe9 at line 1, column 4"
                import --encoding utf-8 tests/tool/latin1.css)
 expect_failure(1 "<stdout>: cannot write: [^\n]+" info OUTPUT /dev/full)
-expect_failure(2 "unknown command \"frobnicate\"; the commands are import, export, roundtrip, explain, info, help \\(see --help\\)"
+expect_failure(2 "unknown command \"frobnicate\"; the commands are import, export, roundtrip, explain, preview, info, help \\(see --help\\)"
                frobnicate)
 expect_failure(2 "unknown command \"frobnicate\"[^\n]*" help frobnicate)
 expect_failure(2 "[^\n]+" import)
@@ -302,7 +317,7 @@ run_tool(help ARGS --help)
 if(NOT help_rc EQUAL 0 OR NOT help_out MATCHES "Examples:")
   fail("rv12css --help: exit ${help_rc}, no examples: ${help_out}")
 endif()
-foreach(command import export roundtrip explain info)
+foreach(command import export roundtrip explain preview info)
   run_tool(help ARGS ${command} --help)
   run_tool(help_command ARGS help ${command})
   if(NOT help_rc EQUAL 0 OR NOT help_out MATCHES "Examples:\n  rv12css ${command}" OR
