@@ -20,8 +20,8 @@
 #include "parser/parse_observer.h"
 #include "platform/platform.h"
 #include "preview_html.h"
+#include "preview_source.h"
 #include "result_text.h"
-#include "selector_walk.h"
 #include "tool_error.h"
 #include "value_text.h"
 
@@ -243,10 +243,10 @@ NoteText DescribeNote(ValueNote note, PropertyId id, std::string_view value, con
 // What the conversion makes of every selector and value, as findings.
 class ImportCollector : public rv12::ImportObserver {
 public:
-    ImportCollector(FindingList& list, rv12::StyleSheet& sheet, const std::vector<BlockSpot>& spots,
+    ImportCollector(FindingList& list, rv12::StyleSheet& sheet, const std::vector<const SourceBlock*>& blocks,
                     const std::unordered_map<const rv12::Declaration*, size_t>& declarationOffsets,
-                    const Locator& locator)
-        : list_(list), sheet_(sheet), rules_(sheet.GetRules()), spots_(spots),
+                    const LineIndex& locator)
+        : list_(list), sheet_(sheet), rules_(sheet.GetRules()), blocks_(blocks),
           declarationOffsets_(declarationOffsets), locator_(locator),
           winners_(size_t(rv12::prop::Count) + 1, nullptr) {}
 
@@ -254,7 +254,7 @@ public:
         using rv12::SelectorOutcome;
         const std::string& text = selector.GetText();
         const std::string name = AnsiToUtf8(text);
-        const SelectorPiece piece = Place(selector);
+        const Piece piece = Place(selector);
         switch (outcome) {
             case SelectorOutcome::UnwritableName: {
                 const char held = text[text.find_first_of(rv12::record::kNameCharactersCssCannotCarry)];
@@ -344,16 +344,23 @@ public:
 private:
     // Where the selector stands; the conversion visits the selectors in the
     // order of the sheet, so the search goes on from the last one found.
-    SelectorPiece Place(const rv12::Selector& selector) {
-        const bool aligned = spots_.size() == rules_.size();
+    // The first and last byte of a selector that the scanner keeps.
+    struct Piece {
+        size_t first = 0;
+        size_t last = 0;
+    };
+
+    Piece Place(const rv12::Selector& selector) {
+        const bool aligned = blocks_.size() == rules_.size();
         while (rule_ < rules_.size()) {
             const std::vector<rv12::Selector*>& selectors = rules_[rule_]->GetSelectors();
             while (index_ < selectors.size()) {
                 const size_t s = index_++;
                 if (selectors[s] != &selector) continue;
                 if (!aligned) return {};
-                const BlockSpot& spot = spots_[rule_];
-                return s < spot.pieces.size() ? spot.pieces[s] : SelectorPiece{spot.brace, spot.brace};
+                const SourceBlock& block = *blocks_[rule_];
+                if (s >= block.selectors.size()) return {block.brace, block.brace};
+                return {block.selectors[s].offset, block.selectors[s].last};
             }
             ++rule_;
             index_ = 0;
@@ -362,8 +369,8 @@ private:
     }
 
     // A note when the style's name is not the selector as written.
-    void NoteRenamed(const SelectorPiece& piece, const std::string& text, const std::string& name) {
-        if (spots_.size() != rules_.size()) return;
+    void NoteRenamed(const Piece& piece, const std::string& text, const std::string& name) {
+        if (blocks_.size() != rules_.size()) return;
         const std::string_view written = list_.Text().substr(piece.first, piece.last - piece.first + 1);
         if (written == text) return;
         std::string why;
@@ -395,9 +402,9 @@ private:
     FindingList& list_;
     rv12::StyleSheet& sheet_;
     const std::vector<rv12::StyleRule*>& rules_;
-    const std::vector<BlockSpot>& spots_;
+    const std::vector<const SourceBlock*>& blocks_;  // per rule
     const std::unordered_map<const rv12::Declaration*, size_t>& declarationOffsets_;
-    const Locator& locator_;
+    const LineIndex& locator_;
     size_t rule_ = 0, index_ = 0;
     std::unordered_map<std::string_view, size_t> firstUse_;  // views of the sheet's selector texts
 
@@ -411,31 +418,31 @@ private:
 };
 
 // The selector text of a piece as the parser keeps it.
-std::string KeptText(std::string_view text, const SelectorPiece& piece) {
+std::string KeptText(std::string_view text, const SourceSelector& piece) {
     std::string kept;
-    for (size_t i = piece.first; i <= piece.last && i < text.size(); ++i)
+    for (size_t i = piece.offset; i <= piece.last && i < text.size(); ++i)
         if (!rv12::IsWhitespaceByte(text[i]) && !rv12::IsControlByte(text[i])) kept += text[i];
     return kept;
 }
 
-void AddBlockFindings(const std::vector<BlockSpot>& spots, const Locator& locator, FindingList& list) {
+void AddBlockFindings(const std::vector<SourceBlock>& blocks, const LineIndex& locator, FindingList& list) {
     const std::string_view text = list.Text();
-    for (const BlockSpot& spot : spots) {
-        for (size_t brace : spot.strayBraces) {
+    for (const SourceBlock& block : blocks) {
+        for (size_t brace : block.strayBraces) {
             std::string joined = "}";
-            for (const SelectorPiece& piece : spot.pieces)
-                if (piece.first <= brace && brace <= piece.last) joined = AnsiToUtf8(KeptText(text, piece));
+            for (const SourceSelector& piece : block.selectors)
+                if (piece.offset <= brace && brace <= piece.last) joined = AnsiToUtf8(KeptText(text, piece));
             list.Add(brace, FindingKind::StrayBrace,
                      "\"}\" outside any block: it becomes part of the next selector, " + Quoted(joined))
                 .selector = joined;
         }
         // The block of an at-rule holds rules; the at-rule finding says so.
-        if (spot.innerBrace != kNowhere && !spot.atRule) {
+        if (block.innerBrace != kNowhere && !block.atRule) {
             std::string message = "\"{\" inside a block: blocks do not nest, so this block ends at the first \"}\"";
-            if (spot.close != kNowhere)
-                message += " (" + locator.Position(spot.close) + "), and what follows it up to the next \"}\" is read "
-                                                                 "as a selector";
-            list.Add(spot.innerBrace, FindingKind::NestedBlock, message);
+            if (block.closed)
+                message += " (" + locator.Position(block.end) + "), and what follows it up to the next \"}\" is read "
+                                                                "as a selector";
+            list.Add(block.innerBrace, FindingKind::NestedBlock, message);
         }
     }
 }
@@ -540,15 +547,16 @@ void AddTextFindings(const CssText& input, std::string_view ansi, FindingList& l
 }
 
 // The rule's selectors as written, for the findings inside its block.
-void AttachSelectors(std::vector<Finding>& findings, const std::vector<BlockSpot>& spots, std::string_view text) {
+void AttachSelectors(std::vector<Finding>& findings, const std::vector<SourceBlock>& blocks, std::string_view text) {
     size_t s = 0;
     for (Finding& f : findings) {
         if (!f.selector.empty()) continue;
-        while (s < spots.size() && spots[s].close != kNowhere && spots[s].close < f.offset) ++s;
-        if (s == spots.size()) break;
-        const BlockSpot& spot = spots[s];
-        if (spot.selectorBegin == kNowhere || f.offset < spot.selectorBegin) continue;
-        f.selector = AnsiToUtf8(text.substr(spot.selectorBegin, spot.selectorEnd - spot.selectorBegin + 1));
+        while (s < blocks.size() && blocks[s].closed && blocks[s].end < f.offset) ++s;
+        if (s == blocks.size()) break;
+        const SourceBlock& block = blocks[s];
+        if (block.selectors.empty() || f.offset < block.start) continue;
+        const size_t first = block.selectors.front().offset, last = block.selectors.back().last;
+        f.selector = AnsiToUtf8(text.substr(first, last - first + 1));
     }
 }
 
@@ -570,7 +578,7 @@ std::vector<Finding> Explain(const CssText& input) {
     }
     const std::string_view ansi(text.Get());
     FindingList list(ansi);
-    const Locator locator(ansi);
+    const LineIndex locator(ansi);
     AddTextFindings(input, ansi, list);
 
     try {
@@ -584,17 +592,17 @@ std::vector<Finding> Explain(const CssText& input) {
             list.Add(ansi.size(), FindingKind::NoRules, "the text holds no rule: the import fails with result 9");
         }
 
-        const std::vector<BlockSpot> spots = WalkBlocks(ansi);
-        AddBlockFindings(spots, locator, list);
+        const std::vector<SourceBlock> blocks = ScanBlocks(ansi);
+        AddBlockFindings(blocks, locator, list);
         if (!sheet.GetRules().empty()) {
             // The blocks that made rules, one per rule.
-            std::vector<BlockSpot> ruleSpots;
+            std::vector<const SourceBlock*> ruleBlocks;
             std::sort(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end());
-            for (const BlockSpot& spot : spots)
-                if (spot.close != kNowhere &&
-                    !std::binary_search(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end(), spot.brace))
-                    ruleSpots.push_back(spot);
-            ImportCollector converted(list, sheet, ruleSpots, parsed.declarationOffsets, locator);
+            for (const SourceBlock& block : blocks)
+                if (block.closed &&
+                    !std::binary_search(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end(), block.brace))
+                    ruleBlocks.push_back(&block);
+            ImportCollector converted(list, sheet, ruleBlocks, parsed.declarationOffsets, locator);
             rv12::StyleBlockBuilder builder(sheet);
             builder.SetObserver(&converted);
             builder.ConvertRules();
@@ -607,10 +615,10 @@ std::vector<Finding> Explain(const CssText& input) {
             if (!IsPerStyle(a.kind) || !IsPerStyle(b.kind)) return false;
             return std::tie(a.kind, a.property) < std::tie(b.kind, b.property);
         });
-        AttachSelectors(findings, spots, ansi);
+        AttachSelectors(findings, blocks, ansi);
         for (Finding& f : findings) {
-            f.line = locator.Line(f.offset);
-            f.column = locator.Column(f.offset);
+            f.line = locator.LineOf(f.offset);
+            f.column = locator.ColumnOf(f.offset);
         }
         return findings;
     } catch (const rv12::FilterError& e) {
