@@ -18,6 +18,7 @@
 #include "parser/css_parser.h"
 #include "parser/keywords.h"
 #include "parser/parse_observer.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
 #include "preview_html.h"
 #include "preview_source.h"
@@ -475,14 +476,14 @@ void AddLostCharacters(const std::u16string& units, std::string_view ansi, Findi
             ++i;
             continue;
         }
+        // The character alone, converted as the filter converts, says how
+        // many bytes of the ANSI text it became.
         const rv12::WideString wide(units.begin() + i, units.begin() + i + width);
-        char bytes[8];
-        const int made = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(width), bytes, sizeof bytes, nullptr, nullptr);
-        if (made <= 0 || at + size_t(made) > ansi.size()) break;
-        const std::string_view got = ansi.substr(at, size_t(made));
-        WCHAR back[4] = {};
-        const int backUnits = MultiByteToWideChar(CP_ACP, 0, got.data(), int(got.size()), back, 4);
-        const bool carried = backUnits == int(width) && std::equal(wide.begin(), wide.end(), back);
+        std::string alone;
+        if (!rv12::ToAnsi(wide.data(), width, alone) || alone.empty() || at + alone.size() > ansi.size()) break;
+        const size_t made = alone.size();
+        rv12::WideString back;
+        const bool carried = rv12::ToWide(ansi.data() + at, made, back) && back == wide;
         if (!carried) {
             if (lost.empty()) runStart = at;
             lost.append(units.begin() + i, units.begin() + i + width);
@@ -491,11 +492,11 @@ void AddLostCharacters(const std::u16string& units, std::string_view ansi, Findi
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", unsigned(cp));
             codes += (codes.empty() ? "" : " ") + std::string(code);
-            runEnd = at + size_t(made);
+            runEnd = at + made;
         } else {
             flush();
         }
-        at += size_t(made);
+        at += made;
         i += width;
     }
     flush();
