@@ -1,8 +1,12 @@
-// Helper for compare.sh: writes the benchmark inputs to files, so that the
-// peers read the very bytes the import reads, and times imports of a file.
+// Helper for compare.sh and scripts/snapshot: writes the benchmark inputs to
+// files, so that the peers read the very bytes the import reads and two
+// builds can be compared on them, and times imports of a file.
 //
 //   rv12_bench_tool write-corpus PATH          the corpus, concatenated to >= 8 MiB
 //   rv12_bench_tool write-rules N PATH         a generated sheet of N rules
+//   rv12_bench_tool write-documents DIR        the export series' documents:
+//       styles-N.doc (generated, N styles), corpus-FILE.doc (the records of
+//       one corpus file's import), corpus-all-xK.doc (all of them K times)
 //   rv12_bench_tool time-import PATH WARMUP RUNS
 //       WARMUP untimed imports, then RUNS timed ones; prints one JSON line
 //       {"bytes":..,"records":..,"median_s":..,"runs_s":[..]}
@@ -28,19 +32,48 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: rv12_bench_tool write-corpus PATH\n"
                  "       rv12_bench_tool write-rules N PATH\n"
+                 "       rv12_bench_tool write-documents DIR\n"
                  "       rv12_bench_tool time-import PATH WARMUP RUNS\n");
     return 2;
 }
 
-int Write(const std::string& text, const char* path) {
+int Write(const void* data, size_t size, const std::string& path) {
     std::ofstream out(path, std::ios::binary);
-    out.write(text.data(), std::streamsize(text.size()));
+    out.write(static_cast<const char*>(data), std::streamsize(size));
     if (!out) {
-        std::fprintf(stderr, "cannot write %s\n", path);
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
     }
-    std::printf("%s: %zu bytes\n", path, text.size());
+    std::printf("%s: %zu bytes\n", path.c_str(), size);
     return 0;
+}
+
+int Write(const std::string& text, const std::string& path) { return Write(text.data(), text.size(), path); }
+
+int Write(const std::vector<uint8_t>& bytes, const std::string& path) {
+    return Write(bytes.data(), bytes.size(), path);
+}
+
+std::string Stem(const std::string& fileName) {
+    const size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+int WriteDocuments(const std::string& dir) {
+    int status = 0;
+    for (const int styles : kGeneratedStyleCounts) {
+        status |= Write(GeneratedDocument(styles), dir + "/styles-" + std::to_string(styles) + ".doc");
+    }
+    for (const NamedText& file : CorpusFiles()) {
+        const Records records = CorpusRecords(file);
+        status |= Write(DocumentFromRecords(records.bytes, records.count), dir + "/corpus-" + Stem(file.name) + ".doc");
+    }
+    if (const int copies = CorpusCopies()) {
+        const Records all = AllCorpusRecords(copies);
+        status |= Write(DocumentFromRecords(all.bytes, all.count),
+                        dir + "/corpus-all-x" + std::to_string(copies) + ".doc");
+    }
+    return status;
 }
 
 // One import; answers the number of records, exits on failure.
@@ -51,13 +84,9 @@ uint32_t ImportOnce(const std::string& text) {
         std::fprintf(stderr, "import failed with code %u\n", code);
         std::exit(1);
     }
-    uint32_t header[4] = {};
-    if (const void* data = GlobalLock(slot)) {
-        std::memcpy(header, data, sizeof header);
-        GlobalUnlock(slot);
-    }
+    const uint32_t records = StyleBlockRecordCount(slot);
     GlobalFree(slot);
-    return header[3];
+    return records;
 }
 
 int TimeImport(const char* path, int warmup, int runs) {
@@ -98,6 +127,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 5 && std::strcmp(argv[1], "time-import") == 0) {
         return TimeImport(argv[2], std::atoi(argv[3]), std::max(1, std::atoi(argv[4])));
+    }
+    if (argc == 3 && std::strcmp(argv[1], "write-documents") == 0) {
+        return WriteDocuments(argv[2]);
     }
     return Usage();
 }

@@ -26,8 +26,6 @@ namespace {
 
 using namespace rv12::bench;
 
-const int kStyleCounts[] = {1000, 2000, 4000, 8000, 16000, 32000, 60000};
-
 struct Document {
     std::unique_ptr<HostBlock> block;
     long styles = 0;
@@ -43,16 +41,11 @@ const Document& GeneratedOf(int styles) {
     return found->second;
 }
 
-Records RecordsOf(const NamedText& file) {
-    const std::vector<uint8_t> block = ImportToBytes(file.text, file.name.c_str());
-    return ExportableRecords(block.data(), block.size());
-}
-
 const Document& CorpusDocument(const NamedText& file) {
     static std::map<std::string, Document> made;
     auto found = made.find(file.name);
     if (found == made.end()) {
-        const Records records = RecordsOf(file);
+        const Records records = CorpusRecords(file);
         Document doc{std::make_unique<HostBlock>(DocumentFromRecords(records.bytes, records.count)),
                      long(records.count)};
         found = made.emplace(file.name, std::move(doc)).first;
@@ -60,29 +53,12 @@ const Document& CorpusDocument(const NamedText& file) {
     return found->second;
 }
 
-// All corpus records, repeated as often as a style list can hold them.
-int CorpusCopies(uint32_t* perCopy) {
-    uint32_t count = 0;
-    for (const NamedText& file : CorpusFiles()) count += RecordsOf(file).count;
-    *perCopy = count;
-    return count == 0 ? 0 : int(65535 / count);
-}
-
 const Document& CorpusAll(int copies) {
     static Document doc;
     if (!doc.block) {
-        std::vector<uint8_t> once;
-        uint32_t count = 0;
-        for (const NamedText& file : CorpusFiles()) {
-            const Records records = RecordsOf(file);
-            once.insert(once.end(), records.bytes.begin(), records.bytes.end());
-            count += records.count;
-        }
-        std::vector<uint8_t> all;
-        all.reserve(once.size() * size_t(copies));
-        for (int i = 0; i < copies; ++i) all.insert(all.end(), once.begin(), once.end());
-        doc.block = std::make_unique<HostBlock>(DocumentFromRecords(all, count * uint32_t(copies)));
-        doc.styles = long(count) * copies;
+        const Records all = AllCorpusRecords(copies);
+        doc.block = std::make_unique<HostBlock>(DocumentFromRecords(all.bytes, all.count));
+        doc.styles = long(all.count);
     }
     return doc;
 }
@@ -154,19 +130,18 @@ void Register() {
         Add("export/file/corpus/" + file.name,
             [f](benchmark::State& state) { ExportToFile(state, CorpusDocument(*f)); });
     }
-    uint32_t perCopy = 0;
-    const int copies = CorpusCopies(&perCopy);
+    const int copies = CorpusCopies();
     if (copies > 0) {
         Add("export/memory/corpus-all-x" + std::to_string(copies),
             [copies](benchmark::State& state) { ExportToMemory(state, CorpusAll(copies)); });
         Add("export/file/corpus-all-x" + std::to_string(copies),
             [copies](benchmark::State& state) { ExportToFile(state, CorpusAll(copies)); });
     }
-    for (const int styles : kStyleCounts) {
+    for (const int styles : kGeneratedStyleCounts) {
         Add("export/memory/styles/" + std::to_string(styles),
             [styles](benchmark::State& state) { ExportToMemory(state, GeneratedOf(styles)); });
     }
-    for (const int styles : kStyleCounts) {
+    for (const int styles : kGeneratedStyleCounts) {
         Add("export/file/styles/" + std::to_string(styles),
             [styles](benchmark::State& state) { ExportToFile(state, GeneratedOf(styles)); });
     }

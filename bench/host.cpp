@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hostformat/byte_io.h"
+#include "hostformat/style_block.h"
 #include "rv12_css.h"
 
 namespace rv12::bench {
@@ -27,16 +29,16 @@ uint32_t HeaderField(void* block, size_t offset) {
     const auto* data = static_cast<const uint8_t*>(block != nullptr ? GlobalLock(block) : nullptr);
     if (data == nullptr) return 0;
     uint32_t value = 0;
-    if (GlobalSize(block) >= offset + 4) std::memcpy(&value, data + offset, 4);  // little-endian host
+    if (GlobalSize(block) >= offset + 4) value = rv12::ReadU32(data + offset);
     GlobalUnlock(block);
     return value;
 }
 
 }  // namespace
 
-uint32_t StyleBlockUsedSize(void* block) { return HeaderField(block, 0); }
+uint32_t StyleBlockUsedSize(void* block) { return HeaderField(block, rv12::styleblock::kUsedSize); }
 
-uint32_t StyleBlockRecordCount(void* block) { return HeaderField(block, 12); }
+uint32_t StyleBlockRecordCount(void* block) { return HeaderField(block, rv12::styleblock::kRecordCount); }
 
 std::vector<uint8_t> ImportToBytes(const std::string& text, const char* what) {
     void* slot = nullptr;

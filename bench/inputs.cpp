@@ -1,5 +1,11 @@
 #include "inputs.h"
 
+#include "host.h"
+#include "hostformat/byte_io.h"
+#include "hostformat/document_builder.h"
+#include "hostformat/style_block.h"
+#include "hostformat/style_record.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -36,21 +42,6 @@ template <size_t N>
 const char* Pick(Lcg& rng, const char* const (&choices)[N]) {
     return choices[rng.Below(N)];
 }
-
-void Put16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    out[at] = uint8_t(value);
-    out[at + 1] = uint8_t(value >> 8);
-}
-
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(value >> (8 * i));
-}
-
-uint32_t Get32(const uint8_t* at) {
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-}
-
-uint16_t Get16(const uint8_t* at) { return uint16_t(at[0] | at[1] << 8); }
 
 std::string DataDir() {
     const char* dir = std::getenv("RV12_BENCH_DATA");
@@ -179,18 +170,9 @@ constexpr int kDeclarationKinds = 20;
 
 // --- documents ---------------------------------------------------------
 
-// StyleRecord fixed part (offsets of the host's record layout).
-namespace field {
-constexpr size_t recordSize = 0, styleType = 4, parentIndex = 8, fontHeight = 10, fontWeight = 18, italic = 20,
-                 underline = 21, strikeOut = 22, faceName = 28, faceNameWide = 76, textColor = 142, backColor = 146,
-                 paraAlign = 150, leftIndent = 152, rightIndent = 154, firstLineIndent = 156, spaceBefore = 158,
-                 spaceAfter = 160, lineSpacing = 162, frameFlags = 164, frameWidth = 166, framePadding = 168,
-                 listType = 212, listParam1 = 214, listParam2 = 216, listParam4 = 219, listParam6 = 223,
-                 bulletChar = 225, listParam7 = 226, nameSize = 246, charFlags = 248, paraFlags = 252;
-constexpr size_t fixedSize = 274;
-}  // namespace field
-
-constexpr uint32_t kAutomaticText = 0x40000000, kNoBackground = 0x80000000;
+namespace record = rv12::record;
+namespace cf = rv12::record::cf;
+namespace pf = rv12::record::pf;
 
 const char* const kDocFaces[] = {"Arial", "Times New Roman", "Courier New", "Georgia", "Verdana", "Calibri"};
 const int kPointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 24};
@@ -198,69 +180,67 @@ const uint32_t kColors[] = {0x000000, 0x0000FF, 0x800000, 0x008000, 0x808080, 0x
 const char* const kParagraphStems[] = {"Body Text ", "Heading ", "List Paragraph ", "Quote ", "Caption "};
 const char* const kCharacterStems[] = {"Emphasis ", "Strong ", "Code ", "Hyperlink "};
 
-void SetFace(std::vector<uint8_t>& r, const char* face) {
-    const size_t n = std::min<size_t>(std::strlen(face), 31);
+void SetFace(rv12::StyleRecordFields& r, const char* face) {
+    const size_t n = std::min<size_t>(std::strlen(face), record::kFaceNameBytes - 1);
     for (size_t i = 0; i < n; ++i) {
-        r[field::faceName + i] = uint8_t(face[i]);
-        r[field::faceNameWide + 2 * i] = uint8_t(face[i]);
+        r.faceName[i] = uint8_t(face[i]);
+        r.faceNameWide[i] = uint8_t(face[i]);
     }
 }
 
-void AppendRecord(std::vector<uint8_t>& out, std::vector<uint8_t>& fixed, const std::string& asciiName) {
-    const uint32_t nameSize = uint32_t(2 * (asciiName.size() + 1));
-    Put16(fixed, field::nameSize, nameSize);
-    Put32(fixed, field::recordSize, uint32_t(field::fixedSize + nameSize));
-    out.insert(out.end(), fixed.begin(), fixed.end());
-    for (char c : asciiName) {
-        out.push_back(uint8_t(c));
-        out.push_back(0);
-    }
-    out.push_back(0);
-    out.push_back(0);
+// The fixed part, then the name in UTF-16 with its zero unit.
+void AppendRecord(std::vector<uint8_t>& out, rv12::StyleRecordFields& fields, const std::string& asciiName) {
+    fields.nameSize = uint16_t(2 * (asciiName.size() + 1));
+    fields.recordSize = uint32_t(record::kFixedSize + fields.nameSize);
+    const size_t at = out.size();
+    out.resize(at + fields.recordSize, 0);
+    rv12::WriteStyleRecordFields(fields, &out[at]);
+    for (size_t i = 0; i < asciiName.size(); ++i) out[at + record::kFixedSize + 2 * i] = uint8_t(asciiName[i]);
 }
 
 // The paragraph attributes of one style, each set or left 0 at random.
-void FillParagraph(std::vector<uint8_t>& r, Lcg& rng, uint32_t& paraFlags) {
-    auto maybe16 = [&](size_t at, uint32_t bit, int value) {
+void FillParagraph(rv12::StyleRecordFields& r, Lcg& rng, uint32_t& paraFlags) {
+    auto maybe16 = [&](int16_t& field, uint32_t bit, int value) {
         if (rng.OneIn(2)) return;
-        Put16(r, at, uint32_t(value));
+        field = int16_t(value);
         paraFlags |= bit;
     };
     if (rng.OneIn(3)) {
-        Put16(r, field::paraAlign, uint32_t(rng.Below(4)) << 14 | (rng.OneIn(4) ? 1 : 0));
-        paraFlags |= 0x1;
+        r.paraAlign = uint16_t(uint32_t(rng.Below(4)) << 14 | (rng.OneIn(4) ? record::kKeepLinesTogether : 0));
+        paraFlags |= pf::ParaAlign;
     }
-    maybe16(field::leftIndent, 0x2, 20 * int(rng.Below(72)));
-    maybe16(field::rightIndent, 0x4, 20 * int(rng.Below(36)));
-    maybe16(field::firstLineIndent, 0x8, 20 * (int(rng.Below(48)) - 24));
-    maybe16(field::spaceBefore, 0x10, 20 * int(rng.Below(24)));
-    maybe16(field::spaceAfter, 0x20, 20 * int(rng.Below(24)));
-    static const uint16_t kSpacings[] = {100, 115, 150, 200, 0x8000 + 240, 0x8000 + 360};
+    maybe16(r.leftIndent, pf::LeftIndent, 20 * int(rng.Below(72)));
+    maybe16(r.rightIndent, pf::RightIndent, 20 * int(rng.Below(36)));
+    maybe16(r.firstLineIndent, pf::FirstLineIndent, 20 * (int(rng.Below(48)) - 24));
+    maybe16(r.spaceBefore, pf::SpaceBefore, 20 * int(rng.Below(24)));
+    maybe16(r.spaceAfter, pf::SpaceAfter, 20 * int(rng.Below(24)));
+    static const uint16_t kSpacings[] = {100, 115, 150, 200, record::kExactSpacing + 240, record::kExactSpacing + 360};
     if (rng.OneIn(2)) {
-        Put16(r, field::lineSpacing, kSpacings[rng.Below(6)]);
-        paraFlags |= 0x40;
+        r.lineSpacing = kSpacings[rng.Below(6)];
+        paraFlags |= pf::LineSpacing;
     }
     if (rng.OneIn(8)) {
-        Put16(r, field::frameFlags, 0x0F | (rng.OneIn(3) ? 0x40 : 0x20));
-        Put16(r, field::frameWidth, 10 + 10 * rng.Below(4));
-        Put16(r, field::framePadding, 20 * rng.Below(8));
-        paraFlags |= 0x80 | 0x100 | 0x200;
+        r.frameFlags = uint16_t(record::kFrameLeft | record::kFrameRight | record::kFrameTop | record::kFrameBottom |
+                                (rng.OneIn(3) ? record::kFrameDouble : record::kFrameSingle));
+        r.frameWidth = uint16_t(10 + 10 * rng.Below(4));
+        r.framePadding = uint16_t(20 * rng.Below(8));
+        paraFlags |= pf::FrameFlags | pf::FrameWidth | pf::FramePadding;
     }
     if (rng.OneIn(6)) {  // a list, with the parameters the import writes
         const bool bullets = rng.OneIn(2);
-        Put16(r, field::listType, bullets ? 2 : 3 + rng.Below(5));
-        r[field::listParam2] = 32;
+        r.listType = uint16_t(bullets ? record::kBullets : record::kDecimal + rng.Below(5));
+        r.listParam2 = record::kListParam2Listed;
         if (bullets) {
-            r[field::bulletChar] = rng.OneIn(2) ? 183 : 111;
-            Put16(r, field::listParam7, 0xFFFF);
+            r.bulletChar = rng.OneIn(2) ? record::kBulletDisc : record::kBulletCircle;
+            r.listParam7 = record::kListParam7Bullets;
         } else {
-            Put16(r, field::listParam1, 1);
-            Put16(r, field::listParam4, 1);
-            Put16(r, field::listParam6, 32);
+            r.listParam1 = record::kListParam1Numbered;
+            r.listParam4 = record::kListParam4Numbered;
+            r.listParam6 = record::kListParam6Numbered;
         }
-        paraFlags |= 0x800 | 0x1000 | 0x8000 | 0x10000;
+        paraFlags |= pf::ListType | pf::ListParam1 | pf::ListParam6 | pf::BulletChar;
     } else {
-        Put16(r, field::listType, 1);
+        r.listType = record::kNoList;
     }
 }
 
@@ -327,31 +307,8 @@ std::string GeneratedSheet(int rules) {
 }
 
 std::vector<uint8_t> DocumentFromRecords(const std::vector<uint8_t>& records, uint32_t count) {
-    // Header (14) + one section "Text" of kind 2 without data (4 + 8 + 2 + 4
-    // = 18) + style list header part (8 + h, h = 40) + records.
-    constexpr size_t kHeader = 14, kSection = 18, kListStart = kHeader + kSection;
-    constexpr uint16_t kHeaderPart = 40;
-    std::vector<uint8_t> doc(kListStart + 8 + kHeaderPart, 0);
-    Put16(doc, 0, 1000);      // formatVersion
-    Put16(doc, 2, 1);         // sectionCount
-    Put32(doc, 4, kHeader);   // sectionOffset
-    Put16(doc, 8, 0);         // entryCount: section layout
-    Put32(doc, 10, 0);
-    Put16(doc, kHeader + 0, 4);  // name length in units
-    Put16(doc, kHeader + 2, 2);  // kind
-    const char16_t sectionName[] = u"Text";
-    for (int i = 0; i < 4; ++i) Put16(doc, kHeader + 4 + 2 * i, sectionName[i]);
-    Put32(doc, kHeader + 14, 0);  // L
-    const size_t list = kListStart;
-    Put32(doc, list + 4, uint32_t(8 + kHeaderPart + records.size()));
-    Put16(doc, list + 8, kHeaderPart);
-    Put16(doc, list + 36, 0);
-    Put16(doc, list + 38, 0);
-    Put16(doc, list + 40, count);
-    const size_t head = doc.size();
-    doc.resize(head + records.size());
-    if (!records.empty()) std::memcpy(doc.data() + head, records.data(), records.size());
-    return doc;
+    // One section "Text" of kind 2 without data, a style list header part of 40 bytes.
+    return rv12::BuildDocumentBlock(rv12::DocumentShape{}, records.data(), records.size(), uint16_t(count));
 }
 
 std::vector<uint8_t> GeneratedDocument(int styles) {
@@ -359,13 +316,12 @@ std::vector<uint8_t> GeneratedDocument(int styles) {
     std::vector<uint8_t> records;
     records.reserve(size_t(styles) * 310);
     Lcg rng{uint64_t(styles) + 17};
-    std::vector<uint8_t> r(field::fixedSize);
     char name[64];
     for (int i = 1; i <= styles; ++i) {
-        std::fill(r.begin(), r.end(), 0);
+        rv12::StyleRecordFields r;
         uint32_t charFlags = 0, paraFlags = 0;
         const bool character = i > 1 && i % 4 == 0;
-        Put16(r, field::styleType, character ? 2 : 1);
+        r.styleType = character ? record::kCharacterStyle : record::kParagraphStyle;
 
         // parentIndex is signed 16-bit: only the first 32,767 styles can be parents.
         int parent = 0;
@@ -382,7 +338,7 @@ std::vector<uint8_t> GeneratedDocument(int styles) {
                 parent = std::max(2, limit - int(rng.Below(8)));  // a close predecessor
             }
         }
-        Put16(r, field::parentIndex, uint32_t(parent));
+        r.parentIndex = int16_t(parent);
 
         if (i == 1) {
             std::snprintf(name, sizeof name, "Normal");
@@ -395,51 +351,49 @@ std::vector<uint8_t> GeneratedDocument(int styles) {
         const bool all = !character;  // a paragraph style sets every character attribute
         if (all || rng.OneIn(2)) {
             SetFace(r, Pick(rng, kDocFaces));
-            charFlags |= 0x1;
+            charFlags |= cf::FaceName;
         }
         if (all || rng.OneIn(2)) {
-            Put16(r, field::fontHeight, uint32_t(-20 * kPointSizes[rng.Below(9)]));
-            charFlags |= 0x2;
+            r.fontHeight = int16_t(-20 * kPointSizes[rng.Below(9)]);
+            charFlags |= cf::FontHeight;
         }
         if (all || rng.OneIn(2)) {
-            Put16(r, field::fontWeight, rng.OneIn(3) ? 700 : 400);
-            charFlags |= 0x4;
+            r.fontWeight = rng.OneIn(3) ? record::kWeightBold : record::kWeightNormal;
+            charFlags |= cf::FontWeight;
         }
         if (all || rng.OneIn(3)) {
-            r[field::italic] = rng.OneIn(3) ? 1 : 0;
-            charFlags |= 0x8;
+            r.italic = rng.OneIn(3) ? 1 : 0;
+            charFlags |= cf::Italic;
         }
         if (rng.OneIn(6)) {
-            r[field::underline] = 1;
-            charFlags |= 0x10;
+            r.underline = 1;
+            charFlags |= cf::Underline;
         }
         if (rng.OneIn(20)) {
-            r[field::strikeOut] = 1;
-            charFlags |= 0x20;
+            r.strikeOut = 1;
+            charFlags |= cf::StrikeOut;
         }
-        uint32_t textColor = kAutomaticText;
+        r.textColor = record::kAutoTextColor;
         if (rng.OneIn(2)) {
-            textColor = kColors[rng.Below(7)];
-            charFlags |= 0x80;
+            r.textColor = kColors[rng.Below(7)];
+            charFlags |= cf::TextColor;
         }
-        Put32(r, field::textColor, textColor);
-        uint32_t backColor = kNoBackground;
+        r.backColor = record::kNoBackground;
         if (rng.OneIn(8)) {
-            backColor = rng.OneIn(4) ? 0x40000000 : 0xFFFFE0;
-            charFlags |= 0x100;
+            r.backColor = rng.OneIn(4) ? record::kWindowBackground : 0xFFFFE0;
+            charFlags |= cf::BackColor;
         }
-        Put32(r, field::backColor, backColor);
         if (character) {
             if (charFlags == 0) {  // a character style sets something
-                Put16(r, field::fontWeight, 700);
-                charFlags = 0x4;
+                r.fontWeight = record::kWeightBold;
+                charFlags = cf::FontWeight;
             }
-            Put16(r, field::listType, 1);
+            r.listType = record::kNoList;
         } else {
             FillParagraph(r, rng, paraFlags);
         }
-        Put32(r, field::charFlags, charFlags);
-        Put32(r, field::paraFlags, paraFlags);
+        r.charFlags = charFlags;
+        r.paraFlags = paraFlags;
         AppendRecord(records, r, name);
     }
     return DocumentFromRecords(records, uint32_t(styles));
@@ -447,27 +401,48 @@ std::vector<uint8_t> GeneratedDocument(int styles) {
 
 Records ExportableRecords(const uint8_t* block, size_t size) {
     Records kept;
-    if (size < 16) return kept;
-    const uint32_t used = std::min<uint32_t>(Get32(block), uint32_t(size));
-    const uint32_t count = Get32(block + 12);
-    size_t at = Get32(block + 4);
-    for (uint32_t i = 0; i < count && at + field::fixedSize <= used; ++i) {
-        const uint8_t* record = block + at;
-        const uint32_t recordSize = Get32(record);
-        const uint32_t nameSize = Get16(record + field::nameSize);
-        if (recordSize < field::fixedSize + nameSize || at + recordSize > used) break;
-        bool accepted = nameSize >= 4 && nameSize / 2 - 1 <= 99;
-        for (uint32_t k = 0; accepted && k + 2 < nameSize; k += 2) {
-            const uint16_t unit = Get16(record + field::fixedSize + k);
-            accepted = unit < 0x80 && std::strchr("#{}/@\\", int(unit)) == nullptr;
+    const rv12::StyleBlockRecords all = rv12::ReadStyleBlock(block, size);
+    rv12::RecordSequence sequence(all.records, all.bytes, all.count);
+    rv12::RecordSpan record;
+    while (sequence.Next(record)) {
+        // At most 99 characters, all of them ASCII that CSS can carry (a zero
+        // unit inside the name is refused too).
+        bool accepted = record.nameSize >= 4 && record.nameSize / 2 - 1 <= 99;
+        for (uint32_t k = 0; accepted && k + 2 < record.nameSize; k += 2) {
+            const uint16_t unit = rv12::ReadU16(record.data + record::kFixedSize + k);
+            accepted = unit < 0x80 && std::strchr(record::kNameCharactersCssCannotCarry, int(unit)) == nullptr;
         }
         if (accepted) {
-            kept.bytes.insert(kept.bytes.end(), record, record + recordSize);
+            kept.bytes.insert(kept.bytes.end(), record.data, record.data + record.size);
             ++kept.count;
         }
-        at += recordSize;
     }
     return kept;
+}
+
+Records CorpusRecords(const NamedText& file) {
+    const std::vector<uint8_t> block = ImportToBytes(file.text, file.name.c_str());
+    return ExportableRecords(block.data(), block.size());
+}
+
+int CorpusCopies() {
+    uint32_t count = 0;
+    for (const NamedText& file : CorpusFiles()) count += CorpusRecords(file).count;
+    return count == 0 ? 0 : int(65535 / count);
+}
+
+Records AllCorpusRecords(int copies) {
+    Records once;
+    for (const NamedText& file : CorpusFiles()) {
+        const Records records = CorpusRecords(file);
+        once.bytes.insert(once.bytes.end(), records.bytes.begin(), records.bytes.end());
+        once.count += records.count;
+    }
+    Records all;
+    all.bytes.reserve(once.bytes.size() * size_t(copies));
+    for (int i = 0; i < copies; ++i) all.bytes.insert(all.bytes.end(), once.bytes.begin(), once.bytes.end());
+    all.count = once.count * uint32_t(copies);
+    return all;
 }
 
 }  // namespace rv12::bench

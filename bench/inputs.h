@@ -55,4 +55,18 @@ struct Records {
 };
 Records ExportableRecords(const uint8_t* block, size_t size);
 
+// The style counts of the generated documents that the export series use.
+constexpr int kGeneratedStyleCounts[] = {1000, 2000, 4000, 8000, 16000, 32000, 60000};
+
+// The exportable records an import of one corpus file makes (through the
+// library). Exits with a message when the import fails.
+Records CorpusRecords(const NamedText& file);
+
+// How many times the records of all corpus files fit into one style list
+// (65,535 styles); 0 when the corpus makes no record.
+int CorpusCopies();
+
+// The records of all corpus files, in name order, copies times over.
+Records AllCorpusRecords(int copies);
+
 }  // namespace rv12::bench

@@ -13,7 +13,7 @@
 #include "fuzz_support.h"
 #include "platform/fault_injection.h"
 #include "platform/platform.h"
-#include "reliability/style_block_check.h"
+#include "support/style_block_check.h"
 #include "rv12_css.h"
 
 namespace {
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Expect(Allowed(code), "unexpected code " + std::to_string(code));
     std::string text;
     if (code == 0) {
-        const std::string fault = rv12::reliability::CheckExportBlock(slot, length);
+        const std::string fault = rv12::testing::CheckExportBlock(slot, length);
         if (!fault.empty()) Finding("memory output: " + fault);
         const auto* bytes = static_cast<const char*>(GlobalLock(slot));
         text.assign(bytes, length);
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint16_t importCode = RV_Ex_Import(0, 0, text.c_str(), &imported, 0, 0);
         Expect(importCode == 0 || importCode == 9, "exported text imports with code " + std::to_string(importCode));
         if (imported) {
-            const std::string fault = rv12::reliability::CheckStyleBlock(imported);
+            const std::string fault = rv12::testing::CheckStyleBlock(imported);
             if (!fault.empty()) Finding("import of the exported text: " + fault);
             GlobalFree(imported);
         }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "document_builder.h"
-#include "reliability/samples.h"
+#include "support/samples.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string exportDir = argv[1], importDir = argv[2];
-    std::vector<rv12::reliability::SampleDocument> docs = rv12::reliability::SampleDocuments();
-    for (auto& doc : rv12::reliability::RefusedDocuments()) docs.push_back(doc);
+    std::vector<rv12::testing::SampleDocument> docs = rv12::testing::SampleDocuments();
+    for (auto& doc : rv12::testing::RefusedDocuments()) docs.push_back(doc);
     for (const auto& doc : docs) {
         const std::vector<uint8_t> bytes = rv12::support::BuildDocument(doc.definition).bytes;
         if (!Write(exportDir + "/" + doc.name + ".doc", bytes.data(), bytes.size())) {
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const std::string css = rv12::reliability::SampleStyleSheet();
+    const std::string css = rv12::testing::SampleStyleSheet();
     if (!Write(importDir + "/sample.css", css.data(), css.size())) {
         std::perror("sample.css");
         return 1;

@@ -10,9 +10,10 @@
 
 #include "fuzz_support.h"
 #include "hostformat/byte_io.h"
+#include "hostformat/style_block.h"
 #include "platform/fault_injection.h"
 #include "platform/platform.h"
-#include "reliability/style_block_check.h"
+#include "support/style_block_check.h"
 #include "rv12_css.h"
 
 namespace {
@@ -34,10 +35,10 @@ Outcome Import(const void* text) {
     out.code = RV_Ex_Import(0, 0, text, &slot, 0, 0);
     if (out.code == 0) {
         Expect(slot != nullptr && slot != sentinel, "success without a block");
-        const std::string fault = rv12::reliability::CheckStyleBlock(slot);
+        const std::string fault = rv12::testing::CheckStyleBlock(slot);
         if (!fault.empty()) Finding("malformed style block: " + fault);
-        out.block = rv12::reliability::BlockBytes(slot);
-        out.block.resize(rv12::ReadU32(out.block.data()));
+        out.block = rv12::testing::BlockBytes(slot);
+        out.block.resize(rv12::ReadU32(out.block.data() + rv12::styleblock::kUsedSize));
         Expect(GlobalFree(slot) == nullptr, "block not freeable");
     } else {
         // Without memory faults only these can happen.

@@ -68,15 +68,13 @@ ensure_packages() {
 }
 
 # build/native: librv12_css.so and its tests; build/windows: rv12_css.dll
-# and its tests, cross-built with mingw-w64.
+# and its tests, cross-built with mingw-w64 (the presets of the same names
+# in CMakePresets.json). Every warning is an error here.
 build_both() {
-  # Chosen now, not when this file is sourced: ninja may just have been installed.
-  local generator=()
-  if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
-  cmake -S "$root" -B "$native_dir" "${generator[@]}" >/dev/null
+  # The presets use Ninja, which ensure_packages installs where it is missing.
+  (cd "$root" && cmake --preset native -DRV12_WERROR=ON >/dev/null)
   cmake --build "$native_dir" -j "$jobs"
-  cmake -S "$root" -B "$windows_dir" "${generator[@]}" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+  (cd "$root" && cmake --preset windows -DRV12_WERROR=ON >/dev/null)
   cmake --build "$windows_dir" -j "$jobs"
 }
 

@@ -6,6 +6,8 @@
 #   valgrind  the ABI tests and the real style sheets under memcheck:
 #             no errors, no definite leaks;
 #   tsan      the concurrency test under ThreadSanitizer.
+# Each stage configures its build from the preset of its name in
+# CMakePresets.json, every warning an error.
 #
 # Usage: scripts/reliability.sh [asan] [fuzz] [valgrind] [tsan]   (all by default)
 # Environment:
@@ -35,11 +37,9 @@ record() {  # stage, status
     [ "$2" = ok ] || failed=1
 }
 
-configure() {  # dir, extra cmake arguments...
-    local dir=$1
-    shift
-    cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "$@" >"$dir.configure.log" 2>&1 ||
+configure() {  # preset (CMakePresets.json), build dir
+    local preset=$1 dir=$2
+    (cd "$repo" && cmake --preset "$preset" -B "$dir" -DRV12_WERROR=ON) >"$dir.configure.log" 2>&1 ||
         { cat "$dir.configure.log"; return 1; }
 }
 
@@ -52,7 +52,7 @@ san_built=0
 build_san() {
     [ $san_built = 1 ] && return 0
     mkdir -p "$root"
-    configure "$san" -DRV12_FUZZ=ON && cmake --build "$san" -j "$jobs" && san_built=1
+    configure asan "$san" && cmake --build "$san" -j "$jobs" && san_built=1
 }
 
 stage_asan() {
@@ -112,7 +112,7 @@ stage_valgrind() {
     local dir=$root/valgrind
     mkdir -p "$root"
     # DWARF 4: the debug information valgrind reads.
-    configure "$dir" -DCMAKE_CXX_FLAGS=-gdwarf-4 -DCMAKE_C_FLAGS=-gdwarf-4 || return 1
+    configure valgrind "$dir" || return 1
     cmake --build "$dir" -j "$jobs" --target rv12_css rv12_tests_reliability || return 1
     if ! cmake --build "$dir" -j "$jobs" --target rv12_tests_abi; then
         echo "reliability: no ABI test suite to run under valgrind" >&2
@@ -129,8 +129,7 @@ stage_tsan() {
     log "ThreadSanitizer: concurrent imports and exports"
     local dir=$root/tsan
     mkdir -p "$root"
-    configure "$dir" -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
-        -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" || return 1
+    configure tsan "$dir" || return 1
     cmake --build "$dir" -j "$jobs" --target rv12_tests_reliability || return 1
     (cd "$dir" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
         ./rv12_tests_reliability --gtest_filter='Concurrency.*')

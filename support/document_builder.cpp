@@ -1,47 +1,24 @@
+// Style descriptions to records and documents and back, and the UTF-8 and
+// UTF-16 texts of their names.
 #include "document_builder.h"
 
-#include <cstring>
-#include <limits>
-#include <new>
 #include <stdexcept>
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
+#include "hostformat/attribute_entry.h"
 #include "hostformat/byte_io.h"
 #include "hostformat/document_block.h"
+#include "hostformat/style_block.h"
 
 namespace rv12::support {
 namespace {
 
 using namespace record;
 
-constexpr size_t kSectionFixedSize = 10;  // n, kind, zero unit, L
-constexpr size_t kEntryFixedSize = 36;
-constexpr size_t kEntryVariableSizeOffset = 22;
-constexpr uint16_t kSmallestHeaderPart = 34;  // reaches the count at 40..41
-constexpr size_t kStyleBlockHeaderSize = 16;
-// nameSize is 16 bits and counts the zero unit.
-constexpr size_t kLongestName = 32766;
-
-// A count, size or offset the block stores in fewer bits than it has: a value
-// that does not fit is refused, never wrapped.
-template <typename Field>
-Field Fitting(uint64_t value, const char* what, const char* limitText) {
-    if (value > uint64_t(std::numeric_limits<Field>::max()))
-        throw std::invalid_argument(std::to_string(value) + " " + what + ", more than a document holds (" +
-                                    limitText + ")");
-    return Field(value);
-}
-
 void PutU16(std::vector<uint8_t>& out, uint16_t v) {
     const size_t at = out.size();
     out.resize(at + 2);
     WriteU16(&out[at], v);
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    const size_t at = out.size();
-    out.resize(at + 4);
-    WriteU32(&out[at], v);
 }
 
 template <typename T>
@@ -173,14 +150,15 @@ AttributeEntryDef AttributeEntryDef::Plain(uint32_t id, uint32_t value, uint32_t
 AttributeEntryDef AttributeEntryDef::WithNumber(uint32_t id, uint32_t value, uint32_t unit,
                                                   int32_t number) {
     AttributeEntryDef e = Plain(id, value, unit);
-    e.payload.resize(4);
+    e.payload.resize(entry::kNumberEntrySize - entry::kHeaderSize);
     WriteU32(e.payload.data(), uint32_t(number));
     return e;
 }
 
-AttributeEntryDef AttributeEntryDef::WithTable(uint32_t id, const std::array<uint8_t, 32>& table) {
+AttributeEntryDef AttributeEntryDef::WithTable(uint32_t id,
+                                                const std::array<uint8_t, table::kPayloadSize>& payload) {
     AttributeEntryDef e = Plain(id, 0);
-    e.payload.assign(table.begin(), table.end());
+    e.payload.assign(payload.begin(), payload.end());
     return e;
 }
 
@@ -200,94 +178,50 @@ StyleDef CharacterStyle(std::string name) {
 
 std::vector<uint8_t> BuildStyleRecord(const StyleDef& style) {
     const std::u16string units = Utf8ToUtf16(style.name);
-    if (units.size() > kLongestName)
+    if (units.size() > kMaxNameUnits)
         throw std::invalid_argument("style name of " + std::to_string(units.size()) +
                                     " UTF-16 units, more than a record holds (32,766)");
     const uint16_t nameSize = uint16_t(2 * (units.size() + 1));
     uint64_t size = kFixedSize + nameSize;
     for (const AttributeEntryDef& e : style.attributes) {
-        Fitting<uint32_t>(kEntryHeaderSize + uint64_t(e.payload.size()), "bytes of an attribute entry",
-                          "4,294,967,295 bytes");
-        size += kEntryHeaderSize + e.payload.size();
+        FittingField<uint32_t>(entry::kHeaderSize + uint64_t(e.payload.size()), "bytes of an attribute entry",
+                               "4,294,967,295 bytes");
+        size += entry::kHeaderSize + e.payload.size();
     }
-    const uint32_t recordSize = Fitting<uint32_t>(size, "bytes of a record", "4,294,967,295 bytes");
+    const uint32_t recordSize = FittingField<uint32_t>(size, "bytes of a record", "4,294,967,295 bytes");
 
     std::vector<uint8_t> out(kFixedSize, 0);
     WriteStyleRecordFields(FieldsOf(style, nameSize, recordSize), out.data());
     for (char16_t unit : units) PutU16(out, uint16_t(unit));
     PutU16(out, 0);
     for (const AttributeEntryDef& e : style.attributes) {
-        PutU32(out, uint32_t(kEntryHeaderSize + e.payload.size()));
-        PutU32(out, e.id);
-        PutU32(out, e.value);
-        PutU32(out, e.unit);
-        PutU32(out, e.reserved);
+        const size_t at = out.size();
+        out.resize(at + entry::kHeaderSize);
+        WriteEntryHeader(&out[at], uint32_t(entry::kHeaderSize + e.payload.size()), e.id, e.value, e.unit,
+                         e.reserved);
         out.insert(out.end(), e.payload.begin(), e.payload.end());
     }
     return out;
 }
 
 BuiltDocument BuildDocument(const DocumentDef& doc) {
-    if (doc.headerPartSize < kSmallestHeaderPart)
-        throw std::invalid_argument("style list header part smaller than 34 bytes");
-    // Checked before any room is made for records.
-    const uint16_t styleCount = doc.styleCount.value_or(Fitting<uint16_t>(doc.styles.size(), "styles", "65,535 styles"));
-    BuiltDocument built;
-    std::vector<uint8_t>& out = built.bytes;
-    const bool entries = doc.layout == DocumentLayout::Entries;
-
-    PutU16(out, doc.formatVersion);
-    PutU16(out, doc.sectionCount.value_or(
-                    entries ? 1 : Fitting<uint16_t>(doc.sections.size(), "sections", "65,535 sections")));
-    PutU32(out, doc.sectionOffset.value_or(uint32_t(kDocumentHeaderSize)));
-    PutU16(out, doc.entryCount.value_or(
-                    entries ? Fitting<uint16_t>(doc.entrySizes.size(), "entries", "65,535 entries") : 0));
-    PutU32(out, doc.entryOffset.value_or(entries ? uint32_t(kDocumentHeaderSize) : 0));
-
-    if (entries) {
-        for (uint32_t variable : doc.entrySizes) {
-            const size_t at = out.size();
-            out.resize(at + kEntryFixedSize + variable, 0);
-            WriteU32(&out[at + kEntryVariableSizeOffset], variable);
-        }
-    } else {
-        for (const SectionDef& section : doc.sections) {
-            PutU16(out, Fitting<uint16_t>(section.name.size(), "units of a section name", "65,535 units"));
-            PutU16(out, section.kind);
-            for (char16_t unit : section.name) PutU16(out, uint16_t(unit));
-            PutU16(out, 0);
-            PutU32(out, section.dataSize);
-            out.resize(out.size() + section.dataSize, 0);
-        }
-    }
-
-    std::vector<std::vector<uint8_t>> records;
-    records.reserve(doc.styles.size());
-    uint64_t recordBytes = 0;
+    // Refused before any record is made.
+    if (!doc.styleCount) FittingField<uint16_t>(doc.styles.size(), "styles", "65,535 styles");
+    std::vector<uint8_t> records;
+    std::vector<size_t> recordStarts;
+    recordStarts.reserve(doc.styles.size());
     for (const StyleDef& style : doc.styles) {
-        records.push_back(BuildStyleRecord(style));
-        recordBytes += records.back().size();
+        const std::vector<uint8_t> record = BuildStyleRecord(style);
+        recordStarts.push_back(records.size());
+        records.insert(records.end(), record.begin(), record.end());
     }
 
-    built.styleListOffset = out.size();
-    const size_t prefix = 8 + size_t(doc.headerPartSize) + doc.firstTableSize + doc.secondTableSize;
-    const uint32_t listSize =
-        doc.styleListSize.value_or(Fitting<uint32_t>(prefix + recordBytes, "bytes of a style list",
-                                                     "4,294,967,295 bytes"));
-    out.resize(built.styleListOffset + prefix, 0);
-    uint8_t* list = &out[built.styleListOffset];
-    WriteU32(list + 4, listSize);
-    WriteU16(list + 8, doc.headerPartSize);
-    WriteU16(list + 36, doc.firstTableSize);
-    WriteU16(list + 38, doc.secondTableSize);
-    WriteU16(list + 40, styleCount);
-
-    built.firstRecordOffset = out.size();
-    out.reserve(out.size() + size_t(recordBytes));
-    for (const std::vector<uint8_t>& record : records) {
-        built.recordOffsets.push_back(out.size());
-        out.insert(out.end(), record.begin(), record.end());
-    }
+    BuiltDocument built;
+    DocumentOffsets offsets;
+    built.bytes = BuildDocumentBlock(doc, records.data(), records.size(), doc.styles.size(), &offsets);
+    built.styleListOffset = offsets.styleList;
+    built.firstRecordOffset = offsets.firstRecord;
+    for (size_t start : recordStarts) built.recordOffsets.push_back(offsets.firstRecord + start);
     return built;
 }
 
@@ -311,7 +245,7 @@ std::vector<DecodedStyle> DecodeStyleRecords(const uint8_t* records, size_t byte
         while (entries.Next(entry)) {
             AttributeEntryDef e = AttributeEntryDef::Plain(entry.id, entry.value, entry.unit);
             e.reserved = entry.reserved;
-            e.payload.assign(entry.data + kEntryHeaderSize, entry.data + entry.size);
+            e.payload.assign(entry.data + entry::kHeaderSize, entry.data + entry.size);
             decoded.definition.attributes.push_back(std::move(e));
         }
         styles.push_back(std::move(decoded));
@@ -320,12 +254,8 @@ std::vector<DecodedStyle> DecodeStyleRecords(const uint8_t* records, size_t byte
 }
 
 std::vector<DecodedStyle> DecodeStyleBlock(const uint8_t* block, size_t size) {
-    if (!block || size < kStyleBlockHeaderSize) Fail(FilterResult::InvalidInput);
-    const uint32_t used = ReadU32(block);
-    const uint32_t first = ReadU32(block + 4);
-    const uint32_t count = ReadU32(block + 12);
-    if (used > size || first > used) Fail(FilterResult::InvalidInput);
-    return DecodeStyleRecords(block + first, used - first, count);
+    const StyleBlockRecords records = ReadStyleBlock(block, size);
+    return DecodeStyleRecords(records.records, records.bytes, records.count);
 }
 
 std::vector<DecodedStyle> DecodeDocumentStyles(const std::vector<uint8_t>& block) {
@@ -398,49 +328,6 @@ std::string Utf16ToUtf8(const std::u16string& text) {
         }
     }
     return out;
-}
-
-GlobalMemory::~GlobalMemory() {
-    if (handle_) GlobalFree(handle_);
-}
-
-GlobalMemory& GlobalMemory::operator=(GlobalMemory&& other) noexcept {
-    if (this != &other) {
-        if (handle_) GlobalFree(handle_);
-        handle_ = other.Release();
-    }
-    return *this;
-}
-
-HGLOBAL GlobalMemory::Release() {
-    HGLOBAL handle = handle_;
-    handle_ = nullptr;
-    return handle;
-}
-
-GlobalMemory CopyToGlobalMemory(const std::vector<uint8_t>& bytes) {
-    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size()));
-    if (!block.Get()) throw std::bad_alloc();
-    if (bytes.empty()) return block;
-    void* p = GlobalLock(block.Get());
-    if (!p) throw std::bad_alloc();
-    std::memcpy(p, bytes.data(), bytes.size());
-    GlobalUnlock(block.Get());
-    return block;
-}
-
-std::vector<uint8_t> ReadGlobalMemory(HGLOBAL handle, std::optional<size_t> size) {
-    std::vector<uint8_t> bytes;
-    if (!handle) return bytes;
-    const size_t blockSize = GlobalSize(handle);
-    const size_t wanted = size && *size < blockSize ? *size : blockSize;
-    if (wanted == 0) return bytes;
-    const void* p = GlobalLock(handle);
-    if (!p) return bytes;
-    const uint8_t* begin = static_cast<const uint8_t*>(p);
-    bytes.assign(begin, begin + wanted);
-    GlobalUnlock(handle);
-    return bytes;
 }
 
 std::vector<uint8_t> Utf16Text(const std::string& ansi, bool swapped) {

@@ -1,11 +1,11 @@
 // Host document blocks and style records made from, and read back into, a
-// readable description of styles. For tests and the command-line tool; never
-// part of the filter.
+// readable description of styles. For tests, the command-line tool and the
+// fuzz seeds; never part of the filter. Bytes only: global memory blocks are
+// in global_memory.h.
 //
 //   DocumentDef doc;
 //   doc.styles.push_back(ParagraphStyle("Heading 1").FaceName("Arial").FontHeight(-320));
 //   BuiltDocument built = BuildDocument(doc);
-//   GlobalMemory block = CopyToGlobalMemory(built.bytes);
 //
 // A field left unset takes the host's "not set" value: 0, the automatic text
 // color, no background, no list. charFlags and paraFlags, unless given, name
@@ -21,13 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "hostformat/attribute_entry.h"
+#include "hostformat/document_builder.h"
 #include "hostformat/style_record.h"
-#include "platform/platform.h"
 
 namespace rv12::support {
 
-// One AttributeEntry: the five header fields, then payload (4 bytes for a
-// 24-byte entry, 32 for a 52-byte one). Its size is 20 + payload.size().
+// One AttributeEntry: the five header fields, then payload (4 bytes for an
+// entry with a number, 32 for one with a TablePayload). Its size is
+// entry::kHeaderSize + payload.size().
 struct AttributeEntryDef {
     uint32_t id = 0;
     uint32_t value = 0;
@@ -37,7 +39,7 @@ struct AttributeEntryDef {
 
     static AttributeEntryDef Plain(uint32_t id, uint32_t value, uint32_t unit = 0);
     static AttributeEntryDef WithNumber(uint32_t id, uint32_t value, uint32_t unit, int32_t number);
-    static AttributeEntryDef WithTable(uint32_t id, const std::array<uint8_t, 32>& table);
+    static AttributeEntryDef WithTable(uint32_t id, const std::array<uint8_t, table::kPayloadSize>& payload);
 };
 
 // One style record. Fields carry the record's names; each setter of the same
@@ -119,33 +121,14 @@ struct StyleDef {
 StyleDef ParagraphStyle(std::string name);
 StyleDef CharacterStyle(std::string name);
 
-// A section of the section layout: name, kind (2 is the only one accepted),
-// and dataSize bytes of data (zeros).
-struct SectionDef {
-    std::u16string name = u"Text";
-    uint16_t kind = 2;
-    uint32_t dataSize = 0;
-};
+// The document around the styles: layout, sections or entries, the style
+// list's header part and tables, and fields written in place of the
+// computed ones (hostformat's DocumentShape).
+using SectionDef = SectionShape;
+using rv12::DocumentLayout;
 
-enum class DocumentLayout { Sections, Entries };
-
-struct DocumentDef {
-    uint16_t formatVersion = 1000;
-    DocumentLayout layout = DocumentLayout::Sections;
-    std::vector<SectionDef> sections{SectionDef{}};  // section layout
-    std::vector<uint32_t> entrySizes{0};                // entry layout: variable part per entry
-    uint16_t headerPartSize = 40;                       // h: at least 34, it holds the count
-    uint16_t firstTableSize = 0;                        // a
-    uint16_t secondTableSize = 0;                       // b
+struct DocumentDef : DocumentShape {
     std::vector<StyleDef> styles;
-
-    // Header and list fields as written, in place of the computed ones.
-    std::optional<uint16_t> sectionCount;
-    std::optional<uint32_t> sectionOffset;
-    std::optional<uint16_t> entryCount;
-    std::optional<uint32_t> entryOffset;
-    std::optional<uint32_t> styleListSize;
-    std::optional<uint16_t> styleCount;
 };
 
 struct BuiltDocument {
@@ -193,32 +176,5 @@ std::string Utf16ToUtf8(const std::u16string& text);
 std::vector<uint8_t> Utf16Text(const std::string& ansi, bool swapped = false);
 // The same for any UTF-16 text.
 std::vector<uint8_t> Utf16Text(const std::u16string& text, bool swapped = false);
-
-// Owns a global memory handle and frees it. Move-only.
-class GlobalMemory {
-public:
-    GlobalMemory() = default;
-    explicit GlobalMemory(HGLOBAL handle) : handle_(handle) {}
-    ~GlobalMemory();
-    GlobalMemory(GlobalMemory&& other) noexcept : handle_(other.Release()) {}
-    GlobalMemory& operator=(GlobalMemory&& other) noexcept;
-    GlobalMemory(const GlobalMemory&) = delete;
-    GlobalMemory& operator=(const GlobalMemory&) = delete;
-
-    HGLOBAL Get() const { return handle_; }
-    // Gives the handle up (to a callee that frees it).
-    HGLOBAL Release();
-
-private:
-    HGLOBAL handle_ = nullptr;
-};
-
-// A moveable, zero-initialised block holding a copy of bytes (what a host
-// hands over). Throws std::bad_alloc when it cannot be allocated or locked.
-GlobalMemory CopyToGlobalMemory(const std::vector<uint8_t>& bytes);
-
-// The first size bytes of a block (all of it when size is not given), or
-// nothing when the block cannot be locked.
-std::vector<uint8_t> ReadGlobalMemory(HGLOBAL handle, std::optional<size_t> size = std::nullopt);
 
 }  // namespace rv12::support

@@ -1,5 +1,6 @@
 #include "attribute_entries.h"
 
+#include "hostformat/attribute_entry.h"
 #include "hostformat/byte_io.h"
 #include "tool_error.h"
 #include "value_text.h"
@@ -9,6 +10,9 @@ namespace {
 
 using rv12::support::AttributeEntryDef;
 namespace record = rv12::record;
+namespace entry = rv12::entry;
+namespace code = rv12::code;
+namespace table = rv12::table;
 
 struct Code {
     uint32_t value;
@@ -16,21 +20,38 @@ struct Code {
 };
 
 const Code kDisplayCodes[] = {
-    {6, "inline"},          {7, "block"},         {8, "run-in"},
-    {11, "table"},          {12, "inline-table"}, {13, "table-row-group"},
-    {14, "table-header-group"}, {15, "table-footer-group"}, {16, "table-row"},
-    {17, "table-column-group"}, {18, "table-column"}, {19, "table-cell"},
-    {20, "table-caption"},  {21, "none"},         {23, "list-item"}};
-const Code kWhiteSpaceCodes[] = {{25, "normal"}, {26, "pre"}, {27, "nowrap"}};
-const Code kPositionCodes[] = {{28, "static"}, {29, "relative"}, {30, "absolute"}, {31, "fixed"}};
-const Code kFloatCodes[] = {{34, "left"}, {33, "right"}};
-const Code kBreakCodes[] = {{34, "left"}, {33, "right"}, {35, "always"}, {36, "avoid"}, {37, "auto"}};
+    {code::kDisplayInline, "inline"},
+    {code::kDisplayBlock, "block"},
+    {code::kDisplayRunIn, "run-in"},
+    {code::kDisplayTable, "table"},
+    {code::kDisplayInlineTable, "inline-table"},
+    {code::kDisplayTableRowGroup, "table-row-group"},
+    {code::kDisplayTableHeaderGroup, "table-header-group"},
+    {code::kDisplayTableFooterGroup, "table-footer-group"},
+    {code::kDisplayTableRow, "table-row"},
+    {code::kDisplayTableColumnGroup, "table-column-group"},
+    {code::kDisplayTableColumn, "table-column"},
+    {code::kDisplayTableCell, "table-cell"},
+    {code::kDisplayTableCaption, "table-caption"},
+    {code::kDisplayNone, "none"},
+    {code::kDisplayListItem, "list-item"}};
+const Code kWhiteSpaceCodes[] = {
+    {code::kWhiteSpaceNormal, "normal"}, {code::kWhiteSpacePre, "pre"}, {code::kWhiteSpaceNowrap, "nowrap"}};
+const Code kPositionCodes[] = {{code::kPositionStatic, "static"},
+                               {code::kPositionRelative, "relative"},
+                               {code::kPositionAbsolute, "absolute"},
+                               {code::kPositionFixed, "fixed"}};
+const Code kFloatCodes[] = {{code::kFloatLeft, "left"}, {code::kFloatRight, "right"}};
+const Code kBreakCodes[] = {{code::kBreakLeft, "left"},
+                            {code::kBreakRight, "right"},
+                            {code::kBreakAlways, "always"},
+                            {code::kBreakAvoid, "avoid"},
+                            {code::kBreakAuto, "auto"}};
 
 enum class Shape { Code, Payload };
 
 struct EntryDef {
-    uint32_t id;
-    const char* name;
+    uint32_t id;  // its name is hostformat's AttributeEntryName
     Shape shape;
     const Code* codes;
     size_t codeCount;
@@ -39,42 +60,42 @@ struct EntryDef {
 #define RV12CSS_CODES(table) table, sizeof(table) / sizeof(table[0])
 
 const EntryDef kEntries[] = {
-    {1, "display", Shape::Code, RV12CSS_CODES(kDisplayCodes)},
-    {2, "relative font size", Shape::Payload, nullptr, 0},
-    {3, "all margins", Shape::Payload, nullptr, 0},
-    {4, "margin-left", Shape::Payload, nullptr, 0},
-    {5, "margin-top", Shape::Payload, nullptr, 0},
-    {6, "margin-right", Shape::Payload, nullptr, 0},
-    {7, "margin-bottom", Shape::Payload, nullptr, 0},
-    {8, "white-space", Shape::Code, RV12CSS_CODES(kWhiteSpaceCodes)},
-    {9, "width", Shape::Payload, nullptr, 0},
-    {12, "relative text indent", Shape::Payload, nullptr, 0},
-    {13, "position", Shape::Code, RV12CSS_CODES(kPositionCodes)},
-    {14, "top", Shape::Payload, nullptr, 0},
-    {15, "left", Shape::Payload, nullptr, 0},
-    {16, "right", Shape::Payload, nullptr, 0},
-    {17, "bottom", Shape::Payload, nullptr, 0},
-    {18, "height", Shape::Payload, nullptr, 0},
-    {19, "float", Shape::Code, RV12CSS_CODES(kFloatCodes)},
-    {20, "page-break-after", Shape::Code, RV12CSS_CODES(kBreakCodes)},
-    {21, "page-break-before", Shape::Code, RV12CSS_CODES(kBreakCodes)},
+    {entry::kDisplay, Shape::Code, RV12CSS_CODES(kDisplayCodes)},
+    {entry::kRelativeFontSize, Shape::Payload, nullptr, 0},
+    {entry::kAllMargins, Shape::Payload, nullptr, 0},
+    {entry::kMarginLeft, Shape::Payload, nullptr, 0},
+    {entry::kMarginTop, Shape::Payload, nullptr, 0},
+    {entry::kMarginRight, Shape::Payload, nullptr, 0},
+    {entry::kMarginBottom, Shape::Payload, nullptr, 0},
+    {entry::kWhiteSpace, Shape::Code, RV12CSS_CODES(kWhiteSpaceCodes)},
+    {entry::kWidth, Shape::Payload, nullptr, 0},
+    {entry::kRelativeTextIndent, Shape::Payload, nullptr, 0},
+    {entry::kPosition, Shape::Code, RV12CSS_CODES(kPositionCodes)},
+    {entry::kTop, Shape::Payload, nullptr, 0},
+    {entry::kLeft, Shape::Payload, nullptr, 0},
+    {entry::kRight, Shape::Payload, nullptr, 0},
+    {entry::kBottom, Shape::Payload, nullptr, 0},
+    {entry::kHeight, Shape::Payload, nullptr, 0},
+    {entry::kFloat, Shape::Code, RV12CSS_CODES(kFloatCodes)},
+    {entry::kPageBreakAfter, Shape::Code, RV12CSS_CODES(kBreakCodes)},
+    {entry::kPageBreakBefore, Shape::Code, RV12CSS_CODES(kBreakCodes)},
 };
 
 #undef RV12CSS_CODES
 
-// Payload values: 4 twips, 5 a bare number (a percentage, or an em count).
-constexpr uint32_t kPayloadTwips = 4;
-constexpr uint32_t kPayloadNumber = 5;
-
-// The table payload's parts.
-constexpr size_t kBorderWidths = 0, kPaddings = 8, kBackground = 16, kVerticalAlign = 20,
-                 kReserved = 24, kFlags = 28;
 const char* const kSides[] = {"left", "top", "right", "bottom"};
-const Code kVerticalAlignments[] = {{0, "default"}, {1, "middle"}, {2, "bottom"}};
-const Code kTableFlags[] = {{0x1, "border-left"},  {0x2, "border-top"},     {0x4, "border-right"},
-                            {0x8, "border-bottom"}, {0x10, "padding-left"},  {0x20, "padding-top"},
-                            {0x40, "padding-right"}, {0x80, "padding-bottom"},
-                            {0x100, "background not a color"}, {0x200, "vertical-align"}};
+const Code kVerticalAlignments[] = {
+    {table::kAlignDefault, "default"}, {table::kAlignMiddle, "middle"}, {table::kAlignBottom, "bottom"}};
+const Code kTableFlags[] = {{table::kBorderGiven << 0, "border-left"},
+                            {table::kBorderGiven << 1, "border-top"},
+                            {table::kBorderGiven << 2, "border-right"},
+                            {table::kBorderGiven << 3, "border-bottom"},
+                            {table::kPaddingGiven << 0, "padding-left"},
+                            {table::kPaddingGiven << 1, "padding-top"},
+                            {table::kPaddingGiven << 2, "padding-right"},
+                            {table::kPaddingGiven << 3, "padding-bottom"},
+                            {table::kBackgroundNotAColor, "background not a color"},
+                            {table::kAlways, "vertical-align"}};
 
 const EntryDef* FindEntry(uint32_t id) {
     for (const EntryDef& d : kEntries)
@@ -159,15 +180,15 @@ ShownValue ShowTableFlags(uint32_t flags) {
 // The table payload as lines and as JSON.
 Json DescribeTable(const std::vector<uint8_t>& table, std::vector<FieldLine>& lines) {
     const uint8_t* t = table.data();
-    const ShownValue borders = ShowSides(t + kBorderWidths);
-    const ShownValue paddings = ShowSides(t + kPaddings);
-    const ShownValue background = ShowTableBackground(rv12::ReadU32(t + kBackground));
-    const uint32_t align = rv12::ReadU32(t + kVerticalAlign);
+    const ShownValue borders = ShowSides(t + table::kBorderWidths);
+    const ShownValue paddings = ShowSides(t + table::kPaddings);
+    const ShownValue background = ShowTableBackground(rv12::ReadU32(t + table::kBackground));
+    const uint32_t align = rv12::ReadU32(t + table::kVerticalAlign);
     const char* alignName = CodeName(kVerticalAlignments, align);
     const ShownValue vertical = alignName ? ShownValue{Json(alignName), alignName, std::to_string(align)}
                                           : ShownValue{Json(align), std::to_string(align), std::to_string(align)};
-    const uint32_t reserved = rv12::ReadU32(t + kReserved);
-    const ShownValue flags = ShowTableFlags(rv12::ReadU32(t + kFlags));
+    const uint32_t reserved = rv12::ReadU32(t + table::kReserved);
+    const ShownValue flags = ShowTableFlags(rv12::ReadU32(t + table::kFlags));
 
     lines.push_back({"borderWidth", "border widths", borders, ""});
     lines.push_back({"padding", "paddings", paddings, ""});
@@ -202,28 +223,28 @@ void PutSides(const Json& sides, uint8_t* at, const std::string& what) {
 
 std::vector<uint8_t> ParseTable(const Json& table) {
     if (!table.is_object()) throw ToolError("table: not an object");
-    std::vector<uint8_t> bytes(record::kTablePayloadSize, 0);
+    std::vector<uint8_t> bytes(table::kPayloadSize, 0);
     uint8_t* t = bytes.data();
     for (auto it = table.begin(); it != table.end(); ++it) {
         const std::string& key = it.key();
         const Json& value = it.value();
         if (key == "borderWidth") {
-            PutSides(value, t + kBorderWidths, key);
+            PutSides(value, t + table::kBorderWidths, key);
         } else if (key == "padding") {
-            PutSides(value, t + kPaddings, key);
+            PutSides(value, t + table::kPaddings, key);
         } else if (key == "background") {
             std::optional<uint32_t> color;
             if (value.is_string()) {
                 const std::string text = value.get<std::string>();
                 color = text == "window" ? std::optional<uint32_t>(record::kWindowBackgroundAlt) : ParseColorText(text);
             }
-            rv12::WriteU32(t + kBackground, color ? *color : uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: background")));
+            rv12::WriteU32(t + table::kBackground, color ? *color : uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: background")));
         } else if (key == "verticalAlign") {
             const auto named = value.is_string() ? CodeValue(kVerticalAlignments, value.get<std::string>()) : std::nullopt;
-            rv12::WriteU32(t + kVerticalAlign,
+            rv12::WriteU32(t + table::kVerticalAlign,
                            named ? *named : uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: verticalAlign")));
         } else if (key == "reserved") {
-            rv12::WriteU32(t + kReserved, uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: reserved")));
+            rv12::WriteU32(t + table::kReserved, uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: reserved")));
         } else if (key == "flags") {
             uint32_t flags = 0;
             if (!value.is_array()) throw ToolError("table: flags is not a list");
@@ -231,7 +252,7 @@ std::vector<uint8_t> ParseTable(const Json& table) {
                 const auto named = item.is_string() ? CodeValue(kTableFlags, item.get<std::string>()) : std::nullopt;
                 flags |= named ? *named : uint32_t(ParseInteger(item, 0, UINT32_MAX, "table: flags"));
             }
-            rv12::WriteU32(t + kFlags, flags);
+            rv12::WriteU32(t + table::kFlags, flags);
         } else {
             throw ToolError("table: unknown key \"" + key + "\"");
         }
@@ -244,33 +265,33 @@ std::vector<uint8_t> ParseTable(const Json& table) {
 EntryLine DescribeEntry(const AttributeEntryDef& entry) {
     EntryLine line;
     const EntryDef* def = FindEntry(entry.id);
-    line.label = def ? def->name : "entry " + std::to_string(entry.id);
-    const size_t size = record::kEntryHeaderSize + entry.payload.size();
+    line.label = def ? rv12::AttributeEntryName(def->id) : "entry " + std::to_string(entry.id);
+    const size_t size = rv12::entry::kHeaderSize + entry.payload.size();
     line.raw = "id " + std::to_string(entry.id) + ", value " + std::to_string(entry.value) + ", unit " +
                std::to_string(entry.unit) + ", " + std::to_string(size) + " bytes";
     if (entry.reserved != 0) line.raw += ", reserved " + std::to_string(entry.reserved);
 
-    const bool hasNumber = entry.payload.size() == 4;
-    const bool hasTable = entry.payload.size() == record::kTablePayloadSize;
+    const bool hasNumber = entry.payload.size() == rv12::entry::kNumberEntrySize - rv12::entry::kHeaderSize;
+    const bool hasTable = entry.payload.size() == table::kPayloadSize;
     const int32_t number = hasNumber ? rv12::ReadI32(entry.payload.data()) : 0;
 
     if (def && def->shape == Shape::Code) {
         const char* name = CodeName(def->codes, def->codeCount, entry.value);
         line.text = (name ? std::string(name) : "unknown") + " (code " + std::to_string(entry.value) + ")";
-    } else if (hasNumber && entry.value == kPayloadTwips) {
+    } else if (hasNumber && entry.value == rv12::entry::kTwips) {
         line.text = PointsText(number) + " (" + std::to_string(number) + " twips)";
-    } else if (hasNumber && entry.value == kPayloadNumber) {
+    } else if (hasNumber && entry.value == rv12::entry::kNumber) {
         line.text = std::to_string(number) + "%";
     } else {
         line.text = "value " + std::to_string(entry.value);
     }
-    if (hasNumber && !(def && def->shape == Shape::Payload && (entry.value == kPayloadTwips || entry.value == kPayloadNumber)))
+    if (hasNumber && !(def && def->shape == Shape::Payload && (entry.value == rv12::entry::kTwips || entry.value == rv12::entry::kNumber)))
         line.text += ", payload " + std::to_string(number);
     if (hasTable) line.text += ", with a table payload";
 
     Json& json = line.json;
     json = Json::object();
-    if (def) json["entry"] = def->name;
+    if (def) json["entry"] = rv12::AttributeEntryName(def->id);
     json["id"] = entry.id;
     json["value"] = entry.value;
     json["unit"] = entry.unit;
@@ -300,7 +321,7 @@ AttributeEntryDef ParseEntry(const Json& json) {
         } else if (key == "entry") {
             if (value.is_string())
                 for (const EntryDef& d : kEntries)
-                    if (value.get<std::string>() == d.name) named = &d;
+                    if (value.get<std::string>() == rv12::AttributeEntryName(d.id)) named = &d;
             if (!named) throw ToolError("entry: " + value.dump() + " names no attribute entry");
         } else if (key == "value") {
             entry.value = uint32_t(ParseInteger(value, 0, UINT32_MAX, "entry value"));
@@ -309,7 +330,7 @@ AttributeEntryDef ParseEntry(const Json& json) {
         } else if (key == "reserved") {
             entry.reserved = uint32_t(ParseInteger(value, 0, UINT32_MAX, "entry reserved"));
         } else if (key == "payload") {
-            entry.payload.resize(4);
+            entry.payload.resize(rv12::entry::kNumberEntrySize - rv12::entry::kHeaderSize);
             rv12::WriteU32(entry.payload.data(), uint32_t(ParseInteger(value, INT32_MIN, INT32_MAX, "entry payload")));
             ++payloads;
         } else if (key == "table") {

@@ -4,9 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "hostformat/document_block.h"
 #include "hostformat/byte_io.h"
+#include "hostformat/style_block.h"
 #include "style_reader.h"
 #include "text_input.h"
 #include "tool_error.h"
@@ -16,9 +17,6 @@ namespace {
 
 using rv12::support::DecodedStyle;
 using rv12::support::DocumentDef;
-
-constexpr size_t kStyleBlockHeaderSize = 16;
-constexpr uint32_t kStyleBlockConstant = 100;
 
 std::vector<uint8_t> Build(const DocumentDef& definition, rv12::support::BuiltDocument* built = nullptr) {
     try {
@@ -72,11 +70,12 @@ InputKind DetectInput(const std::vector<uint8_t>& bytes) {
     while (character(i) == ' ' || character(i) == '\t' || character(i) == '\r' || character(i) == '\n') i += step;
     if (character(i) == '{') return InputKind::Description;
     if (step == 2) return InputKind::Text;
-    if (bytes.size() >= kStyleBlockHeaderSize) {
-        const uint32_t used = rv12::ReadU32(bytes.data());
-        if (used >= kStyleBlockHeaderSize && used <= bytes.size() &&
-            rv12::ReadU32(bytes.data() + 4) == kStyleBlockHeaderSize &&
-            rv12::ReadU32(bytes.data() + 8) == kStyleBlockConstant)
+    namespace styleblock = rv12::styleblock;
+    if (bytes.size() >= styleblock::kHeaderSize) {
+        const uint32_t used = rv12::ReadU32(bytes.data() + styleblock::kUsedSize);
+        if (used >= styleblock::kHeaderSize && used <= bytes.size() &&
+            rv12::ReadU32(bytes.data() + styleblock::kFirstRecord) == styleblock::kHeaderSize &&
+            rv12::ReadU32(bytes.data() + styleblock::kConstant) == styleblock::kConstantValue)
             return InputKind::StyleBlock;
     }
     // Whatever its format version, a document block leads to its style list
@@ -119,7 +118,7 @@ std::vector<uint8_t> DocumentFromStyleBlock(const uint8_t* block, size_t size) {
     rv12::support::BuiltDocument built;
     std::vector<uint8_t> document = Build(definition, &built);
     // The records go in as the block holds them, not as rebuilt.
-    size_t at = rv12::ReadU32(block + 4);
+    size_t at = rv12::ReadU32(block + rv12::styleblock::kFirstRecord);
     for (size_t i = 0; i < styles.size(); ++i) {
         const size_t recordSize = styles[i].fields.recordSize;
         const size_t next = i + 1 < built.recordOffsets.size() ? built.recordOffsets[i + 1] : document.size();
@@ -143,7 +142,8 @@ std::string FirstUnwritableName(const std::vector<rv12::support::StyleDef>& styl
     for (const rv12::support::StyleDef& style : styles) {
         const bool written = !style.name.empty() && (style.type == rv12::record::kParagraphStyle ||
                                                      style.type == rv12::record::kCharacterStyle);
-        if (written && style.name.find_first_of("#{}/@\\") != std::string::npos) return style.name;
+        if (written && style.name.find_first_of(rv12::record::kNameCharactersCssCannotCarry) != std::string::npos)
+            return style.name;
     }
     return std::string();
 }

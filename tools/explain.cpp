@@ -8,7 +8,7 @@
 
 #include "cssom/style_sheet.h"
 #include "document_builder.h"
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "hostformat/byte_io.h"
 #include "hostformat/style_record.h"
 #include "import/import_observer.h"
@@ -16,7 +16,7 @@
 #include "import/style_block_builder.h"
 #include "parser/byte_classes.h"
 #include "parser/css_parser.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 #include "parser/parse_observer.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"

@@ -5,14 +5,12 @@
 
 #include "output_file.h"
 #include "rv12_css.h"
+#include "rv12_css_formats.h"
 #include "tool_error.h"
-#include "platform/platform.h"
+#include "windows_api.h"
 
 namespace rv12css {
 namespace {
-
-constexpr size_t kStyleBlockHeaderSize = 16;
-constexpr size_t kFilterInfoSize = 56;
 
 uint32_t U32At(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
@@ -105,15 +103,15 @@ uint16_t ImportCss(const std::vector<uint8_t>& text, ImportedBlock& block) {
     GlobalBlock result(slot);
     if (code != 0) return code;
     const size_t size = result.Size();
-    if (size < kStyleBlockHeaderSize) throw ToolError("the filter's style block has no header");
+    if (size < RV12_STYLE_BLOCK_HEADER_SIZE) throw ToolError("the filter's style block has no header");
     // Read where it is: a large block is not copied.
     const void* data = GlobalLock(result.Get());
     if (!data) throw ToolError("the filter's block cannot be locked");
     block.Release();
     block.block_ = std::move(result);
     block.data_ = static_cast<const uint8_t*>(data);
-    const uint32_t used = U32At(block.data_);
-    if (used < kStyleBlockHeaderSize || used > size)
+    const uint32_t used = U32At(block.data_ + RV12_STYLE_BLOCK_USED_SIZE);
+    if (used < RV12_STYLE_BLOCK_HEADER_SIZE || used > size)
         throw ToolError("the filter's style block has a broken header");
     block.size_ = used;
     return code;
@@ -149,8 +147,8 @@ uint16_t ExportToOutput(const std::vector<uint8_t>& document, OutputFile& output
 }
 
 std::vector<uint8_t> FilterInfo() {
-    std::vector<uint8_t> info(kFilterInfoSize, 0);
-    info[0] = uint8_t(kFilterInfoSize);
+    std::vector<uint8_t> info(RV12_FILTER_INFO_SIZE, 0);
+    info[RV12_FILTER_INFO_FILLED] = uint8_t(RV12_FILTER_INFO_SIZE);
     GetFilterInfo(info.data());
     return info;
 }

@@ -15,7 +15,7 @@
 #endif
 
 #include "tool_error.h"
-#include "platform/platform.h"
+#include "windows_api.h"
 
 namespace rv12css {
 namespace {

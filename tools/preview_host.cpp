@@ -117,16 +117,18 @@ void AddParagraphFields(const StyleRecordFields& f, SampleCss& css) {
 // Two items' markers in the host's numbering, or its bullet twice.
 std::vector<std::string> ListMarkers(const StyleRecordFields& f) {
     switch (f.listType) {
-        case 1: return {};
-        case 3: return {"1.", "2."};
-        case 4: return {"a.", "b."};
-        case 5: return {"A.", "B."};
-        case 6: return {"I.", "II."};
-        case 7: return {"i.", "ii."};
+        case record::kNoList: return {};
+        case record::kDecimal: return {"1.", "2."};
+        case record::kLowerAlpha: return {"a.", "b."};
+        case record::kUpperAlpha: return {"A.", "B."};
+        case record::kUpperRoman: return {"I.", "II."};
+        case record::kLowerRoman: return {"i.", "ii."};
         default: break;
     }
     // Every other type is read as bullets, in the host's bullet font.
-    const char* bullet = f.bulletChar == 111 ? "\xE2\x97\xA6" : f.bulletChar == 127 ? "\xE2\x96\xAA" : "\xE2\x80\xA2";
+    const char* bullet = f.bulletChar == record::kBulletCircle   ? "\xE2\x97\xA6"
+                         : f.bulletChar == record::kBulletSquare ? "\xE2\x96\xAA"
+                                                                 : "\xE2\x80\xA2";
     return {bullet, bullet};
 }
 

@@ -1,6 +1,6 @@
 #include "result_text.h"
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 
 namespace rv12css {
 namespace {

@@ -12,6 +12,7 @@
 #include "documents.h"
 #include "explain.h"
 #include "filter_calls.h"
+#include "hostformat/byte_io.h"
 #include "findings_report.h"
 #include "input_files.h"
 #include "json_text.h"
@@ -21,6 +22,7 @@
 #include "preview_html.h"
 #include "result_text.h"
 #include "rv12_css.h"
+#include "rv12_css_formats.h"
 #include "style_description.h"
 #include "text_input.h"
 #include "tool_error.h"
@@ -193,11 +195,10 @@ struct InfoRecord {
 
 InfoRecord ReadFilterInfo() {
     const std::vector<uint8_t> info = FilterInfo();
-    const auto u32 = [&](size_t at) {
-        return uint32_t(info[at]) | (uint32_t(info[at + 1]) << 8) | (uint32_t(info[at + 2]) << 16) |
-               (uint32_t(info[at + 3]) << 24);
-    };
-    return {u32(0), u32(4), u32(8), u32(12), unsigned(info[22] | (info[23] << 8))};
+    const uint8_t* record = info.data();
+    return {rv12::ReadU32(record + RV12_FILTER_INFO_FILLED), rv12::ReadU32(record + RV12_FILTER_INFO_LOWEST_VERSION),
+            rv12::ReadU32(record + RV12_FILTER_INFO_HIGHEST_VERSION), rv12::ReadU32(record + RV12_FILTER_INFO_INTERFACE),
+            rv12::ReadU16(record + RV12_FILTER_INFO_INTERFACE_CONSTANT)};
 }
 
 int RunInfo(const Options& o) {

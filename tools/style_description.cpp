@@ -3,7 +3,7 @@
 #include "hostformat/byte_io.h"
 
 #include "attribute_entries.h"
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "json_text.h"
 #include "output_file.h"
 #include "style_reader.h"

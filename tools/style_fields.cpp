@@ -42,7 +42,7 @@ const std::vector<FieldDef> kFields = {
     RV12CSS_FIELD(frameFlags, "frame lines", FrameSides, Paragraph, record::pf::FrameFlags, uint16_t, 0),
     RV12CSS_FIELD(frameWidth, "frame line width", Twips, Paragraph, record::pf::FrameWidth, uint16_t, 0),
     RV12CSS_FIELD(framePadding, "frame padding", Twips, Paragraph, record::pf::FramePadding, uint16_t, 0),
-    RV12CSS_FIELD(listType, "list type", ListType, Paragraph, record::pf::ListType, uint16_t, 1),
+    RV12CSS_FIELD(listType, "list type", ListType, Paragraph, record::pf::ListType, uint16_t, record::kNoList),
     RV12CSS_FIELD(listParam1, "list parameter 1", Number, Paragraph, record::pf::ListParam1, uint16_t, 0),
     RV12CSS_FIELD(listParam2, "list parameter 2", Number, Paragraph, record::pf::ListParam2, uint8_t, 0),
     RV12CSS_FIELD(listParam3, "list parameter 3", Number, Paragraph, 0, uint16_t, 0),
@@ -61,15 +61,16 @@ struct Word {
 };
 
 // Named values of one field; anything else is shown as a number.
-const Word kWeights[] = {{700, "bold"}, {400, "normal"}};
-const Word kListTypes[] = {{1, "no list"},
-                           {2, "bullets"},
-                           {3, "decimal numbers"},
-                           {4, "lower-case letters"},
-                           {5, "upper-case letters"},
-                           {6, "upper-case roman numerals"},
-                           {7, "lower-case roman numerals"}};
-const Word kBullets[] = {{183, "filled dot"}, {111, "circle"}, {127, "square"}};
+const Word kWeights[] = {{record::kWeightBold, "bold"}, {record::kWeightNormal, "normal"}};
+const Word kListTypes[] = {{record::kNoList, "no list"},
+                           {record::kBullets, "bullets"},
+                           {record::kDecimal, "decimal numbers"},
+                           {record::kLowerAlpha, "lower-case letters"},
+                           {record::kUpperAlpha, "upper-case letters"},
+                           {record::kUpperRoman, "upper-case roman numerals"},
+                           {record::kLowerRoman, "lower-case roman numerals"}};
+const Word kBullets[] = {
+    {record::kBulletDisc, "filled dot"}, {record::kBulletCircle, "circle"}, {record::kBulletSquare, "square"}};
 const Word kAlignments[] = {{0, "left"}, {record::kAlignRight, "right"},
                             {record::kAlignCenter, "centered"}, {record::kAlignJustify, "justified"}};
 const char* const kKeepTogether = "keep lines together";
@@ -154,7 +155,7 @@ ShownValue ShowLineSpacing(int64_t value) {
         return {Json(text), text, raw};
     }
     const std::string text = std::to_string(value) + "%";
-    return {Json(text), value == 100 ? text + " (single)" : text, raw};
+    return {Json(text), value == record::kSingleSpacing ? text + " (single)" : text, raw};
 }
 
 ShownValue ShowFrameSides(int64_t value) {

@@ -62,13 +62,6 @@ std::optional<int64_t> ParsePoints(const std::string& text) {
     return negative ? -twips : twips;
 }
 
-std::string ColorText(uint32_t color) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", unsigned(color & 0xFF),
-                  unsigned((color >> 8) & 0xFF), unsigned((color >> 16) & 0xFF));
-    return text;
-}
-
 std::optional<uint32_t> ParseColorText(const std::string& text) {
     if (text.size() != 7 || text[0] != '#') return std::nullopt;
     uint32_t rgb = 0;

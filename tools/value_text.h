@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "units/color.h"
+
 namespace rv12css {
 
 // Twips as points with at most two decimals (1/20 pt is 0.05pt): 283 gives
@@ -15,8 +17,8 @@ std::string PointsText(int64_t twips);
 // whole number of twips.
 std::optional<int64_t> ParsePoints(const std::string& text);
 
-// 0x00BBGGRR as "#rrggbb"; only for values whose high byte is 0.
-std::string ColorText(uint32_t color);
+// 0x00BBGGRR as "#rrggbb" (the filter's own formatter).
+using rv12::ColorText;
 // "#rrggbb" (either letter case) back to 0x00BBGGRR.
 std::optional<uint32_t> ParseColorText(const std::string& text);
 

@@ -1,3 +1,4 @@
+// The factory of the object model's selectors, declarations, lists and rules.
 #include "cssom/object_factory.h"
 
 #include <cstring>
@@ -5,28 +6,14 @@
 #include <string>
 #include <utility>
 
-#include "parser/keywords.h"
+#include "cssom/list_guard.h"
+
 
 namespace rv12 {
 
 namespace {
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
-
-// Lists handed to CreateRule are the factory's from the call on: the guard
-// frees them with whatever elements the rule has not taken over.
-template <class List>
-class AdoptedList {
-public:
-    explicit AdoptedList(List* list) : list_(list) {}
-    ~AdoptedList() { DeleteListAndElements(list_); }
-    AdoptedList(const AdoptedList&) = delete;
-    AdoptedList& operator=(const AdoptedList&) = delete;
-    List& operator*() const { return *list_; }
-
-private:
-    List* list_;
-};
 
 }  // namespace
 
@@ -52,22 +39,7 @@ Declaration* ObjectFactory::CreateDeclaration(PropertyId id, const char* text, s
             length -= 2;
         }
     }
-    std::string value(text, length);
-
-    std::unique_ptr<Declaration> declaration;
-    switch (id) {
-    case prop::BackgroundColor:
-    case prop::Color:
-        declaration = std::make_unique<ColorDeclaration>(id, std::move(value));
-        break;
-    case prop::Display:
-        declaration = std::make_unique<DisplayDeclaration>(std::move(value));
-        break;
-    default:
-        declaration = std::make_unique<Declaration>(id, std::move(value));
-        break;
-    }
-    return declaration.release();
+    return new Declaration(id, std::string(text, length));
 }
 
 SimpleSelector* ObjectFactory::CreateSelector(const char* name) {
@@ -90,8 +62,10 @@ DeclarationList* ObjectFactory::CreateDeclarationList() { return new Declaration
 StyleRule* ObjectFactory::CreateRule(SelectorList* selectors, DeclarationList* declarations) {
     if (selectors == nullptr || declarations == nullptr) return new StyleRule;
 
-    AdoptedList<SelectorList> selectorGuard(selectors);
-    AdoptedList<DeclarationList> declarationGuard(declarations);
+    // The lists are the factory's from the call on: the guards free them
+    // with whatever elements the rule has not taken over.
+    ListGuard<SelectorList> selectorGuard(selectors);
+    ListGuard<DeclarationList> declarationGuard(declarations);
     auto rule = std::make_unique<StyleRule>();
     rule->Adopt(*selectorGuard, *declarationGuard);
     return rule.release();

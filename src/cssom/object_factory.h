@@ -15,7 +15,7 @@ public:
     static ObjectFactory& Instance();
 
     // Null text gives null. One outer pair of quotes (either kind, need not
-    // match) is stripped. Ids 2 and 24 give ColorDeclaration, 30 DisplayDeclaration.
+    // match) is stripped.
     Declaration* CreateDeclaration(PropertyId id, const char* text);
     Declaration* CreateDeclaration(PropertyId id, const char* text, size_t length);
 

@@ -1,3 +1,4 @@
+// Rules and the deletion of the objects in lists.
 #include "cssom/rule.h"
 
 #include <utility>
@@ -7,22 +8,26 @@ namespace rv12 {
 namespace {
 
 template <class List>
-void DeleteElements(List& list) {
+void DeleteEach(List& list) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) delete *it;
     list.clear();
 }
 
 }  // namespace
 
+void DeleteElements(SelectorList& list) { DeleteEach(list); }
+
+void DeleteElements(DeclarationList& list) { DeleteEach(list); }
+
 void DeleteListAndElements(SelectorList* list) {
     if (list == nullptr) return;
-    DeleteElements(*list);
+    DeleteEach(*list);
     delete list;
 }
 
 void DeleteListAndElements(DeclarationList* list) {
     if (list == nullptr) return;
-    DeleteElements(*list);
+    DeleteEach(*list);
     delete list;
 }
 
@@ -31,8 +36,8 @@ StyleRule::StyleRule(const SelectorList& selectors, const DeclarationList& decla
       declarations_(declarations.begin(), declarations.end()) {}
 
 StyleRule::~StyleRule() {
-    DeleteElements(declarations_);
-    DeleteElements(selectors_);
+    DeleteEach(declarations_);
+    DeleteEach(selectors_);
 }
 
 void StyleRule::Adopt(SelectorList& selectors, DeclarationList& declarations) noexcept {
@@ -40,14 +45,6 @@ void StyleRule::Adopt(SelectorList& selectors, DeclarationList& declarations) no
     declarations_ = std::move(static_cast<std::vector<Declaration*>&>(declarations));
     selectors.clear();
     declarations.clear();
-}
-
-bool StyleRule::Matches(const Selector* probe) const {
-    if (probe == nullptr) return false;
-    for (const Selector* selector : selectors_) {
-        if (selector != nullptr && selector->Matches(probe)) return true;
-    }
-    return false;
 }
 
 }  // namespace rv12

@@ -12,8 +12,11 @@ namespace rv12 {
 class SelectorList : public std::vector<Selector*> {};
 class DeclarationList : public std::vector<Declaration*> {};
 
-// Deletes the objects in a list and then the list itself (for lists that
-// never became part of a rule).
+// Deletes the objects in a list, last to first, and empties it.
+void DeleteElements(SelectorList& list);
+void DeleteElements(DeclarationList& list);
+// The same, and then the list itself (for lists that never became part of
+// a rule).
 void DeleteListAndElements(SelectorList* list);
 void DeleteListAndElements(DeclarationList* list);
 
@@ -29,8 +32,6 @@ public:
 
     const std::vector<Selector*>& GetSelectors() const { return selectors_; }
     const std::vector<Declaration*>& GetDeclarations() const { return declarations_; }
-    // True when probe is not null and one of the selectors matches it.
-    bool Matches(const Selector* probe) const;
 
 private:
     friend class ObjectFactory;

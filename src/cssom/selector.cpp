@@ -1,3 +1,4 @@
+// The selector kinds and their texts.
 #include "cssom/selector.h"
 
 #include <utility>
@@ -11,11 +12,6 @@ SelectorKind Selector::GetKind() const { return SelectorKind::Base; }
 SimpleSelector::SimpleSelector(std::string name) : name_(std::move(name)) {}
 
 const std::string& SimpleSelector::GetText() const { return name_; }
-
-bool SimpleSelector::Matches(const Selector* other) const {
-    // Both texts through their own GetText: a class selector compares its full text.
-    return other != nullptr && other->GetText() == GetText();
-}
 
 SelectorKind SimpleSelector::GetKind() const { return SelectorKind::Simple; }
 

@@ -11,7 +11,6 @@ class Selector {
 public:
     virtual ~Selector();
     virtual const std::string& GetText() const = 0;
-    virtual bool Matches(const Selector* other) const = 0;
     virtual SelectorKind GetKind() const;
 };
 
@@ -19,7 +18,6 @@ class SimpleSelector : public Selector {
 public:
     explicit SimpleSelector(std::string name);
     const std::string& GetText() const override;
-    bool Matches(const Selector* other) const override;
     SelectorKind GetKind() const override;
 
 protected:

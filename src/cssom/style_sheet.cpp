@@ -1,3 +1,5 @@
+// The style sheet: its rules, the index by selector text, and the cascade
+// that resolves a name into the values that apply to it.
 #include "cssom/style_sheet.h"
 
 #include <algorithm>
@@ -34,20 +36,6 @@ void ResolvedStyle::Store(PropertyId id, const std::string* value) {
     }
 }
 
-void ResolvedStyle::Set(PropertyId id, const std::string& value) {
-    if (const std::string** stored = Find(id)) {
-        for (const auto& copy : copies_) {
-            if (copy.get() == *stored) {
-                *copy = value;  // a copy this style owns is replaced in place
-                return;
-            }
-        }
-    }
-    auto copy = std::make_unique<std::string>(value);
-    copies_.push_back(std::move(copy));
-    Store(id, copies_.back().get());
-}
-
 void ResolvedStyle::Refer(PropertyId id, const std::string& value) { Store(id, &value); }
 
 const std::string& ResolvedStyle::ValueRef(PropertyId id) const {
@@ -58,15 +46,6 @@ const std::string& ResolvedStyle::ValueRef(PropertyId id) const {
     }
     const auto found = otherValues_.find(id);
     return found != otherValues_.end() ? *found->second : empty;
-}
-
-std::string ResolvedStyle::GetValueOf(PropertyId id) const { return ValueRef(id); }
-
-Declaration* ResolvedStyle::GetDeclarationFor(PropertyId id) const {
-    std::unique_ptr<Declaration> declaration(ObjectFactory::Instance().CreateDeclaration(0, ""));
-    const bool stored = IsTableId(id) ? slots_[id] != 0 : otherValues_.count(id) != 0;
-    if (stored) declaration->Assign(id, ValueRef(id).c_str());
-    return declaration.release();
 }
 
 bool ResolvedStyle::IsEmpty() const { return values_.empty() && otherValues_.empty(); }

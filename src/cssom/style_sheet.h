@@ -12,7 +12,7 @@
 
 #include "cssom/declaration.h"
 #include "cssom/rule.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 
@@ -24,23 +24,18 @@ public:
     ResolvedStyle& operator=(const ResolvedStyle&) = delete;
 
     const std::string& GetName() const { return name_; }
-    // Replaces any value stored under the id with a copy of value.
-    void Set(PropertyId id, const std::string& value);
-    // Copy of the stored text, empty when none.
-    std::string GetValueOf(PropertyId id) const;
-    // Read access without a copy; empty when none.
+    // The value stored under the id; empty when none.
     const std::string& ValueRef(PropertyId id) const;
-    // New plain Declaration owned by the caller: id 0 and "" when absent.
-    Declaration* GetDeclarationFor(PropertyId id) const;
     bool IsEmpty() const;
     // Room for this many table values, so that filling grows nothing.
     void ReserveValues(size_t count);
 
 private:
     friend class StyleSheet;
-    // As Set, but the text stays where it is: the sheet's results view the
-    // values of its rules' declarations, which live as long as the sheet
-    // and are not changed once the sheet has been filled.
+    // Stores the value under the id, in place of any before it. The text
+    // stays where it is: the sheet's results view the values of its rules'
+    // declarations, which live as long as the sheet and are not changed once
+    // the sheet has been filled.
     void Refer(PropertyId id, const std::string& value);
     // Where the value under the id is kept; null when none.
     const std::string** Find(PropertyId id);
@@ -52,7 +47,6 @@ private:
     uint8_t slots_[prop::Count + 1] = {};
     std::vector<const std::string*> values_;
     std::map<PropertyId, const std::string*> otherValues_;  // ids outside the table
-    std::vector<std::unique_ptr<std::string>> copies_;      // the texts given to Set
 };
 
 class StyleSheet {

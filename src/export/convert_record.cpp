@@ -1,15 +1,20 @@
+// One reduced style record to the declarations of its rule, and its name to
+// the rule's selector.
 #include "export/convert_record.h"
 
 #include <cstring>
 #include <memory>
 #include <type_traits>
 
+#include "base/filter_result.h"
+#include "base/side.h"
+#include "cssom/list_guard.h"
 #include "cssom/object_factory.h"
 #include "export/format_fixed.h"
-#include "filter/filter_result.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "units/color.h"
 
 namespace rv12 {
 namespace {
@@ -18,19 +23,6 @@ using namespace record;
 
 // Room for the declarations of most styles, so that the list seldom grows.
 constexpr size_t kTypicalDeclarations = 12;
-
-// Lists on the stack that own their elements until a rule takes them.
-struct RuleParts {
-    SelectorList selectors;
-    DeclarationList declarations;
-    RuleParts() = default;
-    RuleParts(const RuleParts&) = delete;
-    RuleParts& operator=(const RuleParts&) = delete;
-    ~RuleParts() {
-        for (auto it = declarations.rbegin(); it != declarations.rend(); ++it) delete *it;
-        for (auto it = selectors.rbegin(); it != selectors.rend(); ++it) delete *it;
-    }
-};
 
 void AppendDeclaration(DeclarationList& list, PropertyId id, const char* text, size_t length) {
     std::unique_ptr<Declaration> declaration(ObjectFactory::Instance().CreateDeclaration(id, text, length));
@@ -58,23 +50,26 @@ void AppendColor(DeclarationList& list, PropertyId id, uint32_t color) {
 
 void AppendBorders(DeclarationList& list, const ExportStyle& style) {
     const StyleRecordFields& r = style.fields;
-    struct Side {
+    struct Border {
         uint16_t bit;
         PropertyId widthId;
         PropertyId styleId;
     };
-    static const Side kSides[] = {
+    static constexpr Border kBorders[kSideCount] = {
         {kFrameLeft, prop::BorderLeftWidth, prop::BorderLeftStyle},
-        {kFrameRight, prop::BorderRightWidth, prop::BorderRightStyle},
         {kFrameTop, prop::BorderTopWidth, prop::BorderTopStyle},
+        {kFrameRight, prop::BorderRightWidth, prop::BorderRightStyle},
         {kFrameBottom, prop::BorderBottomWidth, prop::BorderBottomStyle},
     };
+    // The sides in the order frameFlags gives them bits.
+    static constexpr Side kWritten[] = {kLeft, kRight, kTop, kBottom};
     // CSS knows no "single": a single line is solid.
     const char* lineStyle = (r.frameFlags & kFrameDouble) ? "double" : "solid";
-    for (const Side& side : kSides) {
-        if (!(r.frameFlags & side.bit)) continue;
-        AppendLength(list, side.widthId, style.stored.frameWidth);
-        AppendDeclaration(list, side.styleId, lineStyle);
+    for (const Side side : kWritten) {
+        const Border& border = kBorders[side];
+        if (!(r.frameFlags & border.bit)) continue;
+        AppendLength(list, border.widthId, style.stored.frameWidth);
+        AppendDeclaration(list, border.styleId, lineStyle);
     }
 }
 
@@ -149,7 +144,7 @@ void AppendStyleDeclarations(DeclarationList& list, const ExportStyle& style) {
     if ((r.paraFlags & pf::FramePadding) && !style.paddingInherited)
         AppendLength(list, prop::Padding, r.framePadding);
 
-    if (r.listType != 1) {
+    if (r.listType != kNoList) {
         const StyleRecordFields& own = style.stored;
         AppendDeclaration(list, prop::ListStyleType, ListStyleTypeText(r.listType, own.bulletChar));
         AppendDeclaration(list, prop::ListStylePosition, own.firstLineIndent < 0 ? "outside" : "inside");
@@ -160,7 +155,7 @@ void AppendStyleDeclarations(DeclarationList& list, const ExportStyle& style) {
     if (present(cf::FontHeight) && r.fontHeight != 0)
         AppendNumber(list, prop::FontSize, int32_t(r.fontHeight) * -5, 100, "pt");
     if (present(cf::FontWeight) && r.fontWeight != 0)
-        AppendDeclaration(list, prop::FontWeight, r.fontWeight == 700 ? "bold" : "normal");
+        AppendDeclaration(list, prop::FontWeight, r.fontWeight == kWeightBold ? "bold" : "normal");
     if (present(cf::Italic) && !style.italicInherited)
         AppendDeclaration(list, prop::FontStyle, r.italic != 0 ? "italic" : "normal");
 
@@ -189,18 +184,23 @@ void ConvertRecord(const std::u16string& name, const ExportStyle& style, StyleSh
     std::string selectorText = SelectorText(name);
 
     ObjectFactory& factory = ObjectFactory::Instance();
-    RuleParts parts;
-    parts.selectors.reserve(1);
+    // Lists on the stack whose elements are the guards' until a rule takes
+    // them (declarations go first, then selectors, as in a rule).
+    SelectorList selectors;
+    DeclarationList declarations;
+    const ListGuard<SelectorList> selectorGuard(selectors, ListGuard<SelectorList>::ElementsOnly{});
+    const ListGuard<DeclarationList> declarationGuard(declarations, ListGuard<DeclarationList>::ElementsOnly{});
+    selectors.reserve(1);
     std::unique_ptr<Selector> selector(factory.CreateSelector(std::move(selectorText)));
-    parts.selectors.push_back(selector.get());
+    selectors.push_back(selector.get());
     selector.release();
 
-    parts.declarations.reserve(kTypicalDeclarations);
-    AppendStyleDeclarations(parts.declarations, style);
-    if (parts.declarations.empty()) return;
+    declarations.reserve(kTypicalDeclarations);
+    AppendStyleDeclarations(declarations, style);
+    if (declarations.empty()) return;
 
     // From here the rule owns the elements; the lists are left empty.
-    std::unique_ptr<StyleRule> rule(factory.CreateRule(parts.selectors, parts.declarations));
+    std::unique_ptr<StyleRule> rule(factory.CreateRule(selectors, declarations));
     sheet.AddRule(rule.release());
 }
 

@@ -1,3 +1,5 @@
+// The reduction of a style against its parent, and the list-style-type a
+// list is written as.
 #include "export/drop_inherited.h"
 
 #include <string_view>
@@ -32,15 +34,16 @@ bool SameListLook(const StyleRecordFields& own, const StyleRecordFields& parent)
 
 const char* ListStyleTypeText(uint16_t listType, uint8_t bulletChar) {
     switch (listType) {
-        case 3: return "decimal";
-        case 4: return "lower-alpha";
-        case 5: return "upper-alpha";
-        case 6: return "upper-roman";
-        case 7: return "lower-roman";
+        case kDecimal: return "decimal";
+        case kLowerAlpha: return "lower-alpha";
+        case kUpperAlpha: return "upper-alpha";
+        case kUpperRoman: return "upper-roman";
+        case kLowerRoman: return "lower-roman";
         default: break;
     }
-    if (bulletChar == 111) return "circle";
-    if (bulletChar == 127) return "square";
+    // Every other type, none included, reads as bullets.
+    if (bulletChar == kBulletCircle) return "circle";
+    if (bulletChar == kBulletSquare) return "square";
     return "disc";
 }
 
@@ -90,7 +93,7 @@ void DropInherited(ExportStyle& style, const StyleRecordFields& parent) {
     ClearIfSame(r.spaceAfter, parent.spaceAfter);
     ClearIfSame(r.lineSpacing, parent.lineSpacing);
     // Single spacing is the default whatever the parent says.
-    ClearIfSame(r.lineSpacing, uint16_t(100));
+    ClearIfSame(r.lineSpacing, kSingleSpacing);
     // The width is written with the sides only, so a width of its own keeps
     // the frame even where the sides and the line are the parent's.
     if (r.frameFlags == parent.frameFlags && r.frameWidth == parent.frameWidth) r.frameFlags = 0;
@@ -102,7 +105,7 @@ void DropInherited(ExportStyle& style, const StyleRecordFields& parent) {
     // As a width keeps the frame, a bullet or a hanging first line of its own
     // keeps the list. Its own bullet and indent are the stored ones: the
     // indent may have been cleared above.
-    if (r.listType == parent.listType && SameListLook(style.stored, parent)) r.listType = 1;
+    if (r.listType == parent.listType && SameListLook(style.stored, parent)) r.listType = kNoList;
     ClearIfSame(r.listParam1, parent.listParam1);
     ClearIfSame(r.listParam3, parent.listParam3);
     ClearIfSame(r.listParam5, parent.listParam5);

@@ -1,3 +1,5 @@
+// The export body: the walk over the style list's records, and the writer of
+// the rules' text.
 #include "export/export_styles.h"
 
 #include <array>
@@ -7,26 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
 #include "cssom/rule.h"
 #include "export/convert_record.h"
 #include "export/drop_inherited.h"
 #include "hostformat/style_record.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 namespace {
 
-// "[NORMAL]" with a-z folded to A-Z and nothing else.
+// "[NORMAL]" in any ASCII letter case, and nothing else.
 bool IsNormalStyleName(const std::u16string& name) {
-    static const char kNormal[] = "[NORMAL]";
-    constexpr size_t kLength = sizeof(kNormal) - 1;
-    if (name.size() != kLength) return false;
-    for (size_t i = 0; i < kLength; ++i) {
-        char16_t unit = name[i];
-        if (unit >= u'a' && unit <= u'z') unit = char16_t(unit - (u'a' - u'A'));
-        if (unit != char16_t(kNormal[i])) return false;
-    }
-    return true;
+    return EqualsIgnoringAsciiCase(std::u16string_view(name), "[NORMAL]");
 }
 
 }  // namespace

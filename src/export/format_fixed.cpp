@@ -1,3 +1,4 @@
+// Fixed-point number texts: lengths as points with up to two decimals.
 #include "export/format_fixed.h"
 
 namespace rv12 {
@@ -52,23 +53,6 @@ std::string LengthText(int32_t twips) {
     char buffer[kFormatFixedBufferSize];
     const size_t length = FormatFixed64(int64_t(twips) * 5, buffer, 100);
     return std::string(buffer, length);
-}
-
-size_t ColorText(uint32_t color, char* buffer) {
-    static const char kHex[] = "0123456789abcdef";
-    buffer[0] = '#';
-    for (int i = 0; i < 3; ++i) {
-        const unsigned byte = (color >> (8 * i)) & 0xFF;
-        buffer[1 + 2 * i] = kHex[byte >> 4];
-        buffer[2 + 2 * i] = kHex[byte & 0xF];
-    }
-    buffer[7] = '\0';
-    return 7;
-}
-
-std::string ColorText(uint32_t color) {
-    char buffer[kColorTextSize];
-    return std::string(buffer, ColorText(color, buffer));
 }
 
 }  // namespace rv12

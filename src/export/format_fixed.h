@@ -1,4 +1,4 @@
-// Number and color texts of the export.
+// Number texts of the export.
 #pragma once
 
 #include <cstddef>
@@ -21,12 +21,5 @@ size_t FormatFixed(int64_t value, char* buffer, int32_t divisor);
 
 // Twips as points: FormatFixed of twips x 5 with divisor 100 (283 gives "14.15").
 std::string LengthText(int32_t twips);
-
-// "#rrggbb" of a 0x00BBGGRR value, lower-case digits; the top byte is ignored.
-std::string ColorText(uint32_t color);
-// Room for "#rrggbb" and its zero byte.
-constexpr size_t kColorTextSize = 8;
-// The same into buffer (kColorTextSize bytes), zero-terminated; returns 7.
-size_t ColorText(uint32_t color, char* buffer);
 
 }  // namespace rv12

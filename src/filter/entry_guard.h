@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "platform/guards.h"
 
 namespace rv12 {

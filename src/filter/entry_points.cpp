@@ -34,11 +34,10 @@ uint16_t RV12_CALL RV_Export(void* doc, void* file, void** outSlot) {
     return RV_Ex_Export(doc, file, outSlot, nullptr, nullptr);
 }
 
-uint16_t RV12_CALL RV_Ex_Import(uintptr_t a1, uintptr_t a2, const void* text, void** slot, uintptr_t a5,
-                                uintptr_t a6) {
+uint16_t RV12_CALL RV_Ex_Import(uintptr_t, uintptr_t, const void* text, void** slot, uintptr_t, uintptr_t) {
     const uint16_t code = rv12::RunGuarded([&] {
-        rv12::ImportJob job(a1, a2, text, slot, a5, a6);
-        job.RunImport();
+        rv12::ImportJob job(text, slot);
+        job.Run();
     });
     // A failed import leaves a null handle wherever the slot can be written,
     // however early the failure came.

@@ -1,10 +1,12 @@
+// One export call: the document checked and locked, the output prepared,
+// the styles converted and written, the result handed over.
 #include "filter/export_job.h"
 
 #include <cstring>
 
 #include "cssom/style_sheet.h"
 #include "export/export_styles.h"
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 
 namespace rv12 {
 

@@ -1,3 +1,5 @@
+// The description record GetFilterInfo fills, and the checks of the
+// caller's buffer.
 #include "filter/filter_info.h"
 
 #include <cstring>
@@ -9,14 +11,12 @@
 namespace rv12 {
 namespace {
 // Offsets in the record.
-constexpr size_t kSize = 0;            // u32
-constexpr size_t kLowestVersion = 4;   // u32
-constexpr size_t kHighestVersion = 8;  // u32
-constexpr size_t kInterfaceA = 12;     // u32, the host's constant 1
-constexpr size_t kInterfaceB = 22;     // u16, the host's constant 15
-constexpr uint32_t kInterfaceAValue = 1;
-constexpr uint16_t kInterfaceBValue = 15;
-constexpr uint32_t kSmallestFill = 4;
+constexpr size_t kSize = RV12_FILTER_INFO_FILLED;                   // u32
+constexpr size_t kLowestVersion = RV12_FILTER_INFO_LOWEST_VERSION;    // u32
+constexpr size_t kHighestVersion = RV12_FILTER_INFO_HIGHEST_VERSION;  // u32
+constexpr size_t kInterface = RV12_FILTER_INFO_INTERFACE;             // u32, the host's constant 1
+constexpr size_t kInterfaceConstant = RV12_FILTER_INFO_INTERFACE_CONSTANT;  // u16, the host's constant 15
+constexpr uint32_t kSmallestFill = RV12_FILTER_INFO_SMALLEST_FILL;
 }  // namespace
 
 std::array<uint8_t, kFilterInfoSize> MakeFilterInfo(uint32_t fillSize) {
@@ -24,8 +24,8 @@ std::array<uint8_t, kFilterInfoSize> MakeFilterInfo(uint32_t fillSize) {
     WriteU32(&info[kSize], fillSize);
     WriteU32(&info[kLowestVersion], kLowestFormatVersion);
     WriteU32(&info[kHighestVersion], kHighestFormatVersion);
-    WriteU32(&info[kInterfaceA], kInterfaceAValue);
-    WriteU16(&info[kInterfaceB], kInterfaceBValue);
+    WriteU32(&info[kInterface], RV12_FILTER_INTERFACE);
+    WriteU16(&info[kInterfaceConstant], RV12_FILTER_INTERFACE_CONSTANT);
     return info;
 }
 

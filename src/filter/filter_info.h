@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rv12_css_formats.h"
+
 namespace rv12 {
 
-constexpr size_t kFilterInfoSize = 56;
+constexpr size_t kFilterInfoSize = RV12_FILTER_INFO_SIZE;
 
 // The whole record, its size field saying fillSize.
 std::array<uint8_t, kFilterInfoSize> MakeFilterInfo(uint32_t fillSize);

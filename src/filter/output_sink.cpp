@@ -1,10 +1,11 @@
+// The export's output: the buffering sink and its file and memory targets.
 #include "filter/output_sink.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "platform/guards.h"
 
 namespace rv12 {

@@ -1,3 +1,5 @@
+// The document block's header, its checks, and the walk over entries or
+// sections to the style list, every step checked against the block's size.
 #include "hostformat/document_block.h"
 
 #include "hostformat/byte_io.h"
@@ -6,31 +8,31 @@ namespace rv12 {
 namespace {
 
 // Header.
-constexpr size_t kFormatVersion = 0;  // u16
-constexpr size_t kSectionCount = 2;   // u16
-constexpr size_t kSectionOffset = 4;  // u32
-constexpr size_t kEntryCount = 8;     // u16
-constexpr size_t kEntryOffset = 10;   // u32
+constexpr size_t kFormatVersion = RV12_DOCUMENT_FORMAT_VERSION;  // u16
+constexpr size_t kSectionCount = RV12_DOCUMENT_SECTION_COUNT;    // u16
+constexpr size_t kSectionOffset = RV12_DOCUMENT_SECTION_OFFSET;  // u32
+constexpr size_t kEntryCount = RV12_DOCUMENT_ENTRY_COUNT;        // u16
+constexpr size_t kEntryOffset = RV12_DOCUMENT_ENTRY_OFFSET;      // u32
 
 // Entry layout: a fixed part, then a variable part of the size stored in it.
-constexpr uint64_t kEntryFixedSize = 36;
-constexpr uint64_t kEntryVariableSize = 22;  // u32
+constexpr uint64_t kEntryFixedSize = RV12_DOCUMENT_ENTRY_FIXED_SIZE;
+constexpr uint64_t kEntryVariableSize = RV12_DOCUMENT_ENTRY_VARIABLE_SIZE;  // u32
 
 // Section layout: n, kind, n name units, a zero unit, L, then L data bytes.
-constexpr uint64_t kSectionNameUnits = 0;  // u16
-constexpr uint64_t kSectionKind = 2;       // u16
-constexpr uint64_t kSectionName = 4;
-constexpr uint64_t kSectionFixedSize = 10;  // everything but the name and the data
-constexpr uint16_t kAcceptedSectionKind = 2;
+constexpr uint64_t kSectionNameUnits = RV12_SECTION_NAME_UNITS;  // u16
+constexpr uint64_t kSectionKind = RV12_SECTION_KIND;             // u16
+constexpr uint64_t kSectionName = RV12_SECTION_NAME;
+constexpr uint64_t kSectionFixedSize = RV12_SECTION_FIXED_SIZE;  // everything but the name and the data
+constexpr uint16_t kAcceptedSectionKind = RV12_SECTION_KIND_ACCEPTED;
 
 // Style list.
-constexpr uint64_t kListSize = 4;        // u32
-constexpr uint64_t kListHeaderPart = 8;  // u16 h; the header part starts here
-constexpr uint64_t kListFirstTable = 36;   // u16 a
-constexpr uint64_t kListSecondTable = 38;  // u16 b
-constexpr uint64_t kListStyleCount = 40;   // u16
-constexpr uint64_t kListFieldsEnd = 42;
-constexpr uint32_t kLargestEmptyList = 48;
+constexpr uint64_t kListSize = RV12_STYLE_LIST_SIZE;               // u32
+constexpr uint64_t kListHeaderPart = RV12_STYLE_LIST_HEADER_PART;  // u16 h; the header part starts here
+constexpr uint64_t kListFirstTable = RV12_STYLE_LIST_FIRST_TABLE;    // u16 a
+constexpr uint64_t kListSecondTable = RV12_STYLE_LIST_SECOND_TABLE;  // u16 b
+constexpr uint64_t kListStyleCount = RV12_STYLE_LIST_STYLE_COUNT;    // u16
+constexpr uint64_t kListFieldsEnd = RV12_STYLE_LIST_FIELDS_END;
+constexpr uint32_t kLargestEmptyList = RV12_STYLE_LIST_LARGEST_EMPTY;
 
 // Positions are 64-bit so that no sum of host values can wrap, even where
 // size_t is 32 bits; every read is checked against the block's size.

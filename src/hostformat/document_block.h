@@ -6,13 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
+#include "rv12_css_formats.h"
 
 namespace rv12 {
 
-constexpr size_t kDocumentHeaderSize = 14;
-constexpr uint16_t kLowestFormatVersion = 900;
-constexpr uint16_t kHighestFormatVersion = 1201;
+constexpr size_t kDocumentHeaderSize = RV12_DOCUMENT_HEADER_SIZE;
+constexpr uint16_t kLowestFormatVersion = RV12_LOWEST_FORMAT_VERSION;
+constexpr uint16_t kHighestFormatVersion = RV12_HIGHEST_FORMAT_VERSION;
 
 struct DocumentHeader {
     uint16_t formatVersion = 0;

@@ -1,6 +1,8 @@
+// The fixed part of a style record read and written field by field, the walk
+// over a sequence of records and their names.
 #include "hostformat/style_record.h"
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "hostformat/byte_io.h"
 
 namespace rv12 {
@@ -127,27 +129,6 @@ void ReadRecordName(const RecordSpan& record, std::u16string& name) {
     while (length < unitCount && ReadU16(units + 2 * length) != 0) ++length;
     name.resize(length);
     for (size_t i = 0; i < length; ++i) name[i] = char16_t(ReadU16(units + 2 * i));
-}
-
-AttributeEntrySequence::AttributeEntrySequence(const RecordSpan& record)
-    : next_(record.data + kFixedSize + record.nameSize),
-      bytesLeft_(record.size >= kFixedSize + record.nameSize ? record.size - kFixedSize - record.nameSize
-                                                              : 0) {}
-
-bool AttributeEntrySequence::Next(AttributeEntryView& entry) {
-    if (bytesLeft_ == 0) return false;
-    if (bytesLeft_ < kEntryHeaderSize) Fail(FilterResult::InvalidInput);
-    const uint32_t size = ReadU32(next_);
-    if (size < kEntryHeaderSize || size > bytesLeft_) Fail(FilterResult::InvalidInput);
-    entry.data = next_;
-    entry.size = size;
-    entry.id = ReadU32(next_ + 4);
-    entry.value = ReadU32(next_ + 8);
-    entry.unit = ReadU32(next_ + 12);
-    entry.reserved = ReadU32(next_ + 16);
-    next_ += size;
-    bytesLeft_ -= size;
-    return true;
 }
 
 }  // namespace rv12

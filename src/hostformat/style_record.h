@@ -8,91 +8,112 @@
 #include <string>
 #include <vector>
 
+#include "rv12_css_formats.h"
+
 namespace rv12::record {
 
-// Offsets of the fixed part.
-constexpr size_t kRecordSize = 0;       // u32
-constexpr size_t kStyleType = 4;        // u16: 1 paragraph, 2 character
-constexpr size_t kParentIndex = 8;      // i16, 1-based
-constexpr size_t kFontHeight = 10;      // i16, negative twips
-constexpr size_t kFontWeight = 18;      // u16
-constexpr size_t kItalic = 20;          // u8
-constexpr size_t kUnderline = 21;       // u8
-constexpr size_t kStrikeOut = 22;       // u8
-constexpr size_t kFaceName = 28;        // 32 bytes ANSI
-constexpr size_t kFaceNameBytes = 32;
-constexpr size_t kFaceNameWide = 76;    // 32 UTF-16 units
-constexpr size_t kFaceNameWideUnits = 32;
-constexpr size_t kTextColor = 142;      // u32
-constexpr size_t kBackColor = 146;      // u32
-constexpr size_t kParaAlign = 150;      // u16
-constexpr size_t kLeftIndent = 152;     // i16
-constexpr size_t kRightIndent = 154;    // i16
-constexpr size_t kFirstLineIndent = 156;  // i16
-constexpr size_t kSpaceBefore = 158;    // i16
-constexpr size_t kSpaceAfter = 160;     // i16
-constexpr size_t kLineSpacing = 162;    // u16
-constexpr size_t kFrameFlags = 164;     // u16
-constexpr size_t kFrameWidth = 166;     // u16
-constexpr size_t kFramePadding = 168;   // u16
-constexpr size_t kListType = 212;       // u16
-constexpr size_t kListParam1 = 214;     // u16
-constexpr size_t kListParam2 = 216;     // u8
-constexpr size_t kListParam3 = 217;     // u16 (odd offset)
-constexpr size_t kListParam4 = 219;     // u16 (odd offset)
-constexpr size_t kListParam5 = 221;     // u16 (odd offset)
-constexpr size_t kListParam6 = 223;     // u16 (odd offset)
-constexpr size_t kBulletChar = 225;     // u8
-constexpr size_t kListParam7 = 226;     // u16
-constexpr size_t kNameSize = 246;       // u16, bytes incl. zero unit
-constexpr size_t kCharFlags = 248;      // u32
-constexpr size_t kParaFlags = 252;      // u32
-constexpr size_t kFixedSize = 274;      // the name starts here
+// Offsets of the fixed part (the public header's, under shorter names).
+constexpr size_t kRecordSize = RV12_RECORD_RECORD_SIZE;           // u32
+constexpr size_t kStyleType = RV12_RECORD_STYLE_TYPE;             // u16
+constexpr size_t kParentIndex = RV12_RECORD_PARENT_INDEX;         // i16, 1-based
+constexpr size_t kFontHeight = RV12_RECORD_FONT_HEIGHT;           // i16, negative twips
+constexpr size_t kFontWeight = RV12_RECORD_FONT_WEIGHT;           // u16
+constexpr size_t kItalic = RV12_RECORD_ITALIC;                    // u8
+constexpr size_t kUnderline = RV12_RECORD_UNDERLINE;              // u8
+constexpr size_t kStrikeOut = RV12_RECORD_STRIKE_OUT;             // u8
+constexpr size_t kFaceName = RV12_RECORD_FACE_NAME;               // ANSI bytes
+constexpr size_t kFaceNameBytes = RV12_RECORD_FACE_NAME_BYTES;
+constexpr size_t kFaceNameWide = RV12_RECORD_FACE_NAME_WIDE;      // UTF-16 units
+constexpr size_t kFaceNameWideUnits = RV12_RECORD_FACE_NAME_WIDE_UNITS;
+constexpr size_t kTextColor = RV12_RECORD_TEXT_COLOR;             // u32
+constexpr size_t kBackColor = RV12_RECORD_BACK_COLOR;             // u32
+constexpr size_t kParaAlign = RV12_RECORD_PARA_ALIGN;             // u16
+constexpr size_t kLeftIndent = RV12_RECORD_LEFT_INDENT;           // i16
+constexpr size_t kRightIndent = RV12_RECORD_RIGHT_INDENT;         // i16
+constexpr size_t kFirstLineIndent = RV12_RECORD_FIRST_LINE_INDENT;  // i16
+constexpr size_t kSpaceBefore = RV12_RECORD_SPACE_BEFORE;         // i16
+constexpr size_t kSpaceAfter = RV12_RECORD_SPACE_AFTER;           // i16
+constexpr size_t kLineSpacing = RV12_RECORD_LINE_SPACING;         // u16
+constexpr size_t kFrameFlags = RV12_RECORD_FRAME_FLAGS;           // u16
+constexpr size_t kFrameWidth = RV12_RECORD_FRAME_WIDTH;           // u16
+constexpr size_t kFramePadding = RV12_RECORD_FRAME_PADDING;       // u16
+constexpr size_t kListType = RV12_RECORD_LIST_TYPE;               // u16
+constexpr size_t kListParam1 = RV12_RECORD_LIST_PARAM1;           // u16
+constexpr size_t kListParam2 = RV12_RECORD_LIST_PARAM2;           // u8
+constexpr size_t kListParam3 = RV12_RECORD_LIST_PARAM3;           // u16 (odd offset)
+constexpr size_t kListParam4 = RV12_RECORD_LIST_PARAM4;           // u16 (odd offset)
+constexpr size_t kListParam5 = RV12_RECORD_LIST_PARAM5;           // u16 (odd offset)
+constexpr size_t kListParam6 = RV12_RECORD_LIST_PARAM6;           // u16 (odd offset)
+constexpr size_t kBulletChar = RV12_RECORD_BULLET_CHAR;           // u8
+constexpr size_t kListParam7 = RV12_RECORD_LIST_PARAM7;           // u16
+constexpr size_t kNameSize = RV12_RECORD_NAME_SIZE;               // u16, bytes incl. zero unit
+constexpr size_t kCharFlags = RV12_RECORD_CHAR_FLAGS;             // u32
+constexpr size_t kParaFlags = RV12_RECORD_PARA_FLAGS;             // u32
+constexpr size_t kFixedSize = RV12_RECORD_FIXED_SIZE;             // the name starts here
+// nameSize is 16 bits and counts the zero unit too.
+constexpr size_t kMaxNameUnits = RV12_RECORD_NAME_MAX_UNITS;
 
 // Characters CSS cannot carry in a style name here. The export refuses a
 // style whose name holds one; the import makes no style of a selector that
 // holds one, since such texts come from at-rule preludes, stray braces and
 // escapes and a document holding them could never be exported again.
-constexpr char kNameCharactersCssCannotCarry[] = "#{}/@\\";
+constexpr char kNameCharactersCssCannotCarry[] = RV12_NAME_CHARACTERS_REFUSED;
 
-constexpr uint16_t kParagraphStyle = 1;
-constexpr uint16_t kCharacterStyle = 2;
+constexpr uint16_t kParagraphStyle = RV12_STYLE_PARAGRAPH;
+constexpr uint16_t kCharacterStyle = RV12_STYLE_CHARACTER;
 
 // Markers.
-constexpr uint32_t kAutoTextColor = 0x40000000;
-constexpr uint32_t kNoBackground = 0x80000000;
-constexpr uint32_t kWindowBackground = 0x40000000;
-constexpr uint32_t kWindowBackgroundAlt = 0x50000000;
+constexpr uint32_t kAutoTextColor = RV12_TEXT_COLOR_AUTOMATIC;
+constexpr uint32_t kNoBackground = RV12_BACK_COLOR_NONE;
+constexpr uint32_t kWindowBackground = RV12_BACK_COLOR_WINDOW;
+constexpr uint32_t kWindowBackgroundAlt = RV12_BACK_COLOR_WINDOW_ALT;
 
 // charFlags bits.
 namespace cf {
-constexpr uint32_t FaceName = 0x1, FontHeight = 0x2, FontWeight = 0x4, Italic = 0x8,
-                   Underline = 0x10, StrikeOut = 0x20, TextColor = 0x80, BackColor = 0x100;
+constexpr uint32_t FaceName = RV12_CF_FACE_NAME, FontHeight = RV12_CF_FONT_HEIGHT,
+                   FontWeight = RV12_CF_FONT_WEIGHT, Italic = RV12_CF_ITALIC, Underline = RV12_CF_UNDERLINE,
+                   StrikeOut = RV12_CF_STRIKE_OUT, TextColor = RV12_CF_TEXT_COLOR, BackColor = RV12_CF_BACK_COLOR;
 }
 // paraFlags bits.
 namespace pf {
-constexpr uint32_t ParaAlign = 0x1, LeftIndent = 0x2, RightIndent = 0x4, FirstLineIndent = 0x8,
-                   SpaceBefore = 0x10, SpaceAfter = 0x20, LineSpacing = 0x40, FrameFlags = 0x80,
-                   FrameWidth = 0x100, FramePadding = 0x200, ListType = 0x800,
-                   ListParam1 = 0x1000, ListParam6 = 0x8000, BulletChar = 0x10000,
-                   ListParam7 = 0x20000, ListParam2 = 0x40000, ListParam4 = 0x80000;
+constexpr uint32_t ParaAlign = RV12_PF_PARA_ALIGN, LeftIndent = RV12_PF_LEFT_INDENT,
+                   RightIndent = RV12_PF_RIGHT_INDENT, FirstLineIndent = RV12_PF_FIRST_LINE_INDENT,
+                   SpaceBefore = RV12_PF_SPACE_BEFORE, SpaceAfter = RV12_PF_SPACE_AFTER,
+                   LineSpacing = RV12_PF_LINE_SPACING, FrameFlags = RV12_PF_FRAME_FLAGS,
+                   FrameWidth = RV12_PF_FRAME_WIDTH, FramePadding = RV12_PF_FRAME_PADDING,
+                   ListType = RV12_PF_LIST_TYPE, ListParam1 = RV12_PF_LIST_PARAM1,
+                   ListParam6 = RV12_PF_LIST_PARAM6, BulletChar = RV12_PF_BULLET_CHAR,
+                   ListParam7 = RV12_PF_LIST_PARAM7, ListParam2 = RV12_PF_LIST_PARAM2,
+                   ListParam4 = RV12_PF_LIST_PARAM4;
 }
 
+// fontWeight.
+constexpr uint16_t kWeightBold = RV12_WEIGHT_BOLD, kWeightNormal = RV12_WEIGHT_NORMAL;
 // paraAlign.
-constexpr uint16_t kAlignMask = 0xC000, kAlignRight = 0x4000, kAlignCenter = 0x8000,
-                   kAlignJustify = 0xC000, kKeepLinesTogether = 0x0001;
-// lineSpacing bit 15: exact twips in bits 0..14.
-constexpr uint16_t kExactSpacing = 0x8000;
+constexpr uint16_t kAlignMask = RV12_ALIGN_MASK, kAlignRight = RV12_ALIGN_RIGHT, kAlignCenter = RV12_ALIGN_CENTER,
+                   kAlignJustify = RV12_ALIGN_JUSTIFY, kKeepLinesTogether = RV12_ALIGN_KEEP_LINES_TOGETHER;
+// lineSpacing bit 15: exact twips in bits 0..14; otherwise percent.
+constexpr uint16_t kExactSpacing = RV12_LINE_SPACING_EXACTLY;
+constexpr uint16_t kSpacingAmount = RV12_LINE_SPACING_AMOUNT;
+constexpr uint16_t kSingleSpacing = RV12_LINE_SPACING_SINGLE;
 // frameFlags.
-constexpr uint16_t kFrameLeft = 0x1, kFrameRight = 0x2, kFrameTop = 0x4, kFrameBottom = 0x8,
-                   kFrameSingle = 0x20, kFrameDouble = 0x40;
-
-// AttributeEntry: size, id, value, unit, reserved (u32 each), then an i32
-// payload (size 24) or a 32-byte TablePayload (size 52).
-constexpr size_t kEntryHeaderSize = 20;
-constexpr size_t kEntryWithPayloadSize = 24;
-constexpr size_t kEntryWithTableSize = 52;
-constexpr size_t kTablePayloadSize = 32;
+constexpr uint16_t kFrameLeft = RV12_FRAME_LEFT, kFrameRight = RV12_FRAME_RIGHT, kFrameTop = RV12_FRAME_TOP,
+                   kFrameBottom = RV12_FRAME_BOTTOM, kFrameSingle = RV12_FRAME_SINGLE,
+                   kFrameDouble = RV12_FRAME_DOUBLE;
+// listType.
+constexpr uint16_t kNoList = RV12_LIST_NONE, kBullets = RV12_LIST_BULLETS, kDecimal = RV12_LIST_DECIMAL,
+                   kLowerAlpha = RV12_LIST_LOWER_ALPHA, kUpperAlpha = RV12_LIST_UPPER_ALPHA,
+                   kUpperRoman = RV12_LIST_UPPER_ROMAN, kLowerRoman = RV12_LIST_LOWER_ROMAN;
+// bulletChar.
+constexpr uint8_t kBulletDisc = RV12_BULLET_DISC, kBulletCircle = RV12_BULLET_CIRCLE,
+                  kBulletSquare = RV12_BULLET_SQUARE;
+// The list parameters the import writes.
+constexpr uint16_t kListParam1Numbered = RV12_IMPORT_LIST_PARAM1_NUMBERED;
+constexpr uint8_t kListParam2Listed = RV12_IMPORT_LIST_PARAM2;
+constexpr uint16_t kListParam4Numbered = RV12_IMPORT_LIST_PARAM4_NUMBERED;
+constexpr uint16_t kListParam6Bullets = RV12_IMPORT_LIST_PARAM6_BULLETS;
+constexpr uint16_t kListParam6Numbered = RV12_IMPORT_LIST_PARAM6_NUMBERED;
+constexpr uint16_t kListParam7Bullets = RV12_IMPORT_LIST_PARAM7_BULLETS;
 
 }  // namespace rv12::record
 
@@ -174,29 +195,5 @@ std::vector<RecordSpan> IndexRecords(const uint8_t* records, size_t bytes, uint3
 std::u16string ReadRecordName(const RecordSpan& record);
 // The same into name, whose room is reused.
 void ReadRecordName(const RecordSpan& record, std::u16string& name);
-
-// One AttributeEntry: its size bytes from data and the five header fields;
-// a payload, when there is one, follows the header.
-struct AttributeEntryView {
-    const uint8_t* data = nullptr;
-    uint32_t size = 0;
-    uint32_t id = 0;
-    uint32_t value = 0;
-    uint32_t unit = 0;
-    uint32_t reserved = 0;
-};
-
-// Steps over the attribute entries between the name and the record's end.
-// An entry shorter than its 20-byte header or reaching past the record
-// throws FilterError{InvalidInput}.
-class AttributeEntrySequence {
-public:
-    explicit AttributeEntrySequence(const RecordSpan& record);
-    bool Next(AttributeEntryView& entry);
-
-private:
-    const uint8_t* next_;
-    size_t bytesLeft_;
-};
 
 }  // namespace rv12

@@ -1,5 +1,5 @@
-// Frame, spacing, size and table converters.
-#include "hostformat/byte_io.h"
+// The record converter's frame, spacing, size and table converters.
+#include "hostformat/attribute_entry.h"
 #include "hostformat/style_record.h"
 #include "import/box_sides.h"
 #include "import/record_converter.h"
@@ -10,14 +10,8 @@ namespace rv12 {
 
 namespace {
 
-constexpr uint32_t kAllMarginsId = 3;
-constexpr uint32_t kMarginIds[kSideCount] = {4, 5, 6, 7};  // left, top, right, bottom
-constexpr uint32_t kWidthId = 9;
-constexpr uint32_t kPositionId = 13;
-constexpr uint32_t kTopId = 14, kLeftId = 15, kRightId = 16, kBottomId = 17;
-constexpr uint32_t kHeightId = 18;
-constexpr uint32_t kFloatId = 19;
-constexpr uint32_t kTwipsPayload = 4, kNumberPayload = 5;
+constexpr uint32_t kMarginIds[kSideCount] = {entry::kMarginLeft, entry::kMarginTop, entry::kMarginRight,
+                                             entry::kMarginBottom};
 
 // Record fields of the margins, in side order.
 constexpr size_t kMarginField[kSideCount] = {record::kLeftIndent, record::kSpaceBefore,
@@ -35,23 +29,16 @@ constexpr PropertyId kPadding[kSideCount] = {prop::PaddingLeft, prop::PaddingTop
 constexpr PropertyId kMargin[kSideCount] = {prop::MarginLeft, prop::MarginTop, prop::MarginRight,
                                             prop::MarginBottom};
 
-// TablePayload layout.
-constexpr size_t kPayloadBorders = 0, kPayloadPaddings = 8, kPayloadBackground = 16,
-                 kPayloadVerticalAlign = 20, kPayloadFlags = 28;
-constexpr int16_t kDefaultSidePadding = 30;
-constexpr uint32_t kBorderGivenFlag = 0x1, kPaddingGivenFlag = 0x10, kBackgroundNoColorFlag = 0x100,
-                   kTableFlagAlways = 0x200;
-
 }  // namespace
 
 RecordConverter::SizePayload RecordConverter::SizeOf(PropertyId id, bool emAllowed) const {
     SizePayload size;
     const LengthValue length = ParseLength(ValueOf(id));
     if (IsAbsoluteUnit(length.unit)) {
-        size.value = kTwipsPayload;
+        size.value = entry::kTwips;
         size.payload = ToInt32(id, ToTwips(length.number, length.unit));
     } else if (length.unit == LengthUnit::Percent || (emAllowed && length.unit == LengthUnit::Em)) {
-        size.value = kNumberPayload;
+        size.value = entry::kNumber;
         size.payload = TruncateToInt32(length.number);
     } else {
         Note(id, ValueNote::UnitNotTaken);
@@ -106,10 +93,10 @@ void RecordConverter::ConvertParagraphFrame() {
 }
 
 void RecordConverter::ConvertTable() {
-    uint8_t payload[record::kTablePayloadSize] = {};
-    uint32_t flags = kTableFlagAlways;
-    WriteU16(payload + kPayloadPaddings + 2 * kLeft, uint16_t(kDefaultSidePadding));
-    WriteU16(payload + kPayloadPaddings + 2 * kRight, uint16_t(kDefaultSidePadding));
+    TablePayload payload;
+    payload.flags = table::kAlways;
+    payload.padding[kLeft] = table::kDefaultSidePadding;
+    payload.padding[kRight] = table::kDefaultSidePadding;
 
     const FrameResult frame = ReadFrame(MatchingDeclarations());
     if (observer_ != nullptr) {
@@ -119,8 +106,8 @@ void RecordConverter::ConvertTable() {
     if (frame.found) {
         for (int side = 0; side < kSideCount; ++side) {
             if (frame.sideWidth[side] <= 0) continue;
-            WriteU16(payload + kPayloadBorders + 2 * side, ToUInt16(kBorderWidth[side], frame.sideWidth[side]));
-            flags |= kBorderGivenFlag << side;
+            payload.borderWidth[side] = ToUInt16(kBorderWidth[side], frame.sideWidth[side]);
+            payload.flags |= table::kBorderGiven << side;
         }
     }
 
@@ -130,19 +117,17 @@ void RecordConverter::ConvertTable() {
         color = ParseColor(std::string_view(background));
         if (color == kNoColor) {
             color = ColorValue(record::kWindowBackgroundAlt);
-            flags |= kBackgroundNoColorFlag;
+            payload.flags |= table::kBackgroundNotAColor;
             Note(prop::BackgroundColor, ValueNote::NotAColor);
         }
     }
-    WriteU32(payload + kPayloadBackground, uint32_t(color));
+    payload.background = uint32_t(color);
 
-    uint32_t verticalAlign = 0;
     switch (KeywordOf(prop::VerticalAlign)) {
-        case kw::Middle: verticalAlign = 1; break;
-        case kw::Bottom: verticalAlign = 2; break;
-        default: break;
+        case kw::Middle: payload.verticalAlign = table::kAlignMiddle; break;
+        case kw::Bottom: payload.verticalAlign = table::kAlignBottom; break;
+        default: payload.verticalAlign = table::kAlignDefault; break;
     }
-    WriteU32(payload + kPayloadVerticalAlign, verticalAlign);
 
     const PaddingResult padding = ReadPadding(MatchingDeclarations());
     Read({prop::PaddingLeft, prop::PaddingTop, prop::PaddingRight, prop::PaddingBottom});
@@ -151,12 +136,13 @@ void RecordConverter::ConvertTable() {
             NoteUnusable(kPadding[side]);
             continue;
         }
-        WriteU16(payload + kPayloadPaddings + 2 * side, ToUInt16(kPadding[side], padding.side[side]));
-        flags |= kPaddingGivenFlag << side;
+        payload.padding[side] = ToUInt16(kPadding[side], padding.side[side]);
+        payload.flags |= table::kPaddingGiven << side;
     }
 
-    WriteU32(payload + kPayloadFlags, flags);
-    buffer_.AppendToRecord(payload, sizeof payload);
+    uint8_t bytes[table::kPayloadSize];
+    WriteTablePayload(payload, bytes);
+    buffer_.AppendToRecord(bytes, sizeof bytes);
 
     ConvertBoxSizes();
 }
@@ -174,12 +160,12 @@ void RecordConverter::ConvertMargins() {
         if (allEqual) {
             for (int other = side + 1; other < kSideCount; ++other) twips[other] = twips[side];
             if (table_ && twips[side] >= 0) {
-                AppendEntryWithPayload(kAllMarginsId, kTwipsPayload, ClampToInt32(twips[side]));
+                AppendEntryWithPayload(entry::kAllMargins, entry::kTwips, ClampToInt32(twips[side]));
             }
             break;
         }
         if (twips[side] >= 0) {
-            AppendEntryWithPayload(kMarginIds[side], kTwipsPayload, ClampToInt32(twips[side]));
+            AppendEntryWithPayload(kMarginIds[side], entry::kTwips, ClampToInt32(twips[side]));
         }
     }
 
@@ -197,27 +183,27 @@ void RecordConverter::ConvertWidth() {
     const std::string& text = ValueOf(prop::Width);
     if (text.empty()) return;
     const SizePayload size = SizeOf(prop::Width, true);
-    if (size.usable) AppendEntryWithPayload(kWidthId, size.value, size.payload);
+    if (size.usable) AppendEntryWithPayload(entry::kWidth, size.value, size.payload);
 }
 
 void RecordConverter::ConvertHeight() {
     const std::string& text = ValueOf(prop::Height);
     if (text.empty() || text == "auto") return;
     const SizePayload size = SizeOf(prop::Height, false);
-    if (size.usable) AppendEntryWithPayload(kHeightId, size.value, size.payload);
+    if (size.usable) AppendEntryWithPayload(entry::kHeight, size.value, size.payload);
 }
 
 void RecordConverter::ConvertPosition() {
     if (ValueOf(prop::Position).empty()) return;
-    uint32_t code = 0;
+    uint32_t position = 0;
     switch (KeywordOf(prop::Position)) {
-        case kw::Static: code = 28; break;
-        case kw::Relative: code = 29; break;
-        case kw::Absolute: code = 30; break;
-        case kw::Fixed: code = 31; break;
+        case kw::Static: position = code::kPositionStatic; break;
+        case kw::Relative: position = code::kPositionRelative; break;
+        case kw::Absolute: position = code::kPositionAbsolute; break;
+        case kw::Fixed: position = code::kPositionFixed; break;
         default: Note(prop::Position, ValueNote::NotAKeyword); return;
     }
-    AppendEntry(kPositionId, code);
+    AppendEntry(entry::kPosition, position);
 }
 
 void RecordConverter::ConvertOffsets() {
@@ -226,7 +212,8 @@ void RecordConverter::ConvertOffsets() {
         uint32_t id;
     };
     static constexpr Offset kOffsets[] = {
-        {prop::Top, kTopId}, {prop::Right, kRightId}, {prop::Bottom, kBottomId}, {prop::Left, kLeftId}};
+        {prop::Top, entry::kTop}, {prop::Right, entry::kRight}, {prop::Bottom, entry::kBottom},
+        {prop::Left, entry::kLeft}};
     for (const Offset& offset : kOffsets) {
         const std::string& text = ValueOf(offset.property);
         // "auto" is what no offset gives.
@@ -238,8 +225,8 @@ void RecordConverter::ConvertOffsets() {
 
 void RecordConverter::ConvertFloat() {
     switch (KeywordOf(prop::Float)) {
-        case kw::Left: AppendEntry(kFloatId, 34); break;
-        case kw::Right: AppendEntry(kFloatId, 33); break;
+        case kw::Left: AppendEntry(entry::kFloat, code::kFloatLeft); break;
+        case kw::Right: AppendEntry(entry::kFloat, code::kFloatRight); break;
         // "none" is what no float gives.
         case kw::None: break;
         default:

@@ -1,8 +1,10 @@
+// The box properties of a name read side by side from its declarations.
 #include "import/box_sides.h"
 
 #include <algorithm>
 
-#include "parser/keywords.h"
+#include "hostformat/style_record.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 
@@ -67,7 +69,8 @@ int LineKindOf(const std::string& value) {
 }
 
 // frameFlags bit of each side, in side order.
-constexpr uint16_t kSideFrameBit[kSideCount] = {0x1, 0x4, 0x2, 0x8};
+constexpr uint16_t kSideFrameBit[kSideCount] = {record::kFrameLeft, record::kFrameTop, record::kFrameRight,
+                                                record::kFrameBottom};
 
 }  // namespace
 
@@ -116,7 +119,7 @@ FrameResult ReadFrame(const DeclarationList& declarations) {
             frame.found = true;
         }
     }
-    if (frame.found) frame.sidesMask |= running == kDoubleLine ? 0x40 : 0x20;
+    if (frame.found) frame.sidesMask |= running == kDoubleLine ? record::kFrameDouble : record::kFrameSingle;
     return frame;
 }
 

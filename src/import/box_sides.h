@@ -4,13 +4,11 @@
 
 #include <cstdint>
 
+#include "base/side.h"
 #include "cssom/rule.h"
 #include "units/length.h"
 
 namespace rv12 {
-
-// Sides in this order everywhere: left, top, right, bottom.
-enum Side : int { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3, kSideCount = 4 };
 
 // Line kinds of a frame side.
 constexpr int kNoStyleGiven = 0, kNoLine = 2, kSingleLine = 6, kDoubleLine = 7;

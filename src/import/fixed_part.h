@@ -1,4 +1,4 @@
-// The 274-byte fixed part of the record being made. Fields are written
+// The fixed part of the record being made (record::kFixedSize bytes). Fields are written
 // little-endian at their offsets, never through a struct.
 #pragma once
 

@@ -1,17 +1,18 @@
+// One import call: the result slot checked, the text normalised, parsed
+// and converted, the block handed over.
 #include "import/import_job.h"
 
 #include <cstring>
 
 #include "cssom/style_sheet.h"
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "import/style_block_builder.h"
 #include "parser/css_parser.h"
 #include "platform/platform.h"
 
 namespace rv12 {
 
-ImportJob::ImportJob(uintptr_t a1, uintptr_t a2, const void* text, void** slot, uintptr_t a5, uintptr_t a6)
-    : a1_(a1), a2_(a2), text_(text), slot_(slot), a5_(a5), a6_(a6) {}
+ImportJob::ImportJob(const void* text, void** slot) : text_(text), slot_(slot) {}
 
 ImportJob::~ImportJob() = default;
 
@@ -28,7 +29,7 @@ void ImportJob::PrepareInput() {
     input_.Normalise(text_);
 }
 
-void ImportJob::RunImport() {
+void ImportJob::Run() {
     PrepareInput();
     sheet_.reset(new StyleSheet);
     CssParser parser;

@@ -13,24 +13,23 @@ class StyleBlockBuilder;
 
 class ImportJob {
 public:
-    ImportJob(uintptr_t a1, uintptr_t a2, const void* text, void** slot, uintptr_t a5, uintptr_t a6);
+    // The two arguments of RV_Ex_Import that the import uses; the host's
+    // four others carry nothing for it.
+    ImportJob(const void* text, void** slot);
     ~ImportJob();
     ImportJob(const ImportJob&) = delete;
     ImportJob& operator=(const ImportJob&) = delete;
 
     // Throws FilterError with the failure code; on success the slot holds the block.
-    void RunImport();
+    void Run();
 
 private:
     // Checks and clears the result slot, then normalises the text.
     void PrepareInput();
     void StoreHandle(void* handle);
 
-    // The host's arguments; only the text and the slot are used.
-    uintptr_t a1_, a2_;
     const void* text_;
     void** slot_;
-    uintptr_t a5_, a6_;
 
     ImportText input_;
     std::unique_ptr<StyleSheet> sheet_;

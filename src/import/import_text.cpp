@@ -1,9 +1,10 @@
+// The import's input text: probed, and UTF-16 converted to the ANSI code page.
 #include "import/import_text.h"
 
 #include <climits>
 #include <cstdint>
 
-#include "filter/filter_result.h"
+#include "base/filter_result.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
 

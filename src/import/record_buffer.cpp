@@ -1,3 +1,4 @@
+// The buffer in which records are made before they move into the block.
 #include "import/record_buffer.h"
 
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "import/style_block.h"
+#include "hostformat/style_block_writer.h"
 
 namespace rv12 {
 

@@ -14,7 +14,7 @@
 #include "import/fixed_part.h"
 #include "import/import_observer.h"
 #include "import/record_buffer.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 

@@ -1,3 +1,5 @@
+// One record per distinct selector name: the name made, the record begun,
+// converted and completed.
 #include "import/style_block_builder.h"
 
 #include "hostformat/byte_io.h"

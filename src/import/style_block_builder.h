@@ -13,7 +13,7 @@
 #include "import/import_observer.h"
 #include "import/record_buffer.h"
 #include "import/record_converter.h"
-#include "import/style_block.h"
+#include "hostformat/style_block_writer.h"
 #include "platform/platform.h"
 
 namespace rv12 {

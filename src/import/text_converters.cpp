@@ -1,8 +1,10 @@
-// Paragraph, list, character and page-break converters.
+// The record converter's paragraph, list, character and page-break converters.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "base/ascii.h"
+#include "hostformat/attribute_entry.h"
 #include "hostformat/style_record.h"
 #include "import/record_converter.h"
 #include "platform/code_page.h"
@@ -14,29 +16,7 @@ namespace rv12 {
 
 namespace {
 
-constexpr uint32_t kRelativeFontSizeId = 2;
-constexpr uint32_t kWhiteSpaceId = 8;
-constexpr uint32_t kRelativeTextIndentId = 12;
-constexpr uint32_t kPageBreakAfterId = 20;
-constexpr uint32_t kPageBreakBeforeId = 21;
-constexpr uint32_t kNumberPayload = 5;
-
 constexpr int16_t kHangingIndent = 360;
-constexpr uint16_t kFontWeightBold = 700, kFontWeightNormal = 400;
-
-bool EqualsIgnoringAsciiCase(const std::string& text, const char* lowered) {
-    const size_t length = std::strlen(lowered);
-    if (text.size() != length) return false;
-    for (size_t i = 0; i < length; ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != lowered[i]) return false;
-    }
-    return true;
-}
-
-// Bits 0 to 14 of the line spacing hold the amount; bit 15 tells its kind.
-constexpr int64_t kLargestSpacingAmount = 0x7FFF;
 
 int64_t Negated(int64_t value) {
     return value == INT64_MIN ? INT64_MAX : -value;
@@ -45,11 +25,11 @@ int64_t Negated(int64_t value) {
 // Code of a page-break keyword, 0 for any other value.
 uint32_t BreakCode(ValueId keyword) {
     switch (keyword) {
-        case kw::Left: return 34;
-        case kw::Right: return 33;
-        case kw::Always: return 35;
-        case kw::Avoid: return 36;
-        case kw::Auto: return 37;
+        case kw::Left: return code::kBreakLeft;
+        case kw::Right: return code::kBreakRight;
+        case kw::Always: return code::kBreakAlways;
+        case kw::Avoid: return code::kBreakAvoid;
+        case kw::Auto: return code::kBreakAuto;
         default: return 0;
     }
 }
@@ -93,8 +73,9 @@ void RecordConverter::ConvertLineSpacing() {
     if (text.empty()) return;
     uint16_t spacing = 0;
     if (EqualsIgnoringAsciiCase(text, "normal")) {
-        spacing = 100;
+        spacing = record::kSingleSpacing;
     } else {
+        // Bits 0 to 14 hold the amount; bit 15 tells its kind.
         const LengthValue length = ParseLength(text);
         int64_t amount = 0;
         if (IsAbsoluteUnit(length.unit)) {
@@ -111,9 +92,9 @@ void RecordConverter::ConvertLineSpacing() {
         if (amount < 0) {
             Note(prop::LineHeight, ValueNote::Negative);
             amount = 0;
-        } else if (amount > kLargestSpacingAmount) {
+        } else if (amount > record::kSpacingAmount) {
             Note(prop::LineHeight, ValueNote::Limited);
-            amount = kLargestSpacingAmount;
+            amount = record::kSpacingAmount;
         }
         spacing |= uint16_t(amount);
     }
@@ -129,26 +110,26 @@ void RecordConverter::ConvertTextIndent() {
         fixed_.SetI16(record::kFirstLineIndent, ToInt16(prop::TextIndent, ToTwips(length.number, length.unit)));
         fixed_.AddParaFlags(record::pf::FirstLineIndent);
     } else if (length.unit == LengthUnit::Em) {
-        AppendEntryWithPayload(kRelativeTextIndentId, kNumberPayload,
+        AppendEntryWithPayload(entry::kRelativeTextIndent, entry::kNumber,
                                TruncateToInt32(length.number * 100));
     } else if (length.unit == LengthUnit::Percent) {
-        AppendEntryWithPayload(kRelativeTextIndentId, kNumberPayload, TruncateToInt32(length.number));
+        AppendEntryWithPayload(entry::kRelativeTextIndent, entry::kNumber, TruncateToInt32(length.number));
     } else {
         Note(prop::TextIndent, ValueNote::UnitNotTaken);
     }
 }
 
 void RecordConverter::ConvertWhiteSpace() {
-    uint32_t code = 0;
+    uint32_t whiteSpace = 0;
     switch (KeywordOf(prop::WhiteSpace)) {
-        case kw::Normal: code = 25; break;
-        case kw::Pre: code = 26; break;
-        case kw::Nowrap: code = 27; break;
+        case kw::Normal: whiteSpace = code::kWhiteSpaceNormal; break;
+        case kw::Pre: whiteSpace = code::kWhiteSpacePre; break;
+        case kw::Nowrap: whiteSpace = code::kWhiteSpaceNowrap; break;
         default:
             if (Given(prop::WhiteSpace)) Note(prop::WhiteSpace, ValueNote::NotAKeyword);
             return;
     }
-    AppendEntry(kWhiteSpaceId, code);
+    AppendEntry(entry::kWhiteSpace, whiteSpace);
 }
 
 void RecordConverter::ConvertList() {
@@ -159,20 +140,20 @@ void RecordConverter::ConvertList() {
     }
 
     enum class Kind { None, Bullets, Numbers } kind = Kind::Numbers;
-    uint16_t listType = 3;
+    uint16_t listType = record::kDecimal;
     uint8_t bullet = 0;
     switch (keyword) {
         case kw::None: kind = Kind::None; break;
-        case kw::Disc: kind = Kind::Bullets; listType = 2; bullet = 183; break;
-        case kw::Circle: kind = Kind::Bullets; listType = 2; bullet = 111; break;
-        case kw::Square: kind = Kind::Bullets; listType = 2; bullet = 127; break;
-        case kw::LowerRoman: listType = 7; break;
-        case kw::UpperRoman: listType = 6; break;
+        case kw::Disc: kind = Kind::Bullets; listType = record::kBullets; bullet = record::kBulletDisc; break;
+        case kw::Circle: kind = Kind::Bullets; listType = record::kBullets; bullet = record::kBulletCircle; break;
+        case kw::Square: kind = Kind::Bullets; listType = record::kBullets; bullet = record::kBulletSquare; break;
+        case kw::LowerRoman: listType = record::kLowerRoman; break;
+        case kw::UpperRoman: listType = record::kUpperRoman; break;
         case kw::LowerAlpha:
-        case kw::LowerLatin: listType = 4; break;
+        case kw::LowerLatin: listType = record::kLowerAlpha; break;
         case kw::UpperAlpha:
-        case kw::UpperLatin: listType = 5; break;
-        default: listType = 3; break;
+        case kw::UpperLatin: listType = record::kUpperAlpha; break;
+        default: listType = record::kDecimal; break;
     }
 
     if (observer_ != nullptr) NoteListIndents();
@@ -185,16 +166,16 @@ void RecordConverter::ConvertList() {
     fixed_.AddParaFlags(record::pf::ListType);
     if (kind == Kind::Bullets) {
         fixed_.SetU8(record::kBulletChar, bullet);
-        fixed_.SetU16(record::kListParam6, 0);
-        fixed_.SetU16(record::kListParam7, 0xFFFF);
+        fixed_.SetU16(record::kListParam6, record::kListParam6Bullets);
+        fixed_.SetU16(record::kListParam7, record::kListParam7Bullets);
         fixed_.AddParaFlags(record::pf::ListParam6 | record::pf::BulletChar | record::pf::ListParam7);
     } else {
-        fixed_.SetU16(record::kListParam1, 1);
-        fixed_.SetU16(record::kListParam4, 1);
-        fixed_.SetU16(record::kListParam6, 32);
+        fixed_.SetU16(record::kListParam1, record::kListParam1Numbered);
+        fixed_.SetU16(record::kListParam4, record::kListParam4Numbered);
+        fixed_.SetU16(record::kListParam6, record::kListParam6Numbered);
         fixed_.AddParaFlags(record::pf::ListParam1 | record::pf::ListParam6 | record::pf::ListParam4);
     }
-    fixed_.SetU8(record::kListParam2, 32);
+    fixed_.SetU8(record::kListParam2, record::kListParam2Listed);
     fixed_.AddParaFlags(record::pf::ListParam2);
 
     const ValueId position = KeywordOf(prop::ListStylePosition);
@@ -249,7 +230,6 @@ void RecordConverter::ConvertFontSize() {
     if (IsAbsoluteUnit(length.unit)) {
         const int64_t twips = ToTwips(length.number, length.unit);
         if (twips != 0) {
-            if (twips < 0) Note(prop::FontSize, ValueNote::Negative);
             fixed_.SetI16(record::kFontHeight, ToInt16(prop::FontSize, Negated(twips)));
             fixed_.AddCharFlags(record::cf::FontHeight);
         } else {
@@ -257,14 +237,14 @@ void RecordConverter::ConvertFontSize() {
         }
     } else if (length.unit == LengthUnit::Em) {
         if (length.number != 0) {
-            AppendEntryWithPayload(kRelativeFontSizeId, kNumberPayload,
+            AppendEntryWithPayload(entry::kRelativeFontSize, entry::kNumber,
                                    TruncateToInt32(length.number * 100));
         } else {
             Note(prop::FontSize, ValueNote::Zero);
         }
     } else if (length.unit == LengthUnit::Percent) {
         if (length.number != 0) {
-            AppendEntryWithPayload(kRelativeFontSizeId, kNumberPayload, TruncateToInt32(length.number));
+            AppendEntryWithPayload(entry::kRelativeFontSize, entry::kNumber, TruncateToInt32(length.number));
         } else {
             Note(prop::FontSize, ValueNote::Zero);
         }
@@ -282,7 +262,7 @@ void RecordConverter::ConvertFontWeight() {
         case kw::Weight700:
         case kw::Weight800:
         case kw::Weight900:
-            weight = kFontWeightBold;
+            weight = record::kWeightBold;
             break;
         case kw::Normal:
         case kw::Lighter:
@@ -292,7 +272,7 @@ void RecordConverter::ConvertFontWeight() {
         case kw::Weight300:
         case kw::Weight400:
         case kw::Weight500:
-            weight = kFontWeightNormal;
+            weight = record::kWeightNormal;
             break;
         default:
             if (Given(prop::FontWeight)) Note(prop::FontWeight, ValueNote::NotAKeyword);
@@ -371,13 +351,13 @@ void RecordConverter::ConvertColors() {
 }
 
 void RecordConverter::ConvertPageBreaks() {
-    if (const uint32_t code = BreakCode(KeywordOf(prop::PageBreakBefore))) {
-        AppendEntry(kPageBreakBeforeId, code);
+    if (const uint32_t breakCode = BreakCode(KeywordOf(prop::PageBreakBefore))) {
+        AppendEntry(entry::kPageBreakBefore, breakCode);
     } else if (Given(prop::PageBreakBefore)) {
         Note(prop::PageBreakBefore, ValueNote::NotAKeyword);
     }
-    if (const uint32_t code = BreakCode(KeywordOf(prop::PageBreakAfter))) {
-        AppendEntry(kPageBreakAfterId, code);
+    if (const uint32_t breakCode = BreakCode(KeywordOf(prop::PageBreakAfter))) {
+        AppendEntry(entry::kPageBreakAfter, breakCode);
     } else if (Given(prop::PageBreakAfter)) {
         Note(prop::PageBreakAfter, ValueNote::NotAKeyword);
     }

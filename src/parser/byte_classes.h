@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/ascii.h"
+
 namespace rv12 {
 
 class ByteClasses {
@@ -63,9 +65,5 @@ inline bool IsValueByte(char c) { return kByteClasses.Has(c, ByteClasses::kValue
 inline bool IsBlockStop(char c) { return kByteClasses.Has(c, ByteClasses::kBlockStop); }
 inline bool IsSelectorStop(char c) { return kByteClasses.Has(c, ByteClasses::kSelectorStop); }
 inline bool IsValueStop(char c) { return kByteClasses.Has(c, ByteClasses::kValueStop); }
-
-inline char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 }  // namespace rv12

@@ -1,5 +1,5 @@
 // Declaration blocks to checked declarations: pairs are cut, cleaned, looked
-// up and handed to AddDeclaration or to a shorthand handler.
+// up and handed to AddDeclaration or to a shorthand handler (shorthands.h).
 #pragma once
 
 #include <cstddef>
@@ -8,59 +8,10 @@
 #include <vector>
 
 #include "cssom/rule.h"
-#include "parser/keywords.h"
+#include "parser/declaration_sink.h"
 #include "parser/parse_observer.h"
 
 namespace rv12 {
-
-// Working text of the shorthand handlers, kept from one value to the next so
-// that its room is made once.
-struct ShorthandBuffers {
-    std::vector<std::string_view> words;  // views into the value being handled
-    std::string lowered;                  // a lowered copy of that value
-    std::string kept;                     // words kept from it
-};
-
-// Where the declarations of one block go. With an observer it also knows
-// where the value being handled came from, so that drops can be located.
-class DeclarationSink {
-public:
-    // buffers, when given, must outlive the sink; otherwise the sink has its own.
-    explicit DeclarationSink(DeclarationList& list, ParseObserver* observer = nullptr,
-                             ShorthandBuffers* buffers = nullptr)
-        : list_(list), observer_(observer), buffers_(buffers != nullptr ? buffers : &own_) {}
-    DeclarationSink(const DeclarationSink&) = delete;
-    DeclarationSink& operator=(const DeclarationSink&) = delete;
-
-    DeclarationList& List() { return list_; }
-    ParseObserver* Observer() const { return observer_; }
-    ShorthandBuffers& Buffers() { return *buffers_; }
-
-    // The pair now handled: where its name starts, its value, and the source
-    // offset of each value byte (null: offsets count from nameOffset).
-    void SetPair(size_t nameOffset, std::string_view value,
-                 const std::vector<size_t>* valueOffsets);
-    // A same-length twin of the value (its lowered copy) whose pieces locate
-    // like the value's own.
-    void SetTwin(std::string_view twin) { twin_ = twin; }
-    // Source offset of a piece of the value (or of its twin); the value's
-    // start for any other text.
-    size_t OffsetOf(std::string_view piece) const;
-    size_t NameOffset() const { return nameOffset_; }
-
-    // Observer shortcuts; nothing happens without an observer.
-    void ReportUnused(PropertyId shorthand, std::string_view word) const;
-
-private:
-    DeclarationList& list_;
-    ParseObserver* observer_;
-    ShorthandBuffers own_;
-    ShorthandBuffers* buffers_;
-    std::string_view value_;
-    std::string_view twin_;
-    const std::vector<size_t>* offsets_ = nullptr;
-    size_t nameOffset_ = 0;
-};
 
 // Reads declaration blocks one after another; its buffers are reused, so
 // that a block costs the allocations of what it makes and little more.
@@ -94,6 +45,10 @@ private:
     // reader stops at (the "}" after a block in place, or a zero).
     size_t ReadPair(DeclarationSink& sink, std::string_view block, size_t begin,
                     const Source& source);
+    // For an observer only: the source offset of every byte the value of a
+    // pair kept, from its first value byte to the pair's end, into
+    // valueOffsets_. The pair's own reading never looks at offsets.
+    void LocateValue(std::string_view block, size_t first, size_t end, const Source& source);
 
     std::string copy_;                 // Read's block, with a zero after it
     std::string name_;                 // a name whose bytes are not all together
@@ -111,11 +66,5 @@ DeclarationList* BuildDeclarations(std::string_view block, ParseObserver* observ
 
 // Hands a cleaned pair (both non-empty) to its handler or to AddDeclaration.
 void DispatchDeclaration(DeclarationSink& sink, std::string_view name, std::string_view value);
-
-// Appends a declaration when the property takes the value (trailing
-// whitespace removed); otherwise nothing. A font family that its outer
-// quotes leave empty or blank makes none either.
-void AddDeclaration(DeclarationSink& sink, std::string_view name, std::string_view value);
-void AddDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value);
 
 }  // namespace rv12

@@ -1,3 +1,4 @@
+// Selector texts to selector objects.
 #include "parser/selector_builder.h"
 
 #include <cstring>
@@ -6,7 +7,7 @@
 
 #include "cssom/object_factory.h"
 #include "parser/byte_classes.h"
-#include "parser/list_guard.h"
+#include "cssom/list_guard.h"
 
 namespace rv12 {
 

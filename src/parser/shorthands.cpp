@@ -1,3 +1,5 @@
+// The shorthand handlers: box shorthands, borders, lists, backgrounds,
+// decorations, font lists and fonts broken into the longhands the import reads.
 #include "parser/shorthands.h"
 
 #include <string>
@@ -11,29 +13,30 @@ namespace {
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
-// Longhands of each box shorthand, listed top, right, bottom, left.
-constexpr PropertyId kMargins[4] = {prop::MarginTop, prop::MarginRight, prop::MarginBottom,
-                                    prop::MarginLeft};
-constexpr PropertyId kPaddings[4] = {prop::PaddingTop, prop::PaddingRight, prop::PaddingBottom,
-                                     prop::PaddingLeft};
-constexpr PropertyId kBorderWidths[4] = {prop::BorderTopWidth, prop::BorderRightWidth,
-                                         prop::BorderBottomWidth, prop::BorderLeftWidth};
-constexpr PropertyId kBorderStyles[4] = {prop::BorderTopStyle, prop::BorderRightStyle,
-                                         prop::BorderBottomStyle, prop::BorderLeftStyle};
-constexpr PropertyId kBorderColors[4] = {prop::BorderTopColor, prop::BorderRightColor,
-                                         prop::BorderBottomColor, prop::BorderLeftColor};
+// Longhands of each box shorthand, by side.
+constexpr PropertyId kMargins[kSideCount] = {prop::MarginLeft, prop::MarginTop, prop::MarginRight,
+                                             prop::MarginBottom};
+constexpr PropertyId kPaddings[kSideCount] = {prop::PaddingLeft, prop::PaddingTop, prop::PaddingRight,
+                                              prop::PaddingBottom};
+constexpr PropertyId kBorderWidths[kSideCount] = {prop::BorderLeftWidth, prop::BorderTopWidth,
+                                                  prop::BorderRightWidth, prop::BorderBottomWidth};
+constexpr PropertyId kBorderStyles[kSideCount] = {prop::BorderLeftStyle, prop::BorderTopStyle,
+                                                  prop::BorderRightStyle, prop::BorderBottomStyle};
+constexpr PropertyId kBorderColors[kSideCount] = {prop::BorderLeftColor, prop::BorderTopColor,
+                                                  prop::BorderRightColor, prop::BorderBottomColor};
 
 // The box rule: for n words (row n - 1), which side gets which word, in the
-// order the declarations are added.
+// order the declarations are added (CSS gives the words top, right,
+// bottom, left).
 struct BoxStep {
-    BoxSide side;
+    Side side;
     size_t word;
 };
 constexpr BoxStep kBoxRule[4][4] = {
-    {{BoxSide::Top, 0}, {BoxSide::Bottom, 0}, {BoxSide::Right, 0}, {BoxSide::Left, 0}},
-    {{BoxSide::Top, 0}, {BoxSide::Bottom, 0}, {BoxSide::Right, 1}, {BoxSide::Left, 1}},
-    {{BoxSide::Top, 0}, {BoxSide::Right, 1}, {BoxSide::Left, 1}, {BoxSide::Bottom, 2}},
-    {{BoxSide::Top, 0}, {BoxSide::Right, 1}, {BoxSide::Bottom, 2}, {BoxSide::Left, 3}},
+    {{kTop, 0}, {kBottom, 0}, {kRight, 0}, {kLeft, 0}},
+    {{kTop, 0}, {kBottom, 0}, {kRight, 1}, {kLeft, 1}},
+    {{kTop, 0}, {kRight, 1}, {kLeft, 1}, {kBottom, 2}},
+    {{kTop, 0}, {kRight, 1}, {kBottom, 2}, {kLeft, 3}},
 };
 
 // Font words end at a space; runs of spaces are passed over. Finds the word
@@ -83,18 +86,18 @@ const std::vector<std::string_view>& SplitWords(std::string_view value,
     return words;
 }
 
-void ApplyBoxRule(DeclarationSink& sink, PropertyId shorthand, const PropertyId (&longhands)[4],
+void ApplyBoxRule(DeclarationSink& sink, PropertyId shorthand, const PropertyId (&longhands)[kSideCount],
                   const std::string_view* words, size_t count) {
     if (count == 0 || count > 4) {
         for (size_t i = 0; i < count; ++i) sink.ReportUnused(shorthand, words[i]);
         return;
     }
     for (const BoxStep& step : kBoxRule[count - 1])
-        AddDeclaration(sink, longhands[static_cast<int>(step.side)], words[step.word]);
+        AddDeclaration(sink, longhands[step.side], words[step.word]);
 }
 
 void ExpandBoxProperty(DeclarationSink& sink, PropertyId shorthand, std::string_view value) {
-    const PropertyId(*longhands)[4] = nullptr;
+    const PropertyId(*longhands)[kSideCount] = nullptr;
     switch (shorthand) {
         case prop::Margin: longhands = &kMargins; break;
         case prop::Padding: longhands = &kPaddings; break;
@@ -126,18 +129,17 @@ void ExpandBorder(DeclarationSink& sink, std::string_view value) {
     ApplyBoxRule(sink, prop::Border, kBorderColors, next, words.size() - widths - styles);
 }
 
-void ExpandBorderSide(DeclarationSink& sink, BoxSide side, std::string_view value) {
-    static constexpr PropertyId kShorthands[4] = {prop::BorderTop, prop::BorderRight,
-                                                  prop::BorderBottom, prop::BorderLeft};
-    const int s = static_cast<int>(side);
+void ExpandBorderSide(DeclarationSink& sink, Side side, std::string_view value) {
+    static constexpr PropertyId kShorthands[kSideCount] = {prop::BorderLeft, prop::BorderTop, prop::BorderRight,
+                                                           prop::BorderBottom};
     const std::vector<std::string_view>& words = SplitWords(value, sink.Buffers().words);
     size_t next = 0;
     if (next < words.size() && IsLength(words[next]))
-        AddDeclaration(sink, kBorderWidths[s], words[next++]);
+        AddDeclaration(sink, kBorderWidths[side], words[next++]);
     if (next < words.size() && IsBorderStyle(words[next]))
-        AddDeclaration(sink, kBorderStyles[s], words[next++]);
-    if (next < words.size()) AddDeclaration(sink, kBorderColors[s], words[next++]);
-    for (; next < words.size(); ++next) sink.ReportUnused(kShorthands[s], words[next]);
+        AddDeclaration(sink, kBorderStyles[side], words[next++]);
+    if (next < words.size()) AddDeclaration(sink, kBorderColors[side], words[next++]);
+    for (; next < words.size(); ++next) sink.ReportUnused(kShorthands[side], words[next]);
 }
 
 void ExpandListStyle(DeclarationSink& sink, std::string_view value) {

@@ -7,12 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "parser/declaration_builder.h"
-#include "parser/keywords.h"
+#include "base/side.h"
+#include "parser/declaration_sink.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
-
-enum class BoxSide : int { Top = 0, Right = 1, Bottom = 2, Left = 3 };
 
 // Words of a cleaned value: one outer pair of quotes removed, cut at spaces.
 // The words are views into the value.
@@ -22,14 +21,14 @@ const std::vector<std::string_view>& SplitWords(std::string_view value,
                                                 std::vector<std::string_view>& words);
 
 // The box rule: one to four words given to the four longhands, which are
-// listed top, right, bottom, left. Other counts add nothing.
-void ApplyBoxRule(DeclarationSink& sink, PropertyId shorthand, const PropertyId (&longhands)[4],
+// listed by side. Other counts add nothing.
+void ApplyBoxRule(DeclarationSink& sink, PropertyId shorthand, const PropertyId (&longhands)[kSideCount],
                   const std::string_view* words, size_t count);
 
 // "margin", "padding", "border-width", "border-style", "border-color".
 void ExpandBoxProperty(DeclarationSink& sink, PropertyId shorthand, std::string_view value);
 void ExpandBorder(DeclarationSink& sink, std::string_view value);
-void ExpandBorderSide(DeclarationSink& sink, BoxSide side, std::string_view value);
+void ExpandBorderSide(DeclarationSink& sink, Side side, std::string_view value);
 void ExpandListStyle(DeclarationSink& sink, std::string_view value);
 void ExpandBackground(DeclarationSink& sink, std::string_view value);
 void ExpandTextDecoration(DeclarationSink& sink, std::string_view value);

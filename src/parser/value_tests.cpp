@@ -1,3 +1,5 @@
+// What each property accepts as its value, and the word tests the
+// shorthand handlers share.
 #include "parser/value_tests.h"
 
 #include <cstddef>

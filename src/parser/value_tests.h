@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 

@@ -1,3 +1,5 @@
+// The color table with the named and system colors, color parsing and
+// color texts.
 #include "units/color.h"
 
 #include <cstddef>
@@ -6,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/ascii.h"
 #include "platform/platform.h"
 
 namespace rv12 {
@@ -58,7 +61,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 ColorValue Pack(uint32_t red, uint32_t green, uint32_t blue) {
     return static_cast<ColorValue>(red | (green << 8) | (blue << 16));
@@ -212,17 +214,24 @@ const std::string* ColorTable::Find(std::string_view name) const {
     return it == impl_->entries.end() ? nullptr : &it->second;
 }
 
-std::string FormatSystemColor(int index) {
+size_t ColorText(uint32_t color, char* buffer) {
     static constexpr char kHex[] = "0123456789abcdef";
-    const DWORD color = GetSysColor(index);
-    std::string text = "#";
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const unsigned byte = (color >> shift) & 0xFF;
-        text += kHex[byte >> 4];
-        text += kHex[byte & 0xF];
+    buffer[0] = '#';
+    for (int i = 0; i < 3; ++i) {
+        const unsigned byte = (color >> (8 * i)) & 0xFF;
+        buffer[1 + 2 * i] = kHex[byte >> 4];
+        buffer[2 + 2 * i] = kHex[byte & 0xF];
     }
-    return text;
+    buffer[7] = '\0';
+    return 7;
 }
+
+std::string ColorText(uint32_t color) {
+    char buffer[kColorTextSize];
+    return std::string(buffer, ColorText(color, buffer));
+}
+
+std::string FormatSystemColor(int index) { return ColorText(uint32_t(GetSysColor(index))); }
 
 ColorValue ParseColor(const char* text) {
     if (text == nullptr) return kNoColor;

@@ -1,6 +1,7 @@
 // Color names and texts to host color values 0x00BBGGRR; -1 is no color.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,13 @@ private:
 // as the zero-terminated form does.
 ColorValue ParseColor(const char* text);
 ColorValue ParseColor(std::string_view text);
+
+// "#rrggbb" of a 0x00BBGGRR value, lower-case digits; the top byte is ignored.
+std::string ColorText(uint32_t color);
+// Room for "#rrggbb" and its zero byte.
+constexpr size_t kColorTextSize = 8;
+// The same into buffer (kColorTextSize bytes), zero-terminated; returns 7.
+size_t ColorText(uint32_t color, char* buffer);
 
 // "#rrggbb" of GetSysColor(index).
 std::string FormatSystemColor(int index);

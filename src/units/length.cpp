@@ -1,3 +1,5 @@
+// Length texts to a number and unit, units to twips, and the narrowing of
+// twips into record fields.
 #include "units/length.h"
 
 #include <charconv>
@@ -5,6 +7,8 @@
 #include <cstddef>
 #include <limits>
 #include <system_error>
+
+#include "base/ascii.h"
 
 namespace rv12 {
 
@@ -29,7 +33,6 @@ constexpr UnitName kUnitNames[] = {
 
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 LengthUnit UnitOf(std::string_view unitText) {
     if (unitText.size() > 2) return LengthUnit::None;

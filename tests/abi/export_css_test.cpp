@@ -7,10 +7,10 @@
 
 #include "abi/filter_library.h"
 #include "document_builder.h"
-#include "filter/host_file.h"
+#include "support/host_file.h"
 #include "hostformat/byte_io.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 using support::CharacterStyle;
@@ -210,4 +210,4 @@ INSTANTIATE_TEST_SUITE_P(Lookup, Export, RV12_ENTRY_LOOKUPS, [](const ::testing:
 });
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -12,7 +12,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 template <typename T>
@@ -141,4 +141,4 @@ size_t FilterLibrary::BlockSize(void* block) const { return size_(block); }
 
 bool FilterLibrary::FreeBlock(void* block) const { return free_(block) == nullptr; }
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

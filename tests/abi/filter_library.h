@@ -20,7 +20,7 @@
 
 #include "rv12_css.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 
 struct FilterEntries {
     void(RV12_CALL* getFilterInfo)(void*) = nullptr;
@@ -76,4 +76,4 @@ private:
     size_t (*size_)(void*) = nullptr;
 };
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

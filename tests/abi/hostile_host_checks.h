@@ -14,11 +14,11 @@
 
 #include "abi/filter_library.h"
 #include "document_builder.h"
-#include "filter/host_file.h"
+#include "support/host_file.h"
 #include "hostformat/byte_io.h"
 #include "platform/file_mapping_past_end.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 
 // The memory-block functions that go with the entries.
 struct HostBlocks {
@@ -105,4 +105,4 @@ inline void CheckHandlesOutsideTheDescriptorRange(const FilterEntries& entries, 
 #endif
 }
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -7,7 +7,7 @@
 #include "abi/filter_library.h"
 #include "abi/hostile_host_checks.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 class HostileHost : public ::testing::Test {
@@ -31,5 +31,5 @@ TEST_F(HostileHost, HandlesOutsideTheDescriptorRange) {
 }
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing
 #endif

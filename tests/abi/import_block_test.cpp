@@ -7,9 +7,9 @@
 
 #include "document_builder.h"
 #include "abi/filter_library.h"
-#include "import/record_dump.h"
+#include "support/record_dump.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 class Import : public ::testing::TestWithParam<bool> {
@@ -61,18 +61,18 @@ TEST_P(Import, ConvertersThroughTheLibrary) {
         "s { display: inline; color: #00ff00 } none { display: none; color: red }";
     EXPECT_EQ(Dump(css),
               "td type=1 left=566 right=566 before=566 after=566 cf=0x100 pf=0x36 "
-              "[1:19 table b=0,20,0,0 p=30,40,30,40 bg=0x800000 va=0 f=0x2a2] [3:4=566] [19:34]\n"
+              "[display:19 table b=0,20,0,0 p=30,40,30,40 bg=0x800000 va=0 f=0x2a2] [all margins:4=566] [float:34]\n"
               "li type=1 height=-240 weight=700 italic=1 underline=1 strike=1 face='Times New Roman' "
               "faceW='Times New Roman' back=0x50000000 spacing=0x96 list=2 lp2=32 bullet=127 lp7=0xffff "
-              "cf=0x13f pf=0x7884a [20:35]\n"
+              "cf=0x13f pf=0x7884a [page-break-after:35]\n"
               "P type=1 height=-240 weight=700 italic=1 underline=1 strike=1 face='Times New Roman' "
               "faceW='Times New Roman' back=0x50000000 spacing=0x96 list=2 lp2=32 bullet=127 lp7=0xffff "
-              "cf=0x13f pf=0x7884a [20:35]\n"
+              "cf=0x13f pf=0x7884a [page-break-after:35]\n"
               "p type=1 back=0x50000000 left=150 right=200 first=-360 before=200 after=200 cf=0x100 pf=0x3e "
-              "[4:4=150] [5:4=200] [6:4=200] [7:4=200] [9:5=50] [2:5=120]\n"
-              "big type=1 height=-32768 back=0x50000000 left=32767 spacing=0x8038 cf=0x102 pf=0x42 [4:4=40000]\n"
-              "s type=2 text=0xff00 back=0x50000000 cf=0x180 [1:6]\n"
-              "none cf=0x100 [1:21]");
+              "[margin-left:4=150] [margin-top:4=200] [margin-right:4=200] [margin-bottom:4=200] [width:5=50] [relative font size:5=120]\n"
+              "big type=1 height=-32768 back=0x50000000 left=32767 spacing=0x8038 cf=0x102 pf=0x42 [margin-left:4=40000]\n"
+              "s type=2 text=0xff00 back=0x50000000 cf=0x180 [display:6]\n"
+              "none cf=0x100 [display:21]");
 }
 
 TEST_P(Import, Utf16EitherByteOrderAndAnsiGiveIdenticalBlocks) {
@@ -148,4 +148,4 @@ INSTANTIATE_TEST_SUITE_P(Lookup, Import, RV12_IMPORT_LOOKUPS, [](const ::testing
 });
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -23,7 +23,7 @@
 #include <unistd.h>
 #endif
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) {
@@ -215,4 +215,4 @@ TEST(LibraryExports, OnlyTheApi) {
 }
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -5,17 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "allocation_faults.h"
 #include "cssom/object_factory.h"
 #include "cssom/style_sheet.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 #include "recording.h"
+#include "support/heap_faults.h"
 
 namespace rv12 {
 namespace {
 
-using testing::AllocationCount;
-using testing::AllocationFault;
+using testing::HeapFault;
 using testing::DeletionLog;
 using testing::RecordingDeclaration;
 using testing::RecordingSelector;
@@ -23,6 +22,10 @@ using testing::RecordingSelector;
 struct OutOfMemoryFixture : ::testing::Test {
     ObjectFactory& factory = ObjectFactory::Instance();
     DeletionLog log;
+
+    void SetUp() override {
+        if (!testing::HeapFaultsAvailable()) GTEST_SKIP() << "operator new belongs to the sanitizer runtime here";
+    }
 
     // Built with no fault planned; a rule's objects note their deletion.
     void Lists(std::vector<const char*> names, SelectorList*& selectors,
@@ -41,7 +44,7 @@ TEST_F(OutOfMemoryFixture, CreateRuleFreesWhatItWasGiven) {
     DeclarationList* declarations;
     Lists({"h1", "h2"}, selectors, declarations);
     {
-        AllocationFault fault(0);
+        HeapFault fault(1);
         EXPECT_THROW(factory.CreateRule(selectors, declarations), std::bad_alloc);
         ASSERT_TRUE(fault.Fired());
     }
@@ -52,7 +55,7 @@ TEST_F(OutOfMemoryFixture, CreateRuleFreesWhatItWasGiven) {
 TEST_F(OutOfMemoryFixture, CreateDeclarationFailsWhole) {
     for (long succeeding = 0;; ++succeeding) {
         Declaration* made = nullptr;
-        AllocationFault fault(succeeding);
+        HeapFault fault(succeeding + 1);
         try {
             made = factory.CreateDeclaration(prop::FontFamily,
                                              "'a font name too long for any small buffer'");
@@ -85,7 +88,7 @@ TEST_F(OutOfMemoryFixture, SheetStaysConsistent) {
         log.clear();
         Lists({"h1", "a-new-name-beyond-any-small-buffer", "h3", "h3"}, selectors, declarations);
         StyleRule* rule = factory.CreateRule(selectors, declarations);
-        AllocationFault fault(succeeding);
+        HeapFault fault(succeeding + 1);
         try {
             sheet.AddRule(rule);
         } catch (const std::bad_alloc&) {
@@ -106,7 +109,7 @@ TEST_F(OutOfMemoryFixture, SheetStaysConsistent) {
     ASSERT_EQ(sheet.GetRules().size(), 2u);
 
     for (long succeeding = 0;; ++succeeding) {
-        AllocationFault fault(succeeding);
+        HeapFault fault(succeeding + 1);
         ResolvedStyle* style = nullptr;
         try {
             style = sheet.Resolve("a-new-name-beyond-any-small-buffer");
@@ -115,7 +118,7 @@ TEST_F(OutOfMemoryFixture, SheetStaysConsistent) {
             continue;
         }
         ASSERT_FALSE(fault.Fired());
-        EXPECT_EQ(style->GetValueOf(prop::Color), "h3");
+        EXPECT_EQ(style->ValueRef(prop::Color), "h3");
         break;
     }
     std::unique_ptr<DeclarationList> h1(sheet.GetMatchingDeclarations("h1"));
@@ -138,12 +141,12 @@ TEST_F(OutOfMemoryFixture, FirstLookupThatRunsOutOfMemoryLeavesTheSheetWhole) {
         }
         long failures = 0;
         for (long succeeding = 0;; ++succeeding) {
-            AllocationFault fault(succeeding);
+            HeapFault fault(succeeding + 1);
             try {
                 if (resolveFirst) {
                     ResolvedStyle* style = sheet.Resolve("h1");
                     ASSERT_FALSE(fault.Fired());
-                    EXPECT_EQ(style->GetValueOf(prop::Color), "h1");
+                    EXPECT_EQ(style->ValueRef(prop::Color), "h1");
                 } else {
                     std::unique_ptr<DeclarationList> list(sheet.GetMatchingDeclarations("h1"));
                     ASSERT_FALSE(fault.Fired());
@@ -161,7 +164,7 @@ TEST_F(OutOfMemoryFixture, FirstLookupThatRunsOutOfMemoryLeavesTheSheetWhole) {
         EXPECT_EQ(h2->size(), 4u);
         std::unique_ptr<DeclarationList> other(sheet.GetMatchingDeclarations("a-name-beyond-any-small-buffer"));
         EXPECT_EQ(other->size(), 1u);
-        EXPECT_EQ(sheet.Resolve("h2")->GetValueOf(prop::Color), "h1");
+        EXPECT_EQ(sheet.Resolve("h2")->ValueRef(prop::Color), "h1");
         EXPECT_TRUE(sheet.Resolve("h3")->IsEmpty());
     }
 }
@@ -177,11 +180,11 @@ TEST(Allocations, CachedResolveAllocatesNothing) {
     const std::string name = "a-selector-name-beyond-any-small-buffer";
     ResolvedStyle* style = sheet.Resolve(std::string_view(name));
 
-    const long before = AllocationCount();
+    const HeapFault counting(0);
     EXPECT_EQ(sheet.Resolve(std::string_view(name)), style);
     EXPECT_EQ(sheet.Resolve(name.c_str()), style);
     EXPECT_EQ(style->ValueRef(prop::Color), "red");
-    EXPECT_EQ(AllocationCount(), before);
+    EXPECT_EQ(counting.Allocations(), 0u);
 }
 
 }  // namespace

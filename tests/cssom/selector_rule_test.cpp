@@ -48,36 +48,6 @@ TEST(Selector, KindsAndTexts) {
     EXPECT_EQ(universal->GetText(), "*");
 }
 
-// Each selector is matched against probes of every kind; only equal full texts match.
-TEST(Selector, MatchesByFullTextOnly) {
-    ObjectFactory& factory = ObjectFactory::Instance();
-    std::vector<std::unique_ptr<Selector>> all;
-    all.emplace_back(factory.CreateSelector("p.note"));
-    all.emplace_back(factory.CreateClassSelector("p", "note"));
-    all.emplace_back(factory.CreateClassSelector("P", "note"));
-    all.emplace_back(factory.CreateClassSelector("p", "Note"));
-    all.emplace_back(factory.CreateClassSelector("", "note"));
-    all.emplace_back(factory.CreateSelector(".note"));
-    all.emplace_back(factory.CreateSelector("p"));
-    all.emplace_back(factory.CreateSelector("note"));
-    all.emplace_back(factory.CreateUniversalSelector());
-    all.emplace_back(factory.CreateSelector("*"));
-    all.emplace_back(factory.CreateSelector(nullptr));
-    all.emplace_back(factory.CreateSelector("p.note "));
-    for (const auto& a : all) {
-        EXPECT_FALSE(a->Matches(nullptr)) << a->GetText();
-        for (const auto& b : all) {
-            EXPECT_EQ(a->Matches(b.get()), a->GetText() == b->GetText())
-                << "«" << a->GetText() << "» against «" << b->GetText() << "»";
-        }
-    }
-    // Spot checks that the loop above is not vacuous.
-    EXPECT_TRUE(all[1]->Matches(all[0].get()));   // class p.note vs simple p.note
-    EXPECT_TRUE(all[4]->Matches(all[5].get()));   // .note
-    EXPECT_TRUE(all[8]->Matches(all[9].get()));   // * vs simple *
-    EXPECT_FALSE(all[8]->Matches(all[6].get()));  // * is no wildcard
-}
-
 struct RuleFixture : ::testing::Test {
     ObjectFactory& factory = ObjectFactory::Instance();
     DeletionLog log;
@@ -90,22 +60,6 @@ struct RuleFixture : ::testing::Test {
         return factory.CreateRule(s, d);
     }
 };
-
-TEST_F(RuleFixture, MatchesWhenAnySelectorMatches) {
-    std::unique_ptr<StyleRule> h1h2(Rule({"h1", "h2"}, {"red"}));
-    std::unique_ptr<StyleRule> h2h1(Rule({"h2", "h1"}, {"red"}));
-    std::unique_ptr<StyleRule> none(Rule({}, {"red"}));
-    std::unique_ptr<Selector> h1(factory.CreateSelector("h1")), h2(factory.CreateSelector("h2")),
-        h3(factory.CreateSelector("h3")), upper(factory.CreateSelector("H1"));
-    for (const StyleRule* rule : {h1h2.get(), h2h1.get()}) {
-        EXPECT_TRUE(rule->Matches(h1.get()));
-        EXPECT_TRUE(rule->Matches(h2.get()));
-        EXPECT_FALSE(rule->Matches(h3.get()));
-        EXPECT_FALSE(rule->Matches(upper.get()));
-        EXPECT_FALSE(rule->Matches(nullptr));
-    }
-    EXPECT_FALSE(none->Matches(h1.get()));
-}
 
 TEST_F(RuleFixture, TakesOverListsInOrderAndSkipsNullEntries) {
     SelectorList* selectors = factory.CreateSelectorList();
@@ -124,8 +78,6 @@ TEST_F(RuleFixture, TakesOverListsInOrderAndSkipsNullEntries) {
     ASSERT_EQ(rule->GetDeclarations().size(), 3u);
     EXPECT_EQ(rule->GetDeclarations()[0]->GetValue(), "red");
     EXPECT_EQ(rule->GetDeclarations()[2]->GetValue(), "blue");
-    std::unique_ptr<Selector> h2(factory.CreateSelector("h2"));
-    EXPECT_TRUE(rule->Matches(h2.get()));
     EXPECT_TRUE(log.empty());
 
     rule.reset();

@@ -9,7 +9,7 @@
 
 #include "cssom/object_factory.h"
 #include "cssom/style_sheet.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 #include "recording.h"
 
 namespace rv12 {
@@ -49,7 +49,7 @@ struct SheetFixture : ::testing::Test {
         std::unique_ptr<DeclarationList> list(sheet.GetMatchingDeclarations(name));
         std::vector<std::string> values;
         for (const Declaration* d : *list) {
-            values.push_back(std::to_string(d->GetPropertyId()) + ":" + d->GetValue());
+            values.push_back(std::string(GetPropertyName(d->GetPropertyId())) + ":" + d->GetValue());
         }
         return values;
     }
@@ -105,7 +105,7 @@ TEST_F(CascadeFixture, LaterValueWinsAndOnlyEqualTextsContribute) {
         ResolvedStyle* style = sheet.Resolve(c.name);
         ASSERT_NE(style, nullptr) << c.name;
         EXPECT_EQ(style->GetName(), c.name);
-        EXPECT_EQ(style->GetValueOf(c.id), c.value) << c.name << " property " << c.id;
+        EXPECT_EQ(style->ValueRef(c.id), c.value) << c.name << " property " << c.id;
         EXPECT_EQ(style->ValueRef(c.id), c.value) << c.name << " property " << c.id;
     }
     EXPECT_FALSE(sheet.Resolve("h6")->IsEmpty());
@@ -130,16 +130,16 @@ TEST_F(CascadeFixture, ResolveIsCachedPerExactName) {
     Add({"h1"}, {{prop::Color, "olive"}, {prop::FontStyle, "italic"}});
     Add({"h9"}, {{prop::Color, "olive"}});
     EXPECT_EQ(sheet.Resolve("h1"), first);
-    EXPECT_EQ(first->GetValueOf(prop::Color), "blue");
-    EXPECT_EQ(first->GetValueOf(prop::FontStyle), "");
+    EXPECT_EQ(first->ValueRef(prop::Color), "blue");
+    EXPECT_EQ(first->ValueRef(prop::FontStyle), "");
     EXPECT_TRUE(sheet.Resolve("h9")->IsEmpty());
     // A name looked up for the first time sees every rule.
-    EXPECT_EQ(sheet.Resolve("h1x")->GetValueOf(prop::Color), "");
+    EXPECT_EQ(sheet.Resolve("h1x")->ValueRef(prop::Color), "");
     Add({"late", "h9"}, {{prop::Color, "teal"}});
-    EXPECT_EQ(sheet.Resolve("late")->GetValueOf(prop::Color), "teal");
-    EXPECT_EQ(Matching("h9"), (std::vector<std::string>{"24:olive", "24:teal"}));
-    EXPECT_EQ(Matching("h1"), (std::vector<std::string>{"24:red", "34:10pt", "24:blue", "24:olive",
-                                                        "37:italic"}));
+    EXPECT_EQ(sheet.Resolve("late")->ValueRef(prop::Color), "teal");
+    EXPECT_EQ(Matching("h9"), (std::vector<std::string>{"color:olive", "color:teal"}));
+    EXPECT_EQ(Matching("h1"), (std::vector<std::string>{"color:red", "font-size:10pt", "color:blue", "color:olive",
+                                                        "font-style:italic"}));
 }
 
 TEST_F(CascadeFixture, MatchingDeclarationsRepeatInSheetOrder) {
@@ -147,13 +147,13 @@ TEST_F(CascadeFixture, MatchingDeclarationsRepeatInSheetOrder) {
         const char* name;
         std::vector<std::string> values;
     } kCases[] = {
-        {"h1", {"24:red", "34:10pt", "24:blue"}},
-        {"h2", {"47:1pt", "47:2pt"}},
-        {"h3", {"24:green", "24:purple"}},
-        {"h4", {"24:green"}},
-        {"h5", {"77:1pt"}},  // two equal selectors, one contribution
-        {"p.note", {"39:bold"}},
-        {"*", {"24:gray"}},
+        {"h1", {"color:red", "font-size:10pt", "color:blue"}},
+        {"h2", {"margin-top:1pt", "margin-top:2pt"}},
+        {"h3", {"color:green", "color:purple"}},
+        {"h4", {"color:green"}},
+        {"h5", {"text-indent:1pt"}},  // two equal selectors, one contribution
+        {"p.note", {"font-weight:bold"}},
+        {"*", {"color:gray"}},
         {"h7", {}},
         {"", {}},
     };
@@ -167,41 +167,28 @@ TEST_F(CascadeFixture, MatchingDeclarationsRepeatInSheetOrder) {
     EXPECT_TRUE(list->empty());
 }
 
-TEST_F(CascadeFixture, DeclarationForIsAlwaysPlain) {
-    std::unique_ptr<Declaration> color(sheet.Resolve("h1")->GetDeclarationFor(prop::Color));
-    const Declaration& c = *color;
-    EXPECT_EQ(typeid(c), typeid(Declaration));
-    EXPECT_EQ(c.GetPropertyId(), prop::Color);
-    EXPECT_EQ(c.GetValue(), "blue");
+// A later value for an id takes the place of the earlier one, for the
+// ids of the table and for those outside it alike.
+TEST(ResolvedStyle, LaterValuesReplaceEarlierOnesPerId) {
+    ObjectFactory& factory = ObjectFactory::Instance();
+    SelectorList* selectors = factory.CreateSelectorList();
+    selectors->push_back(factory.CreateSelector("x"));
+    DeclarationList* declarations = factory.CreateDeclarationList();
+    for (PropertyId id = 1; id <= prop::Count; ++id)
+        declarations->push_back(factory.CreateDeclaration(id, ("v" + std::to_string(id)).c_str()));
+    for (const auto& [id, value] : std::vector<std::pair<PropertyId, const char*>>{
+             {prop::Color, "red"}, {prop::Color, "blue"}, {-32768, "low"}, {32767, "high"}, {-32768, "lower"}})
+        declarations->push_back(factory.CreateDeclaration(id, value));
+    StyleSheet sheet;
+    sheet.AddRule(factory.CreateRule(selectors, declarations));
 
-    std::unique_ptr<Declaration> absent(sheet.Resolve("h1")->GetDeclarationFor(prop::Display));
-    EXPECT_EQ(absent->GetPropertyId(), 0);
-    EXPECT_EQ(absent->GetValue(), "");
-
-    std::unique_ptr<Declaration> beyond(sheet.Resolve("odd")->GetDeclarationFor(103));
-    EXPECT_EQ(beyond->GetPropertyId(), 103);
-    EXPECT_EQ(beyond->GetValue(), "beyond");
-}
-
-TEST(ResolvedStyle, SetReplacesPerId) {
-    ResolvedStyle style("x");
-    EXPECT_TRUE(style.IsEmpty());
-    for (PropertyId id = 1; id <= prop::Count; ++id) style.Set(id, "v" + std::to_string(id));
-    style.Set(prop::Color, "red");
-    style.Set(prop::Color, "blue");
-    style.Set(-32768, "low");
-    style.Set(32767, "high");
-    style.Set(-32768, "lower");
+    const ResolvedStyle* style = sheet.Resolve("x");
     for (PropertyId id = 1; id <= prop::Count; ++id) {
-        EXPECT_EQ(style.ValueRef(id), id == prop::Color ? "blue" : "v" + std::to_string(id));
+        EXPECT_EQ(style->ValueRef(id), id == prop::Color ? "blue" : "v" + std::to_string(id));
     }
-    EXPECT_EQ(style.GetValueOf(-32768), "lower");
-    EXPECT_EQ(style.GetValueOf(32767), "high");
-    EXPECT_EQ(style.GetValueOf(0), "");
-
-    ResolvedStyle outside("y");
-    outside.Set(200, "");
-    EXPECT_FALSE(outside.IsEmpty());
+    EXPECT_EQ(style->ValueRef(-32768), "lower");
+    EXPECT_EQ(style->ValueRef(32767), "high");
+    EXPECT_EQ(style->ValueRef(0), "");
 }
 
 TEST(StyleSheet, NullRuleIsIgnored) {
@@ -224,7 +211,7 @@ TEST(StyleSheet, DestructionFreesRulesLastToFirst) {
             d->push_back(new RecordingDeclaration(prop::Width, std::string(name) + "2", log));
             sheet->AddRule(factory.CreateRule(s, d));
         }
-        EXPECT_EQ(sheet->Resolve("b")->GetValueOf(prop::Width), "b2");
+        EXPECT_EQ(sheet->Resolve("b")->ValueRef(prop::Width), "b2");
         EXPECT_TRUE(sheet->Resolve("z")->IsEmpty());
         EXPECT_TRUE(log.empty());
     }

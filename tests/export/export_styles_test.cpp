@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "cssom/object_factory.h"
+#include "cssom/style_sheet.h"
 #include "export/export_harness.h"
-#include "parser/keywords.h"
+#include "hostformat/byte_io.h"
+#include "keywords/keywords.h"
 
 namespace rv12 {
 namespace {
@@ -43,6 +45,37 @@ TEST(ExportStyles, RecordsThatMakeNoRule) {
         {"nothing at all", {}, ""},
     };
     for (const Case& c : kCases) EXPECT_EQ(ExportText(c.styles), c.expected) << c.what;
+}
+
+// A list whose records do not fit, however it is cut, is refused before any
+// rule is made.
+TEST(ExportStyles, RecordsThatDoNotFitAreRefused) {
+    support::DocumentDef doc;
+    doc.styles = {ParagraphStyle("Body").FaceName("Arial"),
+                  CharacterStyle("Strong").FontWeight(700).Attribute(support::AttributeEntryDef::Plain(1, 2))};
+    const support::BuiltDocument built = support::BuildDocument(doc);
+    const StyleList full = testing::RecordsOf(built);
+    const auto result = [](const StyleList& list) {
+        try {
+            StyleSheet sheet;
+            ExportStyles(list, sheet);
+            EXPECT_EQ(sheet.GetRules().size(), 2u);
+        } catch (const FilterError& e) {
+            return e.result;
+        }
+        return FilterResult::Success;
+    };
+    ASSERT_EQ(result(full), FilterResult::Success);
+    for (size_t length = 0; length < full.bytes; ++length) {
+        std::vector<uint8_t> cut(full.records, full.records + length);
+        ASSERT_EQ(result(StyleList{cut.data(), cut.size(), full.count}), FilterResult::InvalidInput)
+            << "length " << length;
+    }
+    EXPECT_EQ(result(StyleList{full.records, full.bytes, uint16_t(full.count + 1)}), FilterResult::InvalidInput);
+    std::vector<uint8_t> bytes = built.bytes;
+    WriteU32(&bytes[built.firstRecordOffset + record::kRecordSize], 0xFFFFFFFF);
+    const StyleList oversized{bytes.data() + built.firstRecordOffset, full.bytes, full.count};
+    EXPECT_EQ(result(oversized), FilterResult::InvalidInput);
 }
 
 TEST(ExportStyles, SelectorIsTheNameWithBlanksReplaced) {

@@ -37,11 +37,5 @@ TEST(FormatFixed, LengthTextIsTwipsAsPoints) {
     EXPECT_EQ(LengthText(65535), "3276.75");
 }
 
-TEST(FormatFixed, ColorTextIsRedGreenBlueInLowerCase) {
-    EXPECT_EQ(ColorText(0x000000FF), "#ff0000");
-    EXPECT_EQ(ColorText(0x00ABCDEF), "#efcdab");
-    EXPECT_EQ(ColorText(0x50010203), "#030201");
-}
-
 }  // namespace
 }  // namespace rv12

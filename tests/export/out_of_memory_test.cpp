@@ -1,55 +1,12 @@
 // Running out of memory at any point of an export frees everything it made.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 
 #include "cssom/style_sheet.h"
 #include "export/export_harness.h"
 #include "export/export_styles.h"
-
-namespace {
-
-long failAfter = -1;  // successful allocations left before one fails; -1: none planned
-long liveBlocks = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (failAfter == 0) {
-        failAfter = -1;
-        throw std::bad_alloc();
-    }
-    if (failAfter > 0) --failAfter;
-    void* p = std::malloc(size != 0 ? size : 1);
-    if (!p) throw std::bad_alloc();
-    ++liveBlocks;
-    return p;
-}
-
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    --liveBlocks;
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-
-// The other forms go through the two above, so that every block is counted
-// and freed the way it was made.
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+#include "support/heap_faults.h"
 
 namespace rv12 {
 namespace {
@@ -58,6 +15,7 @@ using support::CharacterStyle;
 using support::ParagraphStyle;
 
 TEST(ExportOutOfMemory, EveryFailedAllocationLeavesNothingBehind) {
+    if (!testing::HeapFaultsAvailable()) GTEST_SKIP() << "operator new belongs to the sanitizer runtime here";
     support::DocumentDef doc;
     doc.styles = {ParagraphStyle("[NORMAL]"),
                   ParagraphStyle("Heading 1").FaceName("Arial").FontHeight(-320).FontWeight(700).LineSpacing(150),
@@ -69,25 +27,24 @@ TEST(ExportOutOfMemory, EveryFailedAllocationLeavesNothingBehind) {
     bool completed = false;
     for (long succeeding = 0; !completed; ++succeeding) {
         ASSERT_LT(succeeding, 100000) << "the export never completed";
-        const long before = liveBlocks;
+        const int64_t before = testing::LiveAllocations();
         {
             testing::StringSink sink;
             sink.text.reserve(4096);
             sink.ruleEnds.reserve(16);
             StyleSheet sheet;
-            failAfter = succeeding;
+            testing::HeapFault fault(uint64_t(succeeding) + 1);
             try {
                 ExportStyles(list, sheet);
                 WriteRules(sheet, sink);
                 completed = true;
             } catch (const std::bad_alloc&) {
             }
-            failAfter = -1;
             if (completed) {
                 EXPECT_EQ(sink.ruleEnds.size(), 3u);
             }
         }
-        ASSERT_EQ(liveBlocks, before) << "after failing allocation " << succeeding;
+        ASSERT_EQ(testing::LiveAllocations(), before) << "after failing allocation " << succeeding;
     }
 }
 

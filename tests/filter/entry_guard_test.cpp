@@ -7,7 +7,7 @@
 
 #include "filter/entry_guard.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 TEST(RunGuarded, MapsEveryWayOutToACode) {
@@ -41,4 +41,4 @@ TEST(RunGuarded, MapsEveryWayOutToACode) {
 }
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "document_builder.h"
-#include "filter/host_file.h"
+#include "global_memory.h"
+#include "support/host_file.h"
 #include "hostformat/byte_io.h"
-#include "import/guarded_memory.h"
+#include "support/guarded_memory.h"
 #include "platform/platform.h"
 #include "rv12_css.h"
 
@@ -20,7 +21,7 @@
 #include "platform/fault_injection.h"
 #endif
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 using support::BuildDocument;
@@ -414,4 +415,4 @@ TEST_F(ExportEntry, EveryFailingServiceCallEndsCleanly) {
 #endif
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

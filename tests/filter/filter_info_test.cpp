@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "hostformat/byte_io.h"
-#include "import/guarded_memory.h"
+#include "support/guarded_memory.h"
 #include "rv12_css.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 constexpr uint8_t kFill = 0xCC;
@@ -76,4 +76,4 @@ TEST(RvImport, IsNotSupported) {
 }
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "rv12_css.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 FilterEntries LinkedEntries() {
@@ -56,5 +56,5 @@ INSTANTIATE_TEST_SUITE_P(Probes, HostileHost, ::testing::Bool(), [](const ::test
 });
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing
 #endif

@@ -2,11 +2,11 @@
 // What the import makes of the text is tested with the import itself.
 #include <gtest/gtest.h>
 
-#include "import/guarded_memory.h"
+#include "support/guarded_memory.h"
 #include "platform/platform.h"
 #include "rv12_css.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 const HGLOBAL kUntouched = reinterpret_cast<HGLOBAL>(uintptr_t(0x5A5A5A5A));
@@ -45,4 +45,4 @@ TEST(ImportEntry, UnwritableSlotIsNeverWritten) {
 }
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

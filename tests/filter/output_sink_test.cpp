@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "filter/filter_result.h"
-#include "filter/host_file.h"
+#include "base/filter_result.h"
+#include "support/host_file.h"
 #include "filter/output_sink.h"
 
 #ifndef _WIN32
 #include "platform/fault_injection.h"
 #endif
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 class RecordingTarget final : public OutputTarget {
@@ -228,4 +228,4 @@ TEST(FileOutput, CutsAtThePositionAndWrites) {
 }
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

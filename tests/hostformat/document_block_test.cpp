@@ -8,7 +8,7 @@
 
 #include "hostformat/byte_io.h"
 #include "hostformat/document_block.h"
-#include "import/guarded_memory.h"
+#include "support/guarded_memory.h"
 
 namespace rv12 {
 namespace {
@@ -233,7 +233,7 @@ TEST(StyleListWalk, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
         ASSERT_EQ(WalkResult(layout->Vector(), &whole), FilterResult::Success);
         const size_t first = size_t(whole.records - layout->Data());
         for (size_t length = kDocumentHeaderSize + 1; length <= layout->Size(); ++length) {
-            test::GuardedMemory memory;
+            testing::GuardedMemory memory;
             ASSERT_TRUE(memory.Valid());
             uint8_t* block = memory.End() - length;
             std::memcpy(block, layout->Data(), length);

@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "document_builder.h"
-#include "block_dump.h"
-#include "filter/filter_result.h"
-#include "guarded_memory.h"
+#include "support/block_dump.h"
+#include "base/filter_result.h"
+#include "support/guarded_memory.h"
 #include "hostformat/byte_io.h"
+#include "hostformat/style_block.h"
 #include "import/import_job.h"
 #ifndef _WIN32
 #include "platform/fault_injection.h"
 #endif
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 struct Outcome {
@@ -25,13 +26,13 @@ struct Outcome {
 };
 
 // Runs one job the way the entry point does; the slot starts with garbage.
-Outcome RunImport(const void* text, void** slot = nullptr) {
+Outcome RunJob(const void* text, void** slot = nullptr) {
     void* ownSlot = reinterpret_cast<void*>(uintptr_t(0x5A5A5A5A));
     if (slot == nullptr) slot = &ownSlot;
     Outcome outcome;
     try {
-        ImportJob job(0, 0, text, slot, 0, 0);
-        job.RunImport();
+        ImportJob job(text, slot);
+        job.Run();
         outcome.code = 0;
     } catch (const FilterError& error) {
         outcome.code = int(error.result);
@@ -41,7 +42,7 @@ Outcome RunImport(const void* text, void** slot = nullptr) {
 }
 
 std::string ImportToDump(const void* text) {
-    const Outcome outcome = RunImport(text);
+    const Outcome outcome = RunJob(text);
     EXPECT_EQ(outcome.code, 0);
     return outcome.code == 0 ? DumpAndFree(HGLOBAL(outcome.handle)) : "<failed>";
 }
@@ -50,7 +51,7 @@ std::vector<uint8_t> BlockBytes(HGLOBAL block) {
     std::vector<uint8_t> bytes;
     const uint8_t* at = static_cast<const uint8_t*>(GlobalLock(block));
     if (at == nullptr) return bytes;
-    bytes.assign(at, at + ReadU32(at));
+    bytes.assign(at, at + ReadU32(at + styleblock::kUsedSize));
     GlobalUnlock(block);
     return bytes;
 }
@@ -58,7 +59,7 @@ std::vector<uint8_t> BlockBytes(HGLOBAL block) {
 std::vector<uint8_t> Utf16(const std::string& text, bool swapped) { return rv12::support::Utf16Text(text, swapped); }
 
 TEST(ImportJob, TypicalImport) {
-    const Outcome outcome = RunImport("h1 { color: red; margin: 1pt }");
+    const Outcome outcome = RunJob("h1 { color: red; margin: 1pt }");
     ASSERT_EQ(outcome.code, 0);
     const DecodedBlock decoded = DecodeBlock(HGLOBAL(outcome.handle));
     EXPECT_EQ(decoded.header.used, 16u + 280u);
@@ -74,7 +75,7 @@ TEST(ImportJob, Utf16EitherByteOrderAndAnsiGiveIdenticalBlocks) {
     const std::string css =
         "h1 { color: red; margin: 1pt 2pt } caf\xe9, p.note { font: bold 12pt 'Arial'; border: 1pt solid red }"
         " td { display: table-cell; padding: 2pt; background: #000080 }";
-    const Outcome ansi = RunImport(css.c_str());
+    const Outcome ansi = RunJob(css.c_str());
     ASSERT_EQ(ansi.code, 0);
     const std::string expected = DecodeBlock(HGLOBAL(ansi.handle)).Dump();
     EXPECT_NE(expected.find("caf\\u00e9"), std::string::npos) << expected;
@@ -87,7 +88,7 @@ TEST(ImportJob, Utf16EitherByteOrderAndAnsiGiveIdenticalBlocks) {
         std::vector<uint8_t> unaligned(text.size() + 1);
         std::memcpy(unaligned.data() + 1, text.data(), text.size());
         for (const uint8_t* start : {text.data(), unaligned.data() + 1}) {
-            const Outcome wide = RunImport(start);
+            const Outcome wide = RunJob(start);
             ASSERT_EQ(wide.code, 0) << "swapped " << swapped;
             EXPECT_EQ(BlockBytes(HGLOBAL(wide.handle)), ansiBytes) << "swapped " << swapped;
             GlobalFree(HGLOBAL(wide.handle));
@@ -96,7 +97,7 @@ TEST(ImportJob, Utf16EitherByteOrderAndAnsiGiveIdenticalBlocks) {
 }
 
 TEST(ImportJob, SheetsThatYieldNoRecord) {
-    const Outcome commas = RunImport(", , { color: red }");
+    const Outcome commas = RunJob(", , { color: red }");
     ASSERT_EQ(commas.code, 0);
     const DecodedBlock decoded = DecodeBlock(HGLOBAL(commas.handle));
     EXPECT_EQ(decoded.header.used, 16u);
@@ -125,7 +126,7 @@ TEST(ImportJob, FailuresLeaveANullHandle) {
         {"blanks", "   ", 9},
     };
     for (const Failure& failure : failures) {
-        const Outcome outcome = RunImport(failure.text);
+        const Outcome outcome = RunJob(failure.text);
         EXPECT_EQ(outcome.code, failure.code) << failure.what;
         EXPECT_EQ(outcome.handle, nullptr) << failure.what;
     }
@@ -138,14 +139,14 @@ TEST(ImportJob, UnusableResultSlotFailsWithoutWriting) {
     const void* marker = reinterpret_cast<void*>(uintptr_t(0x12345678));
     std::memcpy(slot, &marker, sizeof marker);
     readOnly.Seal();
-    EXPECT_EQ(RunImport("p { color: red }", slot).code, 9);
+    EXPECT_EQ(RunJob("p { color: red }", slot).code, 9);
     EXPECT_EQ(std::memcmp(slot, &marker, sizeof marker), 0);
 
     GuardedMemory none;
     ASSERT_TRUE(none.Valid());
-    EXPECT_EQ(RunImport("p { color: red }", reinterpret_cast<void**>(none.Inaccessible())).code, 9);
+    EXPECT_EQ(RunJob("p { color: red }", reinterpret_cast<void**>(none.Inaccessible())).code, 9);
     // A slot that straddles into the inaccessible page.
-    EXPECT_EQ(RunImport("p { color: red }", reinterpret_cast<void**>(none.End() - 2)).code, 9);
+    EXPECT_EQ(RunJob("p { color: red }", reinterpret_cast<void**>(none.End() - 2)).code, 9);
 }
 
 // Text is probed before it is read: unreadable text fails with 1, and text
@@ -155,18 +156,18 @@ TEST(ImportJob, TextIsProbedBeforeItIsRead) {
     GuardedMemory memory;
     ASSERT_TRUE(memory.Valid());
 
-    EXPECT_EQ(RunImport(memory.Inaccessible()).code, 1) << "unreadable text";
+    EXPECT_EQ(RunJob(memory.Inaccessible()).code, 1) << "unreadable text";
 
     // ANSI text: terminated at the page's last byte, then unterminated.
     uint8_t* ansi = memory.End() - (css.size() + 1);
     std::memcpy(ansi, css.c_str(), css.size() + 1);
     EXPECT_EQ(ImportToDump(ansi), "p type=1 text=0xff back=0x50000000 cf=0x180");
     memory.End()[-1] = ' ';
-    const Outcome unterminated = RunImport(ansi);
+    const Outcome unterminated = RunJob(ansi);
     EXPECT_EQ(unterminated.code, 1);
     EXPECT_EQ(unterminated.handle, nullptr);
     memory.End()[-1] = 'p';
-    EXPECT_EQ(RunImport(memory.End() - 1).code, 1) << "one byte before the unreadable page";
+    EXPECT_EQ(RunJob(memory.End() - 1).code, 1) << "one byte before the unreadable page";
 
     for (bool swapped : {false, true}) {
         const std::vector<uint8_t> wide = Utf16(css, swapped);
@@ -176,13 +177,13 @@ TEST(ImportJob, TextIsProbedBeforeItIsRead) {
         // Without its zero unit the text runs into the unreadable page.
         text = memory.End() - (wide.size() - 2);
         std::memcpy(text, wide.data(), wide.size() - 2);
-        const Outcome outcome = RunImport(text);
+        const Outcome outcome = RunJob(text);
         EXPECT_EQ(outcome.code, 1) << "swapped " << swapped;
         EXPECT_EQ(outcome.handle, nullptr);
         // Odd start: the last unit would need a byte of the unreadable page.
         text = memory.End() - (wide.size() - 1);
         std::memcpy(text, wide.data(), wide.size() - 1);
-        EXPECT_EQ(RunImport(text).code, 1) << "swapped " << swapped;
+        EXPECT_EQ(RunJob(text).code, 1) << "swapped " << swapped;
     }
 }
 
@@ -190,18 +191,18 @@ TEST(ImportJob, LargeSheetsImportWhole) {
     std::string css;
     for (int i = 0; i < 3000; ++i) css += "s" + std::to_string(i) + " { margin-left: 1pt; color: red }\n";
     css += "s0 { font-weight: bold }";  // a late duplicate of a name moved into the block long ago
-    const Outcome outcome = RunImport(css.c_str());
+    const Outcome outcome = RunJob(css.c_str());
     ASSERT_EQ(outcome.code, 0);
     const DecodedBlock decoded = DecodeBlock(HGLOBAL(outcome.handle));
     ASSERT_EQ(decoded.records.size(), 3000u);
-    EXPECT_EQ(decoded.records[0], "s0 type=1 weight=700 text=0xff back=0x50000000 left=20 cf=0x184 pf=0x2 [4:4=20]");
-    EXPECT_EQ(decoded.records[2999], "s2999 type=1 text=0xff back=0x50000000 left=20 cf=0x180 pf=0x2 [4:4=20]");
+    EXPECT_EQ(decoded.records[0], "s0 type=1 weight=700 text=0xff back=0x50000000 left=20 cf=0x184 pf=0x2 [margin-left:4=20]");
+    EXPECT_EQ(decoded.records[2999], "s2999 type=1 text=0xff back=0x50000000 left=20 cf=0x180 pf=0x2 [margin-left:4=20]");
     GlobalFree(HGLOBAL(outcome.handle));
 
     // One name longer than the buffer's first capacity, among others.
     const std::string longName(32766, 'n');
     const std::string withLong = "a { color: red } " + longName + " { color: red } " + longName + "x { color: red } b { margin: 0 }";
-    const Outcome big = RunImport(withLong.c_str());
+    const Outcome big = RunJob(withLong.c_str());
     ASSERT_EQ(big.code, 0);
     const DecodedBlock bigBlock = DecodeBlock(HGLOBAL(big.handle));
     ASSERT_EQ(bigBlock.records.size(), 3u);
@@ -221,14 +222,14 @@ TEST(ImportJob, BlockFailuresFreeEverything) {
     for (Service service : {Service::GlobalAlloc, Service::GlobalReAlloc, Service::GlobalLock}) {
         faults::Reset();
         const size_t liveBefore = faults::LiveBlocks();
-        const Outcome ok = RunImport(css.c_str());
+        const Outcome ok = RunJob(css.c_str());
         ASSERT_EQ(ok.code, 0);
         const uint64_t calls = faults::CallCount(service);
         GlobalFree(HGLOBAL(ok.handle));
         ASSERT_GT(calls, 0u) << "service " << int(service);
         for (uint64_t k = 1; k <= calls; ++k) {
             faults::FailNthCall(service, k);
-            const Outcome failed = RunImport(css.c_str());
+            const Outcome failed = RunJob(css.c_str());
             EXPECT_EQ(failed.code, 3) << "service " << int(service) << " call " << k;
             EXPECT_EQ(failed.handle, nullptr);
             EXPECT_EQ(faults::LiveBlocks(), liveBefore) << "service " << int(service) << " call " << k;
@@ -237,10 +238,10 @@ TEST(ImportJob, BlockFailuresFreeEverything) {
     faults::Reset();
 
     const size_t liveBefore = faults::LiveBlocks();
-    for (const char* text : {static_cast<const char*>(nullptr), "", "/* */"}) RunImport(text);
+    for (const char* text : {static_cast<const char*>(nullptr), "", "/* */"}) RunJob(text);
     EXPECT_EQ(faults::LiveBlocks(), liveBefore);
 }
 #endif
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "block_dump.h"
+#include "support/block_dump.h"
 #include "cssom/object_factory.h"
 #include "import/style_block_builder.h"
-#include "parser/keywords.h"
+#include "keywords/keywords.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::string ConvertToDump(const std::vector<RuleText>& rules) {
     return ConvertToDump(*sheet);
 }
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

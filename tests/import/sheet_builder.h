@@ -10,7 +10,7 @@
 
 #include "cssom/style_sheet.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 
 struct RuleText {
     std::string selectors;     // "h1, h2"
@@ -23,4 +23,4 @@ std::unique_ptr<StyleSheet> MakeSheet(const std::vector<RuleText>& rules);
 std::string ConvertToDump(StyleSheet& sheet);
 std::string ConvertToDump(const std::vector<RuleText>& rules);
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

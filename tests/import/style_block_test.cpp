@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "block_dump.h"
+#include "support/block_dump.h"
 #include "hostformat/byte_io.h"
 #include "import/record_buffer.h"
-#include "import/style_block.h"
+#include "hostformat/style_block_writer.h"
 #include "import/style_block_builder.h"
 #include "sheet_builder.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 HGLOBAL Build(StyleSheet& sheet) {
@@ -117,13 +117,13 @@ TEST(StyleBlock, ManyRecordsBeyondTheBufferArriveInOrderAndDuplicatesAreFound) {
     EXPECT_GT(decoded.header.used, 3 * RecordBuffer::kInitialCapacity);
     ASSERT_EQ(decoded.records.size(), size_t(kCount));
     // The duplicates' colour reaches the first records through the cascade.
-    EXPECT_EQ(decoded.records.front(), "s0 type=1 text=0xff back=0x50000000 cf=0x180 pf=0x2 [4:4=0]");
+    EXPECT_EQ(decoded.records.front(), "s0 type=1 text=0xff back=0x50000000 cf=0x180 pf=0x2 [margin-left:4=0]");
     EXPECT_EQ(decoded.records.back(),
-              "s999 type=1 text=0xff back=0x50000000 left=19980 cf=0x180 pf=0x2 [4:4=19980]");
+              "s999 type=1 text=0xff back=0x50000000 left=19980 cf=0x180 pf=0x2 [margin-left:4=19980]");
     for (int i = 1; i < kCount - 1; ++i) {
         const std::string twips = std::to_string(20 * i);
         EXPECT_EQ(decoded.records[i], "s" + std::to_string(i) + " type=1 back=0x50000000 left=" + twips +
-                                          " cf=0x100 pf=0x2 [4:4=" + twips + "]");
+                                          " cf=0x100 pf=0x2 [margin-left:4=" + twips + "]");
     }
     GlobalFree(block);
 }
@@ -172,4 +172,4 @@ TEST(RecordBuffer, FlushesCompleteRecordsAndGrowsExactly) {
 }
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

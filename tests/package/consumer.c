@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "rv12_css.h"
+#include "rv12_css_formats.h"
 
 static int failures = 0;
 
@@ -36,11 +37,13 @@ static void CheckVersion(void) {
 }
 
 static void CheckFilterInfo(void) {
-    unsigned char info[56];
+    unsigned char info[RV12_FILTER_INFO_SIZE];
     memset(info, 0, sizeof info);
-    info[0] = (unsigned char)sizeof info;
+    info[RV12_FILTER_INFO_FILLED] = (unsigned char)sizeof info;
     GetFilterInfo(info);
-    Check(U32At(info) == 56 && U32At(info + 4) == 900 && U32At(info + 8) == 1201,
+    Check(U32At(info + RV12_FILTER_INFO_FILLED) == RV12_FILTER_INFO_SIZE &&
+              U32At(info + RV12_FILTER_INFO_LOWEST_VERSION) == RV12_LOWEST_FORMAT_VERSION &&
+              U32At(info + RV12_FILTER_INFO_HIGHEST_VERSION) == RV12_HIGHEST_FORMAT_VERSION,
           "GetFilterInfo: not the filter's description record");
 }
 
@@ -57,7 +60,10 @@ static void CheckImport(void) {
     Check(bytes != NULL, "GlobalLock of the style block failed");
     if (bytes != NULL) {
         /* Used size, offset of the first record, 100, number of records. */
-        Check(U32At(bytes) > 16 && U32At(bytes + 4) == 16 && U32At(bytes + 8) == 100 && U32At(bytes + 12) == 1,
+        Check(U32At(bytes + RV12_STYLE_BLOCK_USED_SIZE) > RV12_STYLE_BLOCK_HEADER_SIZE &&
+                  U32At(bytes + RV12_STYLE_BLOCK_FIRST_RECORD) == RV12_STYLE_BLOCK_HEADER_SIZE &&
+                  U32At(bytes + RV12_STYLE_BLOCK_CONSTANT) == RV12_STYLE_BLOCK_CONSTANT_VALUE &&
+                  U32At(bytes + RV12_STYLE_BLOCK_RECORD_COUNT) == 1,
               "the style block's header does not describe one record");
         GlobalUnlock(block);
     }

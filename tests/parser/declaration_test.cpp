@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "parser/sheet_dump.h"
+#include "support/sheet_dump.h"
 #include "parser/value_tests.h"
 
 namespace rv12 {
 namespace {
 
-using test::DumpBlock;
+using testing::DumpBlock;
 
 struct BlockCase {
     const char* block;
@@ -17,43 +17,43 @@ struct BlockCase {
 
 TEST(DeclarationParsing, CleansPairsAndChecksValues) {
     static const BlockCase cases[] = {
-        {"color: Red", "24:Red"},
-        {"COLOR: red", "24:red"},
-        {"Color: RED", "24:RED"},
-        {"color : red ;", "24:red"},
-        {"color:     red", "24:red"},
-        {"color: red; font-size: 12pt", "24:red;34:12pt"},
-        {"color: red; color: blue", "24:red;24:blue"},
+        {"color: Red", "color:Red"},
+        {"COLOR: red", "color:red"},
+        {"Color: RED", "color:RED"},
+        {"color : red ;", "color:red"},
+        {"color:     red", "color:red"},
+        {"color: red; font-size: 12pt", "color:red;font-size:12pt"},
+        {"color: red; color: blue", "color:red;color:blue"},
         // "!" is dropped, so "!important" is one more word of the value.
         {"font-weight: bold !important", ""},
-        {"width: 12pt !important", "86:12pt important"},
+        {"width: 12pt !important", "width:12pt important"},
         {"margin-left: 0", ""},
         {"width: .5in", ""},
-        {"text-indent: -1.5em", "77:-1.5em"},
-        {"width: 50%", "86:50%"},
-        {"width: 12PT", "86:12PT"},
-        {"font-size: 12", "34:12"},
+        {"text-indent: -1.5em", "text-indent:-1.5em"},
+        {"width: 50%", "width:50%"},
+        {"width: 12PT", "width:12PT"},
+        {"font-size: 12", "font-size:12"},
         {"background-image: url(a.png)", ""},
-        {"font-family: Times:Bold", "33:TimesBold"},
+        {"font-family: Times:Bold", "font-family:TimesBold"},
         // Only name bytes make a name; other bytes vanish from it.
-        {"col_or: red", "24:red"},
+        {"col_or: red", "color:red"},
         {"colour: red", ""},
         // Bytes outside the value classes vanish from values.
-        {"color: r_e@d", "24:red"},
+        {"color: r_e@d", "color:red"},
         // Bytes 0x80 and up are kept: a face name keeps its letters.
-        {"font-family: M\xFCller", "33:M\xFCller"},
-        {"quotes: \xAB \xBB", "70:\xAB \xBB"},
+        {"font-family: M\xFCller", "font-family:M\xFCller"},
+        {"quotes: \xAB \xBB", "quotes:\xAB \xBB"},
         // Each space inside a value stays.
-        {"quotes: a  b ", "70:a  b"},
+        {"quotes: a  b ", "quotes:a  b"},
         {"color red", ""},
         {":red", ""},
         {"color:", ""},
-        {"color: red; :blue; width 1pt; font-size: 12pt", "24:red;34:12pt"},
+        {"color: red; :blue; width 1pt; font-size: 12pt", "color:red;font-size:12pt"},
         {";;;", ""},
         {"", "null"},
         {"outline: thin solid red", ""},
         {"outline-width: hidden", ""},
-        {"display: TABLE-CELL", "30:TABLE-CELL"},
+        {"display: TABLE-CELL", "display:TABLE-CELL"},
     };
     for (const BlockCase& c : cases)
         EXPECT_EQ(DumpBlock(c.block), c.expected) << "block: " << c.block;

@@ -5,11 +5,17 @@
 
 #include "parser/css_parser.h"
 #include "parser/parse_observer.h"
-#include "parser/sheet_dump.h"
+#include "support/sheet_dump.h"
 #include "parser/value_tests.h"
 
 namespace rv12 {
 namespace {
+
+// The property's name, as the event shows it.
+std::string NameOf(PropertyId id) {
+    const char* name = GetPropertyName(id);
+    return name != nullptr ? name : std::to_string(id);
+}
 
 // Records each event as "line:column kind detail".
 class EventRecorder : public ParseObserver {
@@ -42,17 +48,17 @@ public:
     void OnUnknownProperty(size_t at, std::string_view name) override { Add(at, "unknown", name); }
     void OnValueRefused(size_t at, PropertyId id, std::string_view value,
                         std::string_view accepts) override {
-        Add(at, "refused " + std::to_string(id), value);
+        Add(at, "refused " + NameOf(id), value);
         accepted.emplace_back(accepts);
     }
     void OnShorthandWithoutHandler(size_t at, PropertyId id, std::string_view value) override {
-        Add(at, "no-handler " + std::to_string(id), value);
+        Add(at, "no-handler " + NameOf(id), value);
     }
     void OnWordUnused(size_t at, PropertyId id, std::string_view word) override {
-        Add(at, "unused " + std::to_string(id), word);
+        Add(at, "unused " + NameOf(id), word);
     }
     void OnShorthandEmpty(size_t at, PropertyId id, std::string_view value) override {
-        Add(at, "empty " + std::to_string(id), value);
+        Add(at, "empty " + NameOf(id), value);
     }
 
 private:
@@ -100,22 +106,22 @@ TEST(ParseObserver, LocatesEveryDropInAMultiLineText) {
     EventRecorder recorder(kMultiLine);
     const std::vector<std::string> expected = {
         "1:1 at-rule @importurl(x.css)",
-        "3:10 refused 47 0",
-        "3:10 refused 49 0",
-        "3:10 refused 48 0",
-        "3:10 refused 50 0",
-        "3:2 empty 100 0",
-        "4:16 refused 39 bold important",
+        "3:10 refused margin-top 0",
+        "3:10 refused margin-bottom 0",
+        "3:10 refused margin-right 0",
+        "3:10 refused margin-left 0",
+        "3:2 empty margin 0",
+        "4:16 refused font-weight bold important",
         "4:44 unknown colour",
-        "5:11 refused 12 thin",
-        "5:11 refused 14 thin",
-        "5:11 refused 13 thin",
-        "5:11 refused 15 thin",
-        "5:16 refused 8 solid",
-        "5:16 refused 10 solid",
+        "5:11 refused border-top-style thin",
+        "5:11 refused border-bottom-style thin",
+        "5:11 refused border-right-style thin",
+        "5:11 refused border-left-style thin",
+        "5:16 refused border-top-color solid",
+        "5:16 refused border-bottom-color solid",
         "7:4 empty-block",
-        "8:6 no-handler 101 thin",
-        "8:40 unused 99 foo",
+        "8:6 no-handler outline thin",
+        "8:40 unused list-style foo",
         "9:6 no-value colorred",
         "9:18 no-name blue",
         "10:1 at-rule-block @mediaprint",
@@ -140,14 +146,14 @@ TEST(ParseObserver, ReportsScannerDropsAndUnusedWords) {
         {"h1 {", {"1:4 unclosed-block"}},
         {"h1 {}\nh2", {"1:4 empty-block", "2:1 no-block h2"}},
         {"@import x", {"1:1 at-rule @importx"}},
-        {"p {font-family: Arial, sans-serif}", {"1:24 unused 33 sans-serif"}},
-        {"p {list-style: none}", {"1:16 unused 99 none", "1:4 empty 99 none"}},
-        {"p {background: url(a.png) red}", {"1:16 unused 89 url(a.png)"}},
-        {"p {font: bold 12pt Arial Black}", {"1:26 unused 98 Black"}},
-        {"p {font: 12pt/1.2 Arial}", {"1:15 refused 43 1.2"}},
+        {"p {font-family: Arial, sans-serif}", {"1:24 unused font-family sans-serif"}},
+        {"p {list-style: none}", {"1:16 unused list-style none", "1:4 empty list-style none"}},
+        {"p {background: url(a.png) red}", {"1:16 unused background url(a.png)"}},
+        {"p {font: bold 12pt Arial Black}", {"1:26 unused font Black"}},
+        {"p {font: 12pt/1.2 Arial}", {"1:15 refused line-height 1.2"}},
         {"p {margin: 1pt 2pt 3pt 4pt 5pt}",
-         {"1:12 unused 100 1pt", "1:16 unused 100 2pt", "1:20 unused 100 3pt",
-          "1:24 unused 100 4pt", "1:28 unused 100 5pt", "1:4 empty 100 1pt 2pt 3pt 4pt 5pt"}},
+         {"1:12 unused margin 1pt", "1:16 unused margin 2pt", "1:20 unused margin 3pt",
+          "1:24 unused margin 4pt", "1:28 unused margin 5pt", "1:4 empty margin 1pt 2pt 3pt 4pt 5pt"}},
         {"p {color: red; width: 12pt}", {}},
     };
     for (const auto& c : cases) {
@@ -162,8 +168,8 @@ TEST(ParseObserver, ListeningChangesNoResult) {
     EventRecorder recorder(kMultiLine);
     parser.SetObserver(&recorder);
     parser.Parse(kMultiLine, observed);
-    EXPECT_EQ(test::DumpSheet(observed), test::ParseAndDump(kMultiLine));
-    EXPECT_EQ(test::DumpSheet(observed), "h1{9:red;11:red} h3{46:square} h4{} @mediaprint{}");
+    EXPECT_EQ(testing::DumpSheet(observed), testing::ParseAndDump(kMultiLine));
+    EXPECT_EQ(testing::DumpSheet(observed), "h1{border-right-color:red;border-left-color:red} h3{list-style-type:square} h4{} @mediaprint{}");
 }
 
 }  // namespace

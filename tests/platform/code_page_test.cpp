@@ -14,7 +14,7 @@
 #include "platform/code_page/table.h"
 #include "platform/platform.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 std::string CommittedTable() {
@@ -154,4 +154,4 @@ TEST(CodePage, SizeQueryAndShortBuffer) {
 }
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

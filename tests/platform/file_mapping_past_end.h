@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace rv12::test {
+namespace rv12::testing {
 
 class FileMappingPastEnd {
 public:
@@ -46,4 +46,4 @@ private:
     size_t page_ = 0;
 };
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

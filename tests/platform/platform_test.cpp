@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "import/guarded_memory.h"
+#include "support/guarded_memory.h"
 #include "platform/guards.h"
 #include "platform/platform.h"
 
@@ -21,7 +21,7 @@
 #include "platform/file_mapping_past_end.h"
 #endif
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 constexpr UINT kFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
@@ -370,4 +370,4 @@ TEST(FaultSeam, FailsTheKthCallOnly) {
 #endif
 
 }  // namespace
-}  // namespace rv12::test
+}  // namespace rv12::testing

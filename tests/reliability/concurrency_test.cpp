@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "document_builder.h"
-#include "filter/host_file.h"
-#include "reliability/samples.h"
-#include "reliability/style_block_check.h"
+#include "global_memory.h"
+#include "support/host_file.h"
+#include "support/samples.h"
+#include "support/style_block_check.h"
 #include "rv12_css.h"
 
-namespace rv12::reliability {
+namespace rv12::testing {
 namespace {
 
 // One call and the bytes it produced: a style block's used part, or the
@@ -51,7 +52,7 @@ std::string Perform(const Job& job) {
         }
         return result;
     }
-    test::HostFile file;
+    testing::HostFile file;
     const uint16_t code = RV_Ex_Export(doc.Get(), file.Handle(), nullptr, nullptr, &length);
     return std::to_string(code) + ":" + file.Contents();
 }
@@ -126,4 +127,4 @@ TEST(Concurrency, ParallelCallsGiveTheBytesOfSerialCalls) {
 }
 
 }  // namespace
-}  // namespace rv12::reliability
+}  // namespace rv12::testing

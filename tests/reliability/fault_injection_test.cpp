@@ -14,14 +14,15 @@
 #include <vector>
 
 #include "document_builder.h"
-#include "filter/host_file.h"
+#include "global_memory.h"
+#include "support/host_file.h"
 #include "platform/fault_injection.h"
-#include "reliability/heap_faults.h"
-#include "reliability/samples.h"
-#include "reliability/style_block_check.h"
+#include "support/heap_faults.h"
+#include "support/samples.h"
+#include "support/style_block_check.h"
 #include "rv12_css.h"
 
-namespace rv12::reliability {
+namespace rv12::testing {
 namespace {
 
 using faults::Service;
@@ -105,7 +106,7 @@ Operation FileExport(const std::vector<uint8_t>& document) {
     auto doc = std::make_shared<support::GlobalMemory>(support::CopyToGlobalMemory(document));
     return {"file export", [doc](std::string* out) {
                 const std::string prefix = "kept by the host";
-                test::HostFile file(prefix + " and text the export cuts off");
+                testing::HostFile file(prefix + " and text the export cuts off");
                 file.Seek(long(prefix.size()));
                 uint32_t length = kLengthSentinel;
                 const uint16_t code =
@@ -315,6 +316,6 @@ TEST_F(HeapExhaustion, Import) { Sweep(Import("import", Ansi(SampleStyleSheet())
 TEST_F(HeapExhaustion, Utf16Import) { Sweep(Import("UTF-16 import", Utf16(SampleStyleSheet()))); }
 
 }  // namespace
-}  // namespace rv12::reliability
+}  // namespace rv12::testing
 
 #endif  // !_WIN32

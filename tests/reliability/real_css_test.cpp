@@ -13,13 +13,16 @@
 #include <string_view>
 #include <vector>
 
-#include "document_builder.h"
+#include "global_memory.h"
 #include "hostformat/byte_io.h"
+#include "hostformat/document_builder.h"
+#include "hostformat/style_block.h"
+#include "hostformat/style_record.h"
 #include "platform/platform.h"
-#include "reliability/style_block_check.h"
+#include "support/style_block_check.h"
 #include "rv12_css.h"
 
-namespace rv12::reliability {
+namespace rv12::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,16 +60,17 @@ Imported Import(const void* text) {
     if (!slot) return result;
     result.fault = CheckStyleBlock(slot);
     result.block = BlockBytes(slot);
-    if (result.fault.empty()) result.block.resize(ReadU32(result.block.data()));
+    if (result.fault.empty()) result.block.resize(ReadU32(result.block.data() + styleblock::kUsedSize));
     GlobalFree(slot);
     return result;
 }
 
-bool Exportable(const uint8_t* record) {
-    const uint16_t nameSize = ReadU16(record + 246);
-    for (size_t i = 0; i + 2 < nameSize; i += 2) {
-        const uint16_t unit = ReadU16(record + 274 + i);
-        if (unit < 0x80 && std::string_view("#{}/@\\").find(char(unit)) != std::string_view::npos) return false;
+bool Exportable(const RecordSpan& record) {
+    for (size_t i = 0; i + 2 < record.nameSize; i += 2) {
+        const uint16_t unit = ReadU16(record.data + record::kFixedSize + i);
+        if (unit < 0x80 && std::string_view(record::kNameCharactersCssCannotCarry).find(char(unit)) !=
+                               std::string_view::npos)
+            return false;
     }
     return true;
 }
@@ -75,24 +79,18 @@ bool Exportable(const uint8_t* record) {
 // with exportableOnly, those whose names the export would refuse are left
 // out (see ImportedNamesCanBeExported below).
 std::vector<uint8_t> DocumentOf(const std::vector<uint8_t>& block, bool exportableOnly = false) {
+    const StyleBlockRecords all = ReadStyleBlock(block.data(), block.size());
     std::vector<uint8_t> records;
     uint32_t count = 0;
-    size_t at = 16;
-    for (uint32_t i = 0; i < ReadU32(&block[12]); ++i) {
-        const uint32_t size = ReadU32(&block[at]);
-        if (!exportableOnly || Exportable(&block[at])) {
-            records.insert(records.end(), block.begin() + at, block.begin() + at + size);
-            ++count;
-        }
-        at += size;
+    RecordSequence sequence(all.records, all.bytes, all.count);
+    RecordSpan record;
+    while (sequence.Next(record)) {
+        if (exportableOnly && !Exportable(record)) continue;
+        records.insert(records.end(), record.data, record.data + record.size);
+        ++count;
     }
     EXPECT_LE(count, 0xFFFFu) << "more records than a style list counts";
-    support::DocumentDef definition;
-    definition.styleCount = uint16_t(count);
-    definition.styleListSize = uint32_t(8 + definition.headerPartSize + records.size());
-    std::vector<uint8_t> doc = support::BuildDocument(definition).bytes;
-    doc.insert(doc.end(), records.begin(), records.end());
-    return doc;
+    return BuildDocumentBlock(DocumentShape{}, records.data(), records.size(), uint16_t(count));
 }
 
 // The memory export's text.
@@ -118,7 +116,7 @@ TEST_P(RealCss, ImportsIntoAWellFormedBlock) {
     const Imported ansi = Import(css.c_str());
     ASSERT_EQ(ansi.code, 0);
     ASSERT_EQ(ansi.fault, "");
-    EXPECT_GT(ReadU32(&ansi.block[12]), 0u) << "no records from a real style sheet";
+    EXPECT_GT(ReadStyleBlock(ansi.block.data(), ansi.block.size()).count, 0u) << "no records from a real style sheet";
 
     // The same text as UTF-16 gives the same block.
     std::vector<WCHAR> wide(css.size() + 2);
@@ -175,4 +173,4 @@ INSTANTIATE_TEST_SUITE_P(Corpus, RealCss, ::testing::ValuesIn(CorpusFiles()),
 TEST(RealCssCorpus, HasTheSevenStyleSheets) { EXPECT_GE(CorpusFiles().size(), 7u) << DataDirectory(); }
 
 }  // namespace
-}  // namespace rv12::reliability
+}  // namespace rv12::testing

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "document_builder.h"
-#include "hostformat/byte_io.h"
-#include "reliability/style_block_check.h"
+#include "global_memory.h"
+#include "hostformat/document_builder.h"
+#include "hostformat/style_block.h"
+#include "support/style_block_check.h"
 #include "rv12_css.h"
 
-namespace rv12::reliability {
+namespace rv12::testing {
 namespace {
 
 // Imports the text and exports the records it gave, as a host does that
@@ -27,15 +28,12 @@ RoundTrip ImportThenExport(const std::string& css) {
     trip.importCode = RV_Ex_Import(0, 0, css.c_str(), &block, 0, 0);
     if (trip.importCode != 0) return trip;
     EXPECT_EQ(CheckStyleBlock(block), "");
-    std::vector<uint8_t> bytes = BlockBytes(block);
+    const std::vector<uint8_t> bytes = BlockBytes(block);
     GlobalFree(block);
-    bytes.resize(ReadU32(bytes.data()));
 
-    support::DocumentDef definition;
-    definition.styleCount = uint16_t(ReadU32(&bytes[12]));
-    definition.styleListSize = uint32_t(8 + definition.headerPartSize + bytes.size() - 16);
-    std::vector<uint8_t> doc = support::BuildDocument(definition).bytes;
-    doc.insert(doc.end(), bytes.begin() + 16, bytes.end());
+    const StyleBlockRecords records = ReadStyleBlock(bytes.data(), bytes.size());
+    const std::vector<uint8_t> doc =
+        BuildDocumentBlock(DocumentShape{}, records.records, records.bytes, uint16_t(records.count));
     support::GlobalMemory docBlock = support::CopyToGlobalMemory(doc);
     void* out = nullptr;
     uint32_t length = 0;
@@ -77,4 +75,4 @@ TEST(RoundTripRegressions, EveryImportedNameCanBeExported) {
 }
 
 }  // namespace
-}  // namespace rv12::reliability
+}  // namespace rv12::testing

@@ -19,7 +19,7 @@
 #include "pretty_css.h"
 #include "text_input.h"
 #include "tool_error.h"
-#include "platform/platform.h"
+#include "windows_api.h"
 
 namespace rv12css {
 namespace {

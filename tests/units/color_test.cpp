@@ -128,6 +128,15 @@ constexpr SystemColorCase kSystemColors[] = {
     {"windowframe", 6},        {"windowtext", 8},
 };
 
+TEST(ColorText, RedGreenBlueInLowerCaseWithoutTheTopByte) {
+    EXPECT_EQ(ColorText(0x000000FF), "#ff0000");
+    EXPECT_EQ(ColorText(0x00ABCDEF), "#efcdab");
+    EXPECT_EQ(ColorText(0x50010203), "#030201");
+    char buffer[kColorTextSize];
+    EXPECT_EQ(ColorText(0x00102030, buffer), 7u);
+    EXPECT_STREQ(buffer, "#302010");
+}
+
 TEST(FormatSystemColor, RedGreenBlueInLowerCaseHex) {
     bool sawUnequalRedBlue = false;
     for (const SystemColorCase& c : kSystemColors) {

@@ -5,7 +5,7 @@
 
 #include "platform/code_page.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 namespace {
 
 constexpr unsigned kUnits = 0x10000;
@@ -215,4 +215,4 @@ std::string ParseTable(const std::string& text, CodePageTable& table) {
     return std::string();
 }
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

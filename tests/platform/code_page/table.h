@@ -17,7 +17,7 @@
 
 #include "platform/platform.h"
 
-namespace rv12::test {
+namespace rv12::testing {
 
 struct CodePageTable {
     unsigned codePage = 0;
@@ -38,4 +38,4 @@ std::string FormatTable(const CodePageTable& table);
 // Empty on success, else what is wrong and on which line.
 std::string ParseTable(const std::string& text, CodePageTable& table);
 
-}  // namespace rv12::test
+}  // namespace rv12::testing

@@ -1,0 +1,28 @@
+// ASCII letter case, the same in every locale: only A to Z and a to z fold,
+// every other byte or unit (those of 0x80 and up included) stays as it is.
+#pragma once
+
+#include <string_view>
+
+namespace rv12 {
+
+template <class Char>
+constexpr Char LowerAscii(Char c) {
+    return c >= Char('A') && c <= Char('Z') ? Char(c - Char('A') + Char('a')) : c;
+}
+
+// Equal once both are lowered; other is ASCII (a literal of the caller's).
+template <class Char>
+constexpr bool EqualsIgnoringAsciiCase(std::basic_string_view<Char> text, std::string_view other) {
+    if (text.size() != other.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (LowerAscii(text[i]) != Char(static_cast<unsigned char>(LowerAscii(other[i])))) return false;
+    }
+    return true;
+}
+
+constexpr bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view other) {
+    return EqualsIgnoringAsciiCase<char>(text, other);
+}
+
+}  // namespace rv12

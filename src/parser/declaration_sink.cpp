@@ -1,0 +1,78 @@
+// The declaration sink: the value check before a declaration is added, and
+// where the pieces of a pair came from.
+#include "parser/declaration_sink.h"
+
+#include <functional>
+#include <memory>
+
+#include "cssom/object_factory.h"
+#include "parser/byte_classes.h"
+#include "parser/value_tests.h"
+
+namespace rv12 {
+
+namespace {
+
+// Index of piece within whole, when piece is a view into it.
+bool IndexIn(std::string_view whole, std::string_view piece, size_t& index) {
+    if (whole.empty()) return false;
+    const char* begin = whole.data();
+    const char* end = begin + whole.size();
+    if (std::less<const char*>()(piece.data(), begin) ||
+        !std::less<const char*>()(piece.data(), end))
+        return false;
+    index = static_cast<size_t>(piece.data() - begin);
+    return true;
+}
+
+}  // namespace
+
+std::string_view TrimEnd(std::string_view text) {
+    while (!text.empty() && IsWhitespaceByte(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+void DeclarationSink::SetPair(size_t nameOffset, std::string_view value,
+                              const std::vector<size_t>* valueOffsets) {
+    nameOffset_ = nameOffset;
+    value_ = value;
+    offsets_ = valueOffsets;
+    twin_ = {};
+}
+
+size_t DeclarationSink::OffsetOf(std::string_view piece) const {
+    size_t index = 0;
+    if (!IndexIn(value_, piece, index) && !IndexIn(twin_, piece, index)) index = 0;
+    if (offsets_ != nullptr) return index < offsets_->size() ? (*offsets_)[index] : nameOffset_;
+    return nameOffset_ + index;
+}
+
+void DeclarationSink::ReportUnused(PropertyId shorthand, std::string_view word) const {
+    if (observer_ != nullptr) observer_->OnWordUnused(OffsetOf(word), shorthand, word);
+}
+
+void AddDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value) {
+    value = TrimEnd(value);
+    if (IsValidValue(id, value)) {
+        std::unique_ptr<Declaration> declaration(
+            ObjectFactory::Instance().CreateDeclaration(id, value.data(), value.size()));
+        if (!declaration) return;
+        // The factory takes off one outer pair of quotes, so a family such as
+        // '"' or '" "' is left with nothing or blanks: it names no font.
+        if (id != prop::FontFamily || !TrimEnd(declaration->GetValue()).empty()) {
+            sink.List().push_back(declaration.get());
+            if (ParseObserver* observer = sink.Observer())
+                observer->OnDeclarationAdded(sink.OffsetOf(value), *declaration);
+            declaration.release();
+            return;
+        }
+    }
+    if (ParseObserver* observer = sink.Observer()) {
+        if (id == prop::Outline)
+            observer->OnShorthandWithoutHandler(sink.NameOffset(), id, value);
+        else
+            observer->OnValueRefused(sink.OffsetOf(value), id, value, DescribeAcceptedValues(id));
+    }
+}
+
+}  // namespace rv12

@@ -1,0 +1,171 @@
+// The rule scanner's steps.
+#include "parser/rule_scanner.h"
+
+#include <cstring>
+
+#include "parser/byte_classes.h"
+
+namespace rv12 {
+
+void RuleScanner::Keep(size_t from, size_t to) {
+    const char* const text = text_.data();
+    if (token_.text.empty()) {
+        token_.text = std::string_view(text + from, to - from);
+        token_.offset = from;
+    } else if (!TokenIsCopied() && token_.text.data() + token_.text.size() == text + from) {
+        token_.text = std::string_view(token_.text.data(), token_.text.size() + (to - from));
+    } else {
+        if (!TokenIsCopied()) copy_.assign(token_.text.data(), token_.text.size());
+        copy_.append(text + from, to - from);
+        token_.text = copy_;
+    }
+}
+
+void RuleScanner::AppendBlockBytes(size_t from, size_t to) {
+    copy_.append(text_.data() + from, to - from);
+    if (observer_ != nullptr)
+        for (size_t i = from; i < to; ++i) blockOffsets_.push_back(i);
+}
+
+// The scanner keeps its position in a local and takes whole runs of bytes
+// that need no decision at once; comments are looked for only at a "/".
+bool RuleScanner::Step() {
+    const char* const text = text_.data();
+    const size_t end = text_.size();
+    size_t pos = pos_;
+    token_ = ScannedText{};
+    while (pos < end && IsWhitespaceByte(text[pos])) ++pos;
+    pos_ = pos;
+    if (pos >= end) return false;
+
+    if (state_ == ScannerState::RuleComplete || state_ == ScannerState::AtRule) state_ = ScannerState::ReadSelector;
+
+    if (state_ == ScannerState::ReadBlock) {
+        // Most blocks hold no comment: then the first "}" closes them and
+        // their bytes can be read where they are.
+        const void* found = std::memchr(text + pos, '}', end - pos);
+        if (found == nullptr) return GatherBlock(pos);
+        const size_t close = static_cast<size_t>(static_cast<const char*>(found) - text);
+        for (size_t i = pos; i < close; ++i) {
+            const void* slash = std::memchr(text + i, '/', close - i);
+            if (slash == nullptr) break;
+            i = static_cast<size_t>(static_cast<const char*>(slash) - text);
+            if (i + 1 < end && text[i + 1] == '*') return GatherBlock(pos);
+        }
+        token_ = ScannedText{std::string_view(text + pos, close - pos), pos, true};
+        pos_ = close + 1;
+        state_ = ScannerState::RuleComplete;
+        return true;
+    }
+
+    // ReadSelector or AtRule: whitespace and control bytes are dropped; the
+    // kept bytes join the token.
+    for (;;) {
+        token_ = ScannedText{};
+        for (;;) {
+            size_t run = pos;
+            while (run < end && !IsSelectorStop(text[run])) ++run;
+            if (run > pos) {
+                Keep(pos, run);
+                pos = run;
+            }
+            if (pos == end) break;
+            const char c = text[pos];
+            if (c == '{' || c == ';') break;
+            if (c == '/') {
+                pos_ = pos;
+                SkipComments();
+                if (pos_ != pos) {
+                    pos = pos_;
+                    continue;
+                }
+            }
+            if (c == '@') state_ = ScannerState::AtRule;
+            if (c == '/' || c == '@') Keep(pos, pos + 1);
+            ++pos;
+        }
+        pos_ = pos;
+        if (pos == end) return false;
+        if (text[pos] == '{') {
+            blockStart_ = pos;
+            pos_ = pos + 1;
+            state_ = ScannerState::ReadBlock;
+            return true;
+        }
+        // ";"
+        pos_ = ++pos;
+        if (state_ == ScannerState::AtRule) return true;
+        if (observer_ != nullptr && !token_.text.empty())
+            observer_->OnSelectorTextDropped(token_.offset, token_.text);
+    }
+}
+
+bool RuleScanner::GatherBlock(size_t pos) {
+    const char* const text = text_.data();
+    const size_t end = text_.size();
+    copy_.clear();
+    blockOffsets_.clear();
+    token_.offset = pos;
+    for (;;) {
+        // Bytes kept as they are, up to a "/", a "}" or a control byte.
+        size_t run = pos;
+        while (run < end && !IsBlockStop(text[run])) ++run;
+        if (run > pos) {
+            AppendBlockBytes(pos, run);
+            pos = run;
+        }
+        if (pos == end || text[pos] == '}') break;
+        if (text[pos] == '/') {
+            pos_ = pos;
+            SkipComments();
+            if (pos_ != pos) {
+                pos = pos_;
+                continue;
+            }
+            AppendBlockBytes(pos, pos + 1);  // a "/" that opens no comment
+        }
+        ++pos;  // a control byte is dropped
+    }
+    token_.text = copy_;
+    pos_ = pos;
+    if (pos == end) return false;
+    pos_ = pos + 1;
+    state_ = ScannerState::RuleComplete;
+    return true;
+}
+
+void RuleScanner::SkipComments() {
+    const char* const text = text_.data();
+    const size_t end = text_.size();
+    size_t pos = pos_;
+    const auto at = [text, end](size_t i, char first, char second) {
+        return i + 1 < end && text[i] == first && text[i + 1] == second;
+    };
+    while (at(pos, '/', '*')) {
+        const size_t start = pos;
+        pos += 2;
+        size_t depth = 0;
+        for (;;) {
+            // Only a "/" or a "*" can start either mark.
+            while (pos < end && text[pos] != '/' && text[pos] != '*') ++pos;
+            if (pos >= end) {
+                pos_ = pos;
+                if (observer_ != nullptr) observer_->OnUnclosedComment(start);
+                return;
+            }
+            if (at(pos, '/', '*')) {
+                ++depth;
+                pos += 2;
+            } else if (at(pos, '*', '/')) {
+                pos += 2;
+                if (depth == 0) break;
+                --depth;
+            } else {
+                ++pos;
+            }
+        }
+    }
+    pos_ = pos;
+}
+
+}  // namespace rv12

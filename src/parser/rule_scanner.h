@@ -1,0 +1,77 @@
+// The rule scanner: CSS text cut, one step at a time, into selector texts,
+// at-rules and declaration blocks, with comments (which nest) taken out.
+// It reads the text in place and lives no longer than the text it scans.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parser/parse_observer.h"
+
+namespace rv12 {
+
+enum class ScannerState {
+    ReadSelector,  // gathering selector text up to a "{"
+    AtRule,        // the text holds an "@": up to a ";" or a "{"
+    ReadBlock,     // gathering a declaration block up to a "}"
+    RuleComplete,  // a block has just been closed
+};
+
+// What a step gathered. A selector or at-rule text has lost its whitespace
+// and control bytes; a block its comments, and its control bytes unless it
+// is in place. The text is a view of the scanned text where its bytes lie
+// together, as they mostly do, and of the scanner's own copy otherwise;
+// either way it is valid until the next step.
+struct ScannedText {
+    std::string_view text;
+    size_t offset = 0;     // of its first byte in the scanned text
+    bool inPlace = false;  // a block that still holds its control bytes
+};
+
+class RuleScanner {
+public:
+    // With an observer, unclosed comments and dropped selector texts are
+    // reported, and the source offset of each byte of a gathered block is kept.
+    explicit RuleScanner(std::string_view text, ParseObserver* observer = nullptr)
+        : text_(text), observer_(observer) {}
+    RuleScanner(const RuleScanner&) = delete;
+    RuleScanner& operator=(const RuleScanner&) = delete;
+
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    // One step; false when the end of the text came before the step finished
+    // what it was gathering. After an at-rule and after a block the next step
+    // starts on a selector.
+    bool Step();
+
+    ScannerState State() const { return state_; }
+    const ScannedText& Gathered() const { return token_; }
+    // Offset of the "{" of the last block.
+    size_t BlockStart() const { return blockStart_; }
+    // With an observer: the source offset of each byte of a block that was
+    // not read in place.
+    const std::vector<size_t>& BlockOffsets() const { return blockOffsets_; }
+
+private:
+    // The block loop of a block that holds a comment or is never closed.
+    bool GatherBlock(size_t pos);
+    // Adds text_[from, to) to a selector or at-rule text.
+    void Keep(size_t from, size_t to);
+    // Appends text_[from, to) to a gathered block, noting where its bytes came from.
+    void AppendBlockBytes(size_t from, size_t to);
+    // Skips every comment that starts at the position.
+    void SkipComments();
+    bool TokenIsCopied() const { return !token_.text.empty() && token_.text.data() == copy_.data(); }
+
+    std::string_view text_;
+    ParseObserver* observer_;
+    size_t pos_ = 0;
+    ScannerState state_ = ScannerState::ReadSelector;
+    ScannedText token_;
+    std::string copy_;  // the token, when its bytes do not lie together
+    size_t blockStart_ = 0;
+    std::vector<size_t> blockOffsets_;
+};
+
+}  // namespace rv12

@@ -1,0 +1,49 @@
+#include "support/sheet_dump.h"
+
+#include "parser/css_parser.h"
+#include "keywords/keywords.h"
+#include "parser/declaration_builder.h"
+
+namespace rv12::testing {
+
+std::string DumpDeclarations(const std::vector<Declaration*>& declarations) {
+    std::string out;
+    for (const Declaration* declaration : declarations) {
+        if (!out.empty()) out += ';';
+        const char* name = GetPropertyName(declaration->GetPropertyId());
+        out += (name != nullptr ? std::string(name) : std::to_string(declaration->GetPropertyId())) + ':' +
+               declaration->GetValue();
+    }
+    return out;
+}
+
+std::string DumpSheet(const StyleSheet& sheet) {
+    std::string out;
+    for (const StyleRule* rule : sheet.GetRules()) {
+        if (!out.empty()) out += ' ';
+        std::string selectors;
+        for (const Selector* selector : rule->GetSelectors()) {
+            if (!selectors.empty()) selectors += ',';
+            selectors += selector->GetText();
+        }
+        out += selectors + '{' + DumpDeclarations(rule->GetDeclarations()) + '}';
+    }
+    return out;
+}
+
+std::string ParseAndDump(std::string_view css) {
+    StyleSheet sheet;
+    CssParser parser;
+    parser.Parse(css.data(), css.size(), sheet);
+    return DumpSheet(sheet);
+}
+
+std::string DumpBlock(std::string_view block) {
+    DeclarationList* list = BuildDeclarations(block);
+    if (list == nullptr) return "null";
+    const std::string out = DumpDeclarations(*list);
+    DeleteListAndElements(list);
+    return out;
+}
+
+}  // namespace rv12::testing
