@@ -32,7 +32,10 @@ void ReadName(const RecordSpan& record, std::basic_string<WCHAR>& units) {
 
 }  // namespace
 
-StyleExport::StyleExport(const StyleList& list) {
+// The bytes of one line: " ", the selector, " {", the declarations, "}\r\n".
+constexpr size_t kLineFrame = 1 + 2 + 3;
+
+StyleExport::StyleExport(const StyleList& list, Measure measure) {
     if (list.count == 0) return;
     // One pass checks every record and keeps its place, so a parent is found
     // by index and never by walking the list again.
@@ -53,9 +56,11 @@ StyleExport::StyleExport(const StyleList& list) {
 
     bool normalStyleSeen = false;
     std::basic_string<WCHAR> name;  // reused, so its room settles after a few records
+    char declarations[kDeclarationsRoom];
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = entries_[i];
-        entry.nameEnd = uint32_t(names_.size());
+        const uint32_t nameStart = uint32_t(names_.size());
+        entry.nameEnd = nameStart;
         const RecordSpan record{entry.data, ReadU32(entry.data + record::kRecordSize),
                                 ReadU16(entry.data + record::kNameSize)};
         if (record.nameSize <= 2) continue;
@@ -76,19 +81,22 @@ StyleExport::StyleExport(const StyleList& list) {
         // A parent outside the list names nothing: the style is written in
         // full. One not converted yet (later in the list, skipped, the style
         // itself) is compared as stored.
-        const int parentIndex = ReadI16(entry.data + record::kParentIndex);
+        ExportStyle style{ReadStyleRecordFields(entry.data)};
+        const int parentIndex = style.stored.parentIndex;
         if (parentIndex >= 2 && size_t(parentIndex) <= entries_.size()) {
             const Entry& parent = entries_[size_t(parentIndex) - 1];
             StyleRecordFields parentFields = ReadStyleRecordFields(parent.data);
             ClearDropped(parentFields, parent.dropped);
-            ExportStyle style{ReadStyleRecordFields(entry.data)};
             entry.dropped = DropInherited(style, parentFields);
+        }
+        if (measure == Measure::Yes) {
+            const size_t length = FormatDeclarations(style, declarations);
+            if (length > 0) textSize_ += kLineFrame + (entry.nameEnd - nameStart) + length;
         }
     }
 }
 
-template <class Line>
-void StyleExport::ForEachRule(Line&& line) const {
+void StyleExport::Write(TextSink& sink) const {
     char declarations[kDeclarationsRoom];
     uint32_t nameStart = 0;
     for (const Entry& entry : entries_) {
@@ -97,27 +105,14 @@ void StyleExport::ForEachRule(Line&& line) const {
         if (selector.empty()) continue;
         const ExportStyle style(ReadStyleRecordFields(entry.data), entry.dropped);
         const size_t length = FormatDeclarations(style, declarations);
-        if (length > 0) line(selector, declarations, length);
-    }
-}
-
-uint64_t StyleExport::TextSize() const {
-    uint64_t total = 0;
-    ForEachRule([&total](std::string_view selector, const char*, size_t length) {
-        total += 1 + selector.size() + 2 + length + 3;
-    });
-    return total;
-}
-
-void StyleExport::Write(TextSink& sink) const {
-    ForEachRule([&sink](std::string_view selector, const char* declarations, size_t length) {
+        if (length == 0) continue;
         sink.Append(" ", 1);
         sink.Append(selector.data(), selector.size());
         sink.Append(" {", 2);
         sink.Append(declarations, length);
         sink.Append("}\r\n", 3);
         sink.RuleEnded();
-    });
+    }
 }
 
 }  // namespace rv12

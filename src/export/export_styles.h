@@ -19,11 +19,13 @@ public:
     // Checks every record (FilterError{InvalidInput} for one that does not
     // fit), then converts the name of every style to be written and checks
     // it (FilterError{InvalidStyleName} for a forbidden character), so that
-    // a failure comes before any text.
-    explicit StyleExport(const StyleList& list);
+    // a failure comes before any text. With measure, also finds the length
+    // of the text Write will give.
+    enum class Measure { No, Yes };
+    explicit StyleExport(const StyleList& list, Measure measure = Measure::No);
 
-    // The number of bytes Write gives.
-    uint64_t TextSize() const;
+    // The number of bytes Write gives; 0 unless measured.
+    uint64_t TextSize() const { return textSize_; }
     // One line per rule: " sel {" declarations "}\r\n", RuleEnded after each;
     // a style without declarations gives none.
     void Write(TextSink& sink) const;
@@ -36,12 +38,9 @@ private:
         DroppedAttributes dropped;
     };
 
-    // Calls line(selector, declarations, length) for every style written.
-    template <class Line>
-    void ForEachRule(Line&& line) const;
-
     std::vector<Entry> entries_;
     std::string names_;  // every selector, back to back
+    uint64_t textSize_ = 0;
 };
 
 }  // namespace rv12

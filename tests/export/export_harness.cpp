@@ -10,7 +10,7 @@ std::string ExportText(const std::vector<support::StyleDef>& styles, StringSink*
     support::DocumentDef doc;
     doc.styles = styles;
     const support::BuiltDocument built = support::BuildDocument(doc);
-    const StyleExport exported(RecordsOf(built));
+    const StyleExport exported(RecordsOf(built), StyleExport::Measure::Yes);
     StringSink local;
     StringSink& out = sink ? *sink : local;
     exported.Write(out);
