@@ -323,14 +323,21 @@ std::string Utf16ToUtf8(const std::u16string& text) {
 }
 
 std::vector<uint8_t> Utf16Text(const std::string& ansi, bool swapped) {
+    std::u16string units;
+    units.reserve(ansi.size());
+    for (unsigned char c : ansi) units += char16_t(c);
+    return Utf16Text(units, swapped);
+}
+
+std::vector<uint8_t> Utf16Text(const std::u16string& text, bool swapped) {
     std::vector<uint8_t> bytes;
-    bytes.reserve(2 * ansi.size() + 4);
+    bytes.reserve(2 * text.size() + 4);
     auto put = [&](unsigned unit) {
         bytes.push_back(uint8_t(swapped ? unit >> 8 : unit));
         bytes.push_back(uint8_t(swapped ? unit : unit >> 8));
     };
     put(0xFEFF);
-    for (unsigned char c : ansi) put(c);
+    for (char16_t unit : text) put(unit);
     put(0);
     return bytes;
 }

@@ -174,5 +174,7 @@ std::string Utf16ToUtf8(const std::u16string& text);
 // 0x100 (their units equal their bytes): the byte-order mark, the units and a
 // zero unit, little-endian, or with every unit's bytes swapped behind 0xFFFE.
 std::vector<uint8_t> Utf16Text(const std::string& ansi, bool swapped = false);
+// The same for any UTF-16 text.
+std::vector<uint8_t> Utf16Text(const std::u16string& text, bool swapped = false);
 
 }  // namespace rv12::support

@@ -13,9 +13,10 @@
 #include "hostformat/byte_io.h"
 #include "input_files.h"
 #include "json_text.h"
+#include "preview.h"
 #include "result_text.h"
-#include "style_description.h"
 #include "rv12_css_formats.h"
+#include "style_description.h"
 #include "tool_error.h"
 
 namespace rv12css {
@@ -105,6 +106,12 @@ void RunExplain(const std::string& path, bool json) {
     Print(json ? JsonText(FindingsJson(findings, name)) : FindingsText(findings, name));
 }
 
+void RunPreview(const std::string& path, const std::string& output) {
+    const std::vector<uint8_t> bytes = Read(path);
+    const std::string page = ForFile(path, [&] { return PreviewPage(bytes, DisplayName(path)); });
+    Write(output.empty() ? "-" : output, page);
+}
+
 void RunInfo(bool json) {
     const std::vector<uint8_t> info = FilterInfo();
     const uint8_t* record = info.data();
@@ -151,6 +158,7 @@ int Main(int argc, char** argv) {
                          "rv12css export styles.json -o styles.css",
                          "rv12css roundtrip examples/document.css",
                          "rv12css explain examples/explain.css",
+                         "rv12css preview examples/document.css -o preview.html",
                          "rv12css info"}));
 
     std::string file, output;
@@ -189,6 +197,14 @@ int Main(int argc, char** argv) {
     explain->footer(Examples({"rv12css explain examples/explain.css",
                               "rv12css explain --json examples/explain.css"}));
 
+    CLI::App* preview = app.add_subcommand(
+        "preview", "Write an HTML page that shows each style as written beside what the host keeps of it");
+    preview->add_option("FILE", file, "CSS file")->required();
+    preview->add_option("-o,--output", output, "Write the page to this file (standard output without -o)");
+    preview->footer(Examples({"rv12css preview examples/document.css -o preview.html",
+                              "rv12css preview tests/data/bootstrap.css -o bootstrap.html",
+                              "cat styles.css | rv12css preview - > preview.html"}));
+
     CLI::App* info = app.add_subcommand("info", "Show the filter's description record (GetFilterInfo)");
     info->add_flag("--json", json, "Print the record as JSON");
     info->footer(Examples({"rv12css info", "rv12css info --json"}));
@@ -204,6 +220,7 @@ int Main(int argc, char** argv) {
         if (exportCommand->parsed()) RunExport(file, output);
         if (roundtrip->parsed()) RunRoundtrip(file, output);
         if (explain->parsed()) RunExplain(file, json);
+        if (preview->parsed()) RunPreview(file, output);
         if (info->parsed()) RunInfo(json);
     } catch (const FileFailure& f) {
         std::cerr << "rv12css: " << f.file << ": " << f.message << "\n";

@@ -10,6 +10,7 @@
 #include "base/side.h"
 #include "export/format_fixed.h"
 #include "keywords/keywords.h"
+#include "platform/code_page.h"
 #include "units/color.h"
 
 namespace rv12 {
@@ -117,37 +118,24 @@ void WriteBorders(DeclarationWriter& out, const ExportStyle& style) {
 
 }  // namespace
 
-void AppendSelectorText(const WCHAR* units, size_t count, std::string& out) {
+void AppendSelectorText(const WCHAR* units, size_t count, std::string& scratch, std::string& out) {
     if (count == 0) return;
-    const int unitCount = int(count);
-    // Sized by the conversion itself, so a long name is never cut.
-    const int needed = WideCharToMultiByte(CP_ACP, 0, units, unitCount, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) Fail(FilterResult::InvalidStyleName);
-    const size_t start = out.size();
-    out.resize(start + size_t(needed));
-    const int written =
-        WideCharToMultiByte(CP_ACP, 0, units, unitCount, &out[start], needed, nullptr, nullptr);
-    if (written <= 0) {
-        out.resize(start);
-        Fail(FilterResult::InvalidStyleName);
-    }
-    out.resize(start + size_t(written));
-
+    if (!ToAnsi(units, count, scratch)) Fail(FilterResult::InvalidStyleName);
     // These would end the selector or open a comment, an at-rule or an escape.
-    const std::string_view text(out.data() + start, size_t(written));
-    if (text.find_first_of(kNameCharactersCssCannotCarry) != std::string_view::npos) {
-        out.resize(start);
+    if (scratch.find_first_of(kNameCharactersCssCannotCarry) != std::string::npos)
         Fail(FilterResult::InvalidStyleName);
-    }
+    const size_t start = out.size();
+    out += scratch;
     for (size_t i = start; i < out.size(); ++i) {
         if (out[i] == ' ') out[i] = '_';
     }
 }
 
 std::string SelectorText(const std::u16string& name) {
-    const std::basic_string<WCHAR> wide(name.begin(), name.end());
+    const WideString wide(name.begin(), name.end());
+    std::string scratch;
     std::string text;
-    AppendSelectorText(wide.data(), wide.size(), text);
+    AppendSelectorText(wide.data(), wide.size(), scratch, text);
     return text;
 }
 

@@ -16,8 +16,9 @@ constexpr size_t kDeclarationsRoom = 2048;
 // Appends the style name (count units) in the ANSI code page to out, every
 // blank replaced by "_", in full however long. Throws
 // FilterError{InvalidStyleName} when the name holds any of "#{}/@\" or cannot
-// be converted; out is as it was then.
-void AppendSelectorText(const WCHAR* units, size_t count, std::string& out);
+// be converted; out is as it was then. scratch is the conversion's room,
+// reused from name to name.
+void AppendSelectorText(const WCHAR* units, size_t count, std::string& scratch, std::string& out);
 // The same as a text of its own.
 std::string SelectorText(const std::u16string& name);
 

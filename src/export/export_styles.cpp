@@ -19,7 +19,7 @@ namespace {
 bool IsNormalStyleName(std::basic_string_view<WCHAR> name) { return EqualsIgnoringAsciiCase(name, "[NORMAL]"); }
 
 // The name's units before its zero unit into units, whose room is reused.
-void ReadName(const RecordSpan& record, std::basic_string<WCHAR>& units) {
+void ReadName(const RecordSpan& record, WideString& units) {
     const uint8_t* at = record.data + record::kFixedSize;
     const size_t count = record.nameSize / 2;
     units.clear();
@@ -55,7 +55,8 @@ StyleExport::StyleExport(const StyleList& list, Measure measure) {
     names_.reserve(nameUnits);
 
     bool normalStyleSeen = false;
-    std::basic_string<WCHAR> name;  // reused, so its room settles after a few records
+    WideString name;  // reused, so its room settles after a few records
+    std::string converted;
     char declarations[kDeclarationsRoom];
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = entries_[i];
@@ -73,7 +74,7 @@ StyleExport::StyleExport(const StyleList& list, Measure measure) {
             normalStyleSeen = true;
             continue;
         }
-        AppendSelectorText(name.data(), name.size(), names_);
+        AppendSelectorText(name.data(), name.size(), converted, names_);
         // The text could not be handed over anyway: its length is 32 bits wide.
         if (names_.size() > std::numeric_limits<uint32_t>::max()) Fail(FilterResult::OutOfMemory);
         entry.nameEnd = uint32_t(names_.size());

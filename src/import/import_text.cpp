@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/filter_result.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
 
 namespace rv12 {
@@ -63,15 +64,7 @@ void ImportText::ConvertWide(const unsigned char* text, bool swapped) {
         const unsigned char* unit = text + 2 * i;
         wide[i - 1] = WCHAR(unit[low] | (unit[1 - low] << 8));
     }
-    const int wideCount = int(units);
-
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideCount, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) Fail(FilterResult::InvalidInput);
-    ansiCopy_.assign(size_t(bytes), '\0');
-    if (WideCharToMultiByte(CP_ACP, 0, wide.data(), wideCount, &ansiCopy_[0], bytes, nullptr, nullptr) !=
-        bytes) {
-        Fail(FilterResult::InvalidInput);
-    }
+    if (!ToAnsi(wide.data(), wide.size(), ansiCopy_)) Fail(FilterResult::InvalidInput);
     text_ = ansiCopy_.c_str();
 }
 

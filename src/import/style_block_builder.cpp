@@ -4,6 +4,7 @@
 
 #include "hostformat/byte_io.h"
 #include "hostformat/style_record.h"
+#include "platform/code_page.h"
 
 namespace rv12 {
 
@@ -34,15 +35,12 @@ void StyleBlockBuilder::ConvertSelector(const Selector& selector) {
 }
 
 bool StyleBlockBuilder::MakeWideName(const std::string& name) {
-    const int units = MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0);
-    if (units > 0 && size_t(units) - 1 > kMaxNameUnits) return false;
-    wideName_.assign(units > 0 ? size_t(units) : 1, WCHAR(0));
-    if (units > 0 &&
-        MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, &wideName_[0], units) != units) {
+    if (!ToWide(name.c_str(), wideName_)) {
         // Unconvertible text keeps a record, under the empty name.
         wideName_.assign(1, WCHAR(0));
+        return true;
     }
-    return true;
+    return wideName_.size() - 1 <= kMaxNameUnits;
 }
 
 void StyleBlockBuilder::BeginRecord() {

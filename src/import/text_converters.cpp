@@ -1,4 +1,5 @@
 // The record converter's paragraph, list, character and page-break converters.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -6,6 +7,7 @@
 #include "hostformat/attribute_entry.h"
 #include "hostformat/style_record.h"
 #include "import/record_converter.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
 #include "units/color.h"
 #include "units/length.h"
@@ -181,14 +183,9 @@ void RecordConverter::ConvertFaceName(const std::string& family) {
 
     uint8_t* wideFace = fixed_.Bytes() + record::kFaceNameWide;
     std::memset(wideFace, 0, record::kFaceNameWideUnits * 2);
-    const int units = MultiByteToWideChar(CP_ACP, 0, family.c_str(), -1, nullptr, 0);
-    if (units > 0) {
-        WideString wide(size_t(units), WCHAR(0));
-        const int converted = MultiByteToWideChar(CP_ACP, 0, family.c_str(), -1, &wide[0], units);
-        const size_t copied = converted <= 0 ? 0
-                              : size_t(converted) < record::kFaceNameWideUnits
-                                  ? size_t(converted)
-                                  : record::kFaceNameWideUnits;
+    WideString wide;
+    if (ToWide(family.c_str(), wide)) {
+        const size_t copied = std::min(wide.size(), record::kFaceNameWideUnits);
         for (size_t i = 0; i < copied; ++i) WriteU16(wideFace + 2 * i, uint16_t(wide[i]));
     }
     fixed_.AddCharFlags(record::cf::FaceName);

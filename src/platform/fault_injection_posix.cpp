@@ -1,9 +1,10 @@
-// Call counters behind the test seam of the portable platform layer.
-#ifndef _WIN32
+// Call counters behind the test seam of the portable platform layer; built
+// into the test copy of the platform objects only.
+#if defined(RV12_TEST_SEAMS) && !defined(_WIN32)
 
 #include <atomic>
 
-#include "platform/fault_injection.h"
+#include "platform/fault_points.h"
 
 namespace rv12::faults {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 constexpr int kServiceCount = static_cast<int>(Service::Count);
 std::atomic<uint64_t> g_calls[kServiceCount];
 std::atomic<uint64_t> g_failAt[kServiceCount];
+std::atomic<bool> g_slowProbes{false};
 
 }  // namespace
 
@@ -32,10 +34,15 @@ void Reset() {
         g_calls[i] = 0;
         g_failAt[i] = 0;
     }
+    g_slowProbes = false;
 }
 
 uint64_t CallCount(Service service) { return g_calls[static_cast<int>(service)].load(); }
 
+void ForceSlowProbes(bool on) { g_slowProbes = on; }
+
+bool SlowProbesForced() { return g_slowProbes.load(); }
+
 }  // namespace rv12::faults
 
-#endif  // !_WIN32
+#endif

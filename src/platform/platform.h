@@ -37,9 +37,8 @@ typedef WCHAR* LPWSTR;
 
 #define TRUE 1
 #define FALSE 0
-#define GMEM_FIXED 0x0000
-#define GMEM_MOVEABLE 0x0002
-#define GMEM_ZEROINIT 0x0040
+#define GMEM_DISCARDABLE 0x0100
+#define WC_NO_BEST_FIT_CHARS 0x00000400
 #define CP_ACP 0
 #define COLOR_WINDOW 5
 #define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
@@ -52,6 +51,9 @@ BOOL SetEndOfFile(HANDLE file);
 BOOL IsBadReadPtr(const void* p, UINT_PTR bytes);
 BOOL IsBadWritePtr(void* p, UINT_PTR bytes);
 BOOL IsBadStringPtrA(LPCSTR p, UINT_PTR maxChars);
+// Windows-1252 without best fit, whatever the flags: a unit without a byte
+// of its own becomes the default character, each unit of a surrogate pair
+// on its own, as Windows converts with WC_NO_BEST_FIT_CHARS.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR out,
                         int outBytes, LPCSTR defaultChar, BOOL* usedDefault);
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes, int byteCount, LPWSTR out,

@@ -1,63 +1,94 @@
 // Portable stand-ins for the Win32 services the filter uses besides global
-// memory: files, pointer probes that reject unmapped and read-only memory,
-// Windows-1252 as the ANSI code page, the cursor and the default palette.
+// memory: files, pointer probes that reject every pointer an access through
+// which could fault, Windows-1252 as the ANSI code page, the cursor and the
+// default palette.
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/fault_injection.h"
+#include "platform/fault_points.h"
 #include "platform/platform.h"
 
 namespace {
 
+using rv12::faults::SlowProbesForced;
+
 // ---- pointer probing ----------------------------------------------------
+//
+// Whether memory can be read or written is asked of the kernel, never found
+// out by touching it: in the host's process a fault is a signal. Each probe
+// is a system call that reports a fault as EFAULT instead of raising one.
+//
+//   answer of the fast probe          then
+//   success                           accessible
+//   EFAULT (SIGSEGV or SIGBUS ahead)  not accessible
+//   anything else (EPERM from a       the slow probe decides; when it cannot
+//   sandbox, an older kernel, ...)    run either, not accessible
+//
+// The mapping table (/proc/self/maps) is no answer: a page of a file mapping
+// that lies past the end of the file is mapped writable and still faults.
+// Permissions are per page, so one probe per page is enough.
 
 size_t PageSize() {
     static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     return size;
 }
 
-// Mapping permissions from /proc/self/maps for [start, end): every byte
-// must lie in a mapping with the wanted permission.
-bool RangeHasPermission(uintptr_t start, uintptr_t end, char perm, int column) {
-    FILE* maps = std::fopen("/proc/self/maps", "re");
-    if (!maps) return false;
-    uintptr_t covered = start;
-    char line[512];
-    while (covered < end && std::fgets(line, sizeof line, maps)) {
-        unsigned long lo = 0, hi = 0;
-        char perms[5] = {};
-        if (std::sscanf(line, "%lx-%lx %4s", &lo, &hi, perms) != 3) continue;
-        if (covered >= lo && covered < hi) {
-            if (perms[column] != perm) break;
-            covered = hi;
-        }
+// Reads one byte of each page asked about: through process_vm_readv on this
+// process, else by writing it into a pipe of the probe's own and reading it
+// back. Neither touches the memory from user space.
+class ReadProbe {
+public:
+    ReadProbe() = default;
+    ~ReadProbe() {
+        if (pipe_[0] >= 0) close(pipe_[0]);
+        if (pipe_[1] >= 0) close(pipe_[1]);
     }
-    std::fclose(maps);
-    return covered >= end;
-}
+    ReadProbe(const ReadProbe&) = delete;
+    ReadProbe& operator=(const ReadProbe&) = delete;
 
-// One byte per page is enough: permissions are per page.
-bool PageReadable(uintptr_t address) {
-    unsigned char byte;
-    iovec local{&byte, 1};
-    iovec remote{reinterpret_cast<void*>(address), 1};
-    const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
-    if (got == 1) return true;
-    if (errno == EFAULT) return false;
-    // No process_vm_readv here: fall back to the mapping table.
-    return RangeHasPermission(address, address + 1, 'r', 0);
-}
+    bool PageReadable(uintptr_t address) {
+        if (!SlowProbesForced()) {
+            unsigned char byte;
+            iovec local{&byte, 1};
+            iovec remote{reinterpret_cast<void*>(address), 1};
+            const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+            if (got == 1) return true;
+            if (got < 0 && errno == EFAULT) return false;
+        }
+        return ThroughPipe(address);
+    }
+
+private:
+    bool ThroughPipe(uintptr_t address) {
+        if (pipe_[0] < 0 && pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+            pipe_[0] = pipe_[1] = -1;
+            return false;
+        }
+        ssize_t n;
+        do n = ::write(pipe_[1], reinterpret_cast<const void*>(address), 1);
+        while (n < 0 && errno == EINTR);
+        if (n != 1) return false;
+        unsigned char byte;
+        do n = ::read(pipe_[0], &byte, 1);
+        while (n < 0 && errno == EINTR);
+        return n == 1;
+    }
+
+    int pipe_[2] = {-1, -1};
+};
 
 bool Readable(const void* p, size_t bytes) {
     if (!p) return false;
@@ -65,31 +96,54 @@ bool Readable(const void* p, size_t bytes) {
     const uintptr_t start = reinterpret_cast<uintptr_t>(p);
     if (start + bytes < start) return false;
     const size_t page = PageSize();
+    ReadProbe probe;
     for (uintptr_t at = start; at < start + bytes; at = (at / page + 1) * page) {
-        if (!PageReadable(at)) return false;
+        if (!probe.PageReadable(at)) return false;
     }
     return true;
 }
 
-// Every page of [start, end) writable. The kernel is asked to fault the
-// pages in as a write would, without writing (MADV_POPULATE_WRITE, Linux
-// 5.14): it succeeds only where a write would succeed and leaves the bytes
-// alone, so a thread writing there at the same time loses nothing (reading a
-// byte and writing it back could undo such a write). Any refusal (unmapped,
-// read-only or inaccessible pages, a mapping it cannot populate, no memory
-// to populate with, an older kernel without that advice) leaves the answer
-// to the mapping table, which is slow but exact; usable pointers are the
-// common case.
+// An atomic add of zero to the aligned word at the address, done by the
+// kernel (futex FUTEX_WAKE_OP, waking nobody): it faults the page in for
+// writing and answers EFAULT where a write would fault. The word keeps its
+// value, even against a thread writing it at the same time.
+bool WordWritable(uintptr_t address) {
+    alignas(4) static int32_t nobodyWaits = 0;
+    const uintptr_t word = address & ~uintptr_t(3);
+    long result;
+    do {
+        result = syscall(SYS_futex, &nobodyWaits, FUTEX_WAKE_OP | FUTEX_PRIVATE_FLAG, 0, nullptr,
+                         reinterpret_cast<void*>(word), FUTEX_OP(FUTEX_OP_ADD, 0, FUTEX_OP_CMP_EQ, 0));
+    } while (result < 0 && errno == EINTR);
+    return result >= 0;
+}
+
+// Every page of [start, end) writable. The fast probe asks the kernel to
+// fault the pages in as a write would, without writing (MADV_POPULATE_WRITE,
+// Linux 5.14): it succeeds only where a write would succeed and leaves the
+// bytes alone. EINVAL there is no answer: a read-only mapping and an older
+// kernel give it alike.
 bool Writable(uintptr_t start, uintptr_t end) {
-#ifdef MADV_POPULATE_WRITE
     const uintptr_t page = PageSize();
     const uintptr_t first = start / page * page;
     const uintptr_t last = (end - 1) / page * page;  // end > start here
-    if (last <= UINTPTR_MAX - page &&
-        madvise(reinterpret_cast<void*>(first), last + page - first, MADV_POPULATE_WRITE) == 0)
-        return true;
+#ifdef MADV_POPULATE_WRITE
+    if (!SlowProbesForced() && last <= UINTPTR_MAX - page) {
+        if (madvise(reinterpret_cast<void*>(first), last + page - first, MADV_POPULATE_WRITE) == 0)
+            return true;
+        if (errno == EFAULT) return false;
+    }
 #endif
-    return RangeHasPermission(start, end, 'w', 1);
+    for (uintptr_t at = first;; at += page) {
+        if (!WordWritable(std::max(at, start))) return false;
+        if (at == last) return true;
+    }
+}
+
+// A handle is a descriptor cast to a pointer; any other value names no file.
+int Descriptor(HANDLE file) {
+    const intptr_t value = reinterpret_cast<intptr_t>(file);
+    return value >= 0 && value <= INT_MAX ? int(value) : -1;
 }
 
 // ---- Windows-1252 -------------------------------------------------------
@@ -120,14 +174,12 @@ unsigned char g_arrowCursor;
 
 }  // namespace
 
-
 using rv12::faults::Service;
 using rv12::faults::ShouldFail;
 
-
 BOOL WriteFile(HANDLE file, const void* data, DWORD bytes, DWORD* written, void*) {
     if (written) *written = 0;
-    const int fd = static_cast<int>(reinterpret_cast<intptr_t>(file));
+    const int fd = Descriptor(file);
     if (fd < 0) return FALSE;
     if (ShouldFail(Service::WriteFile)) return FALSE;
     DWORD want = bytes;
@@ -148,7 +200,7 @@ BOOL WriteFile(HANDLE file, const void* data, DWORD bytes, DWORD* written, void*
 }
 
 BOOL SetEndOfFile(HANDLE file) {
-    const int fd = static_cast<int>(reinterpret_cast<intptr_t>(file));
+    const int fd = Descriptor(file);
     if (fd < 0) return FALSE;
     if (ShouldFail(Service::SetEndOfFile)) return FALSE;
     const off_t at = ::lseek(fd, 0, SEEK_CUR);
@@ -172,8 +224,9 @@ BOOL IsBadStringPtrA(LPCSTR p, UINT_PTR maxChars) {
     const size_t page = PageSize();
     uintptr_t at = reinterpret_cast<uintptr_t>(p);
     UINT_PTR left = maxChars;
+    ReadProbe probe;
     while (left > 0) {
-        if (!PageReadable(at)) return TRUE;
+        if (!probe.PageReadable(at)) return TRUE;
         const uintptr_t pageEnd = (at / page + 1) * page;
         const size_t span = static_cast<size_t>(std::min<uintptr_t>(pageEnd - at, left));
         if (std::memchr(reinterpret_cast<const void*>(at), 0, span)) return FALSE;
@@ -210,8 +263,6 @@ int WideCharToMultiByte(UINT, DWORD, LPCWSTR wide, int wideCount, LPSTR out, int
     for (size_t i = 0; i < n; ++i) {
         const char16_t u = wide[i];
         int b = UnitToByte(u);
-        // A surrogate pair is one character: one default byte for both units.
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) ++i;
         if (b < 0) {
             b = static_cast<unsigned char>(fallback);
             if (usedDefault) *usedDefault = TRUE;

@@ -166,6 +166,25 @@ TEST_P(Export, ForbiddenNameLeavesNoTextAndNoBlock) {
     EXPECT_EQ(file.text, "");  // cut off at the host's position, nothing written
 }
 
+// A name's characters without a 1252 form become "?", so a full-width "／"
+// is no forbidden "/"; characters 1252 has keep their byte.
+TEST_P(Export, NamesWithoutAnAnsiFormGetQuestionMarks) {
+    const struct {
+        const char* name;  // UTF-8
+        const char* selector;
+    } cases[] = {
+        {u8"a\uFF0Fb", "a?b"},         {u8"a\u2215b", "a?b"},        {u8"a\u2044b", "a?b"},
+        {u8"a\uFF03b", "a?b"},         {u8"a\uFF5Bb", "a?b"},        {u8"a\uFF3Cb", "a?b"},
+        {u8"a\uFF1Bb", "a?b"},         {u8"a\u02BCb", "a?b"},        {u8"a\u3000b", "a?b"},
+        {u8"a\u2212b", "a?b"},         {u8"a\uFF11b", "a?b"},        {u8"a\u0100b", "a?b"},
+        {u8"a\U0001F600b", "a??b"},    {u8"caf\u00e9 \u20ac", "caf\xe9_\x80"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = std::string(" ") + c.selector + " {font-weight: bold;}\r\n";
+        EXPECT_EQ(Text(Document({CharacterStyle(c.name).FontWeight(700)})), expected) << c.selector;
+    }
+}
+
 TEST_P(Export, MalformedRecordIsRefused) {
     DocumentDef doc;
     doc.styles = {ParagraphStyle("One"), ParagraphStyle("Two")};

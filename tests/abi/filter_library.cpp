@@ -120,6 +120,12 @@ void* FilterLibrary::CopyToBlock(const std::vector<uint8_t>& bytes) const {
     return block;
 }
 
+void* FilterLibrary::CopyToFixedBlock(const std::vector<uint8_t>& bytes) const {
+    void* block = alloc_(0, bytes.size());  // GMEM_FIXED: the handle is the memory
+    if (block && !bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
+    return block;
+}
+
 std::vector<uint8_t> FilterLibrary::ReadBlock(void* block) const {
     std::vector<uint8_t> bytes;
     const size_t size = size_(block);

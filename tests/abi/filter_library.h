@@ -53,6 +53,8 @@ public:
 
     // A moveable, zero-initialised block holding the bytes.
     void* CopyToBlock(const std::vector<uint8_t>& bytes) const;
+    // A GMEM_FIXED block, filled through its handle as hosts do.
+    void* CopyToFixedBlock(const std::vector<uint8_t>& bytes) const;
     std::vector<uint8_t> ReadBlock(void* block) const;
     size_t BlockSize(void* block) const;
     // True when the block was freed.

@@ -85,6 +85,38 @@ TEST_P(Import, Utf16EitherByteOrderAndAnsiGiveIdenticalBlocks) {
     }
 }
 
+// Characters without a 1252 form become "?" in both builds: never the
+// look-alike that Windows' best fit would give, which would be CSS syntax
+// ("；" a ";", "｛" a "{") or another value ("−" a "-", "１" a "1").
+TEST_P(Import, CharactersWithoutAnAnsiFormBecomeQuestionMarks) {
+    const struct {
+        std::u16string wide;
+        const char* ansi;       // the text with "?" in their place
+        const char* lookAlike;  // the text as best fit would make it
+    } cases[] = {
+        {u"p{color:red\uFF1Bfont-weight:bold}", "p{color:red?font-weight:bold}", "p{color:red;font-weight:bold}"},
+        {u"\uFF1B{e}", "?{e}", ";{e}"},
+        {u"p\uFF5Bcolor:red}", "p?color:red}", "p{color:red}"},
+        {u"p{color:red}\uFF0F*x*\uFF0Fq{color:red}", "p{color:red}?*x*?q{color:red}", "p{color:red}/*x*/q{color:red}"},
+        {u"p{color:red}\u2215*x*\u2044q{color:red}", "p{color:red}?*x*?q{color:red}", "p{color:red}/*x*/q{color:red}"},
+        {u"p{color:\uFF03ff0000}", "p{color:?ff0000}", "p{color:#ff0000}"},
+        {u"a\uFF3Cb{color:red}p{color:red}", "a?b{color:red}p{color:red}", "a\\b{color:red}p{color:red}"},
+        {u"p{font-family:a\u02BCb}", "p{font-family:a?b}", "p{font-family:a'b}"},
+        {u"p{font-family:a\u3000b}", "p{font-family:a?b}", "p{font-family:a b}"},
+        {u"p{margin-left:\u22121pt}", "p{margin-left:?1pt}", "p{margin-left:-1pt}"},
+        {u"p{font-size:\uFF112pt}", "p{font-size:?2pt}", "p{font-size:12pt}"},
+        {u"\u0100{color:red}", "?{color:red}", "A{color:red}"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = Dump(c.ansi);
+        ASSERT_NE(expected, Dump(c.lookAlike)) << c.ansi << " does not tell the two apart";
+        for (bool swapped : {false, true}) {
+            const std::vector<uint8_t> text = support::Utf16Text(c.wide, swapped);
+            EXPECT_EQ(Dump(text.data()), expected) << c.ansi << (swapped ? " swapped" : "");
+        }
+    }
+}
+
 TEST_P(Import, LargeSheetsArriveWhole) {
     std::string css;
     for (int i = 0; i < 2000; ++i) css += "s" + std::to_string(i) + " { color: red }";

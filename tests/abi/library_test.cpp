@@ -117,6 +117,33 @@ TEST_P(Library, ExportsIntoAMemoryBlockAndAFile) {
     EXPECT_TRUE(lib.FreeBlock(document));
 }
 
+// Hosts often hand over a GMEM_FIXED block they filled through its handle.
+TEST_P(Library, ExportsADocumentInAFixedBlock) {
+    const std::vector<uint8_t> document = StyledDocument();
+    void* moveable = lib.CopyToBlock(document);
+    void* fixed = lib.CopyToFixedBlock(document);
+    ASSERT_NE(moveable, nullptr);
+    ASSERT_NE(fixed, nullptr);
+    std::string texts[2];
+    void* const documents[2] = {moveable, fixed};
+    for (int i = 0; i < 2; ++i) {
+        void* slot = nullptr;
+        uint32_t length = 0;
+        ASSERT_EQ(Entries().exExport(documents[i], RV12_MEMORY_OUTPUT, &slot, nullptr, &length), 0) << i;
+        const std::vector<uint8_t> block = lib.ReadBlock(slot);
+        ASSERT_EQ(block.size(), size_t(length) + 1);
+        texts[i].assign(block.begin(), block.end() - 1);
+        EXPECT_TRUE(lib.FreeBlock(slot));
+    }
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_EQ(texts[0].rfind(" Body_Text {", 0), 0u) << texts[0];
+    // The document is the host's, untouched.
+    EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(fixed), static_cast<uint8_t*>(fixed) + document.size()),
+              document);
+    EXPECT_TRUE(lib.FreeBlock(moveable));
+    EXPECT_TRUE(lib.FreeBlock(fixed));
+}
+
 TEST_P(Library, FailuresComeBackAsCodes) {
     void* slot = reinterpret_cast<void*>(uintptr_t(0x5A5A5A5A));
     EXPECT_EQ(Entries().exExport(nullptr, RV12_MEMORY_OUTPUT, &slot, nullptr, nullptr), 1);

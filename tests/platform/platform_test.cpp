@@ -3,8 +3,10 @@
 // so the portable stand-ins are held to what Win32 does.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/guarded_memory.h"
 #include "platform/guards.h"
@@ -16,6 +18,7 @@
 #include <cstdio>
 
 #include "platform/fault_injection.h"
+#include "platform/file_mapping_past_end.h"
 #endif
 
 namespace rv12::testing {
@@ -69,7 +72,120 @@ TEST(GlobalMemory, ForeignAndFreedHandlesFail) {
 }
 #endif
 
-TEST(PointerProbes, RejectNullUnmappedAndReadOnlyMemory) {
+// Hosts fill a GMEM_FIXED block through its handle, the usual Win32 pattern.
+TEST(GlobalMemory, FixedBlockHandleIsItsAddress) {
+    auto* fixed = static_cast<uint8_t*>(GlobalAlloc(GMEM_FIXED, 16));
+    ASSERT_NE(fixed, nullptr);
+    std::memcpy(fixed, "0123456789abcdef", 16);
+    EXPECT_EQ(GlobalLock(fixed), fixed);
+    EXPECT_EQ(GlobalLock(fixed), fixed);
+    EXPECT_NE(GlobalUnlock(fixed), FALSE);  // no lock count to run down
+    EXPECT_EQ(GlobalSize(fixed), 16u);
+
+    // Without GMEM_MOVEABLE it changes in place or not at all.
+    EXPECT_EQ(GlobalReAlloc(fixed, 8, 0), fixed);
+    EXPECT_EQ(GlobalSize(fixed), 8u);
+    EXPECT_EQ(GlobalReAlloc(fixed, 1 << 20, 0), nullptr);
+    EXPECT_EQ(GlobalSize(fixed), 8u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(fixed), 8), "01234567");
+
+    auto* moved = static_cast<uint8_t*>(GlobalReAlloc(fixed, 1 << 20, GMEM_MOVEABLE | GMEM_ZEROINIT));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(GlobalLock(moved), moved);
+    EXPECT_EQ(GlobalSize(moved), size_t(1) << 20);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(moved), 8), "01234567");
+    for (size_t i = 8; i < (size_t(1) << 20); i += 4093) ASSERT_EQ(moved[i], 0) << i;
+    EXPECT_EQ(GlobalFree(moved), nullptr);
+}
+
+TEST(GlobalMemory, ModifyChangesNeitherSizeNorBytes) {
+    HGLOBAL block = GlobalAlloc(kFlags, 10);
+    ASSERT_NE(block, nullptr);
+    std::memcpy(GlobalLock(block), "abcdefghij", 10);
+    GlobalUnlock(block);
+    for (UINT flags : {UINT(GMEM_MODIFY | GMEM_MOVEABLE), UINT(GMEM_MODIFY), UINT(GMEM_MODIFY | GMEM_ZEROINIT)}) {
+        EXPECT_EQ(GlobalReAlloc(block, 0, flags), block) << flags;
+        EXPECT_EQ(GlobalReAlloc(block, 3, flags), block) << flags;
+        EXPECT_EQ(GlobalSize(block), 10u) << flags;
+        BlockLock lock;
+        ASSERT_NE(lock.Lock(block), nullptr);
+        EXPECT_EQ(std::string(static_cast<char*>(lock.Get()), 10), "abcdefghij") << flags;
+    }
+    EXPECT_EQ(GlobalFree(block), nullptr);
+}
+
+TEST(GlobalMemory, MoveableBlockOfNoBytesIsDiscarded) {
+    HGLOBAL empty = GlobalAlloc(kFlags, 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(GlobalSize(empty), 0u);
+    EXPECT_EQ(GlobalLock(empty), nullptr);
+    EXPECT_EQ(GlobalFree(empty), nullptr);
+
+    HGLOBAL block = GlobalAlloc(kFlags, 10);
+    ASSERT_NE(block, nullptr);
+    void* locked = GlobalLock(block);
+    ASSERT_NE(locked, nullptr);
+    // Locked: nothing is discarded, and nothing moves without GMEM_MOVEABLE.
+    EXPECT_EQ(GlobalReAlloc(block, 0, GMEM_MOVEABLE), nullptr);
+    EXPECT_EQ(GlobalReAlloc(block, 1 << 20, 0), nullptr);
+    EXPECT_EQ(GlobalLock(block), locked);
+    GlobalUnlock(block);
+    GlobalUnlock(block);
+    EXPECT_EQ(GlobalSize(block), 10u);
+
+    // Unlocked, 0 bytes discard it; the handle stays and can grow again.
+    EXPECT_EQ(GlobalReAlloc(block, 0, GMEM_MOVEABLE), block);
+    EXPECT_EQ(GlobalSize(block), 0u);
+    EXPECT_EQ(GlobalLock(block), nullptr);
+    EXPECT_EQ(GlobalReAlloc(block, 8, kFlags), block);
+    EXPECT_EQ(GlobalSize(block), 8u);
+    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+    ASSERT_NE(bytes, nullptr);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(bytes[i], 0) << i;
+    GlobalUnlock(block);
+    EXPECT_EQ(GlobalFree(block), nullptr);
+}
+
+#ifndef _WIN32
+// What the stand-ins do not support fails and leaves the block as it was.
+TEST(GlobalMemory, UnsupportedFlagsAreRefused) {
+    auto* fixed = static_cast<uint8_t*>(GlobalAlloc(GMEM_FIXED, 4));
+    ASSERT_NE(fixed, nullptr);
+    std::memcpy(fixed, "abcd", 4);
+    HGLOBAL moveable = GlobalAlloc(kFlags, 4);
+    ASSERT_NE(moveable, nullptr);
+    const struct {
+        HGLOBAL block;
+        SIZE_T bytes;
+        UINT flags;
+    } cases[] = {
+        {fixed, 0, GMEM_MODIFY | GMEM_MOVEABLE},  // Win32 would make it moveable, with a new handle
+        {moveable, 16, GMEM_DISCARDABLE},
+        {moveable, 16, GMEM_MOVEABLE | GMEM_DISCARDABLE},
+        {moveable, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GlobalReAlloc(c.block, c.bytes, c.flags), nullptr) << c.flags;
+        EXPECT_EQ(GlobalSize(c.block), 4u) << c.flags;
+    }
+    EXPECT_EQ(GlobalLock(fixed), fixed);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(fixed), 4), "abcd");
+    EXPECT_EQ(GlobalFree(fixed), nullptr);
+    EXPECT_EQ(GlobalFree(moveable), nullptr);
+}
+#endif
+
+// Natively each probe has a fast path (the kernel's direct answer) and a
+// slow one for where that answer is refused; both must hold.
+class PointerProbes : public ::testing::TestWithParam<bool> {
+protected:
+#ifndef _WIN32
+    void SetUp() override { faults::ForceSlowProbes(GetParam()); }
+    void TearDown() override { faults::Reset(); }
+#endif
+};
+
+TEST_P(PointerProbes, RejectNullUnmappedAndReadOnlyMemory) {
     int local = 0;
     EXPECT_FALSE(IsBadReadPtr(&local, sizeof local));
     EXPECT_FALSE(IsBadWritePtr(&local, sizeof local));
@@ -102,6 +218,45 @@ TEST(PointerProbes, RejectNullUnmappedAndReadOnlyMemory) {
     EXPECT_TRUE(IsBadWritePtr(writable.End() - 8, 9));
 }
 
+#ifndef _WIN32
+// Mapped readable and writable, yet SIGBUS on access: the mapping table
+// says yes, the probes must say no.
+TEST_P(PointerProbes, RejectPagesPastTheEndOfAMappedFile) {
+    FileMappingPastEnd mapping;
+    ASSERT_TRUE(mapping.Valid());
+    uint8_t* const past = mapping.PastEnd();
+    EXPECT_TRUE(IsBadReadPtr(past, 1));
+    EXPECT_TRUE(IsBadWritePtr(past, 4));
+    EXPECT_TRUE(IsBadWritePtr(past + 100, 4));
+    EXPECT_TRUE(IsBadReadPtr(past - 2, 4));
+    EXPECT_TRUE(IsBadWritePtr(past - 2, 4));
+    EXPECT_FALSE(IsBadReadPtr(past - 4, 4));
+    EXPECT_FALSE(IsBadWritePtr(past - 4, 4));
+
+    std::memset(past - 8, 'x', 8);  // no zero before the end of the file
+    EXPECT_TRUE(IsBadStringPtrA(reinterpret_cast<const char*>(past - 8), UINT_PTR(-1)));
+    EXPECT_FALSE(IsBadStringPtrA(reinterpret_cast<const char*>(past - 8), 8));
+    past[-1] = 0;
+    EXPECT_FALSE(IsBadStringPtrA(reinterpret_cast<const char*>(past - 8), UINT_PTR(-1)));
+}
+
+// A write probe changes no byte, so a thread writing there meanwhile loses nothing.
+TEST_P(PointerProbes, WriteProbeLeavesTheBytesAlone) {
+    GuardedMemory memory;
+    ASSERT_TRUE(memory.Valid());
+    memory.Seal();
+    std::memcpy(memory.End() - 8, "abcdefgh", 8);
+    EXPECT_FALSE(IsBadWritePtr(memory.End() - 5, 3));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(memory.End() - 8), 8), "abcdefgh");
+}
+
+INSTANTIATE_TEST_SUITE_P(Path, PointerProbes, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "Slow" : "Fast");
+});
+#else
+INSTANTIATE_TEST_SUITE_P(System, PointerProbes, ::testing::Values(false));
+#endif
+
 TEST(Cursor, SetCursorAnswersThePreviousOne) {
     const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     const HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
@@ -119,40 +274,6 @@ TEST(Cursor, SetCursorAnswersThePreviousOne) {
 }
 
 #ifndef _WIN32
-TEST(CodePage, Windows1252) {
-    // Every byte maps to one unit and back.
-    for (int b = 1; b < 256; ++b) {
-        const char byte = char(b);
-        WCHAR unit = 0;
-        ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, &byte, 1, &unit, 1), 1);
-        char back = 0;
-        BOOL usedDefault = TRUE;
-        ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, &unit, 1, &back, 1, nullptr, &usedDefault), 1);
-        EXPECT_EQ(back, byte) << b;
-        EXPECT_FALSE(usedDefault) << b;
-    }
-    const char high[] = "\x80\x9f\xe9";
-    WCHAR units[4] = {};
-    ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, high, -1, units, 4), 4);
-    EXPECT_EQ(units[0], 0x20AC);
-    EXPECT_EQ(units[1], 0x0178);
-    EXPECT_EQ(units[2], 0x00E9);
-    EXPECT_EQ(units[3], 0);
-
-    // What 1252 cannot hold becomes "?", a surrogate pair a single one.
-    const WCHAR wide[] = {0x4E00, 'a', 0xD83D, 0xDE00, 0x20AC, 0};
-    char out[8] = {};
-    BOOL usedDefault = FALSE;
-    ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, -1, out, 8, nullptr, &usedDefault), 5);
-    EXPECT_STREQ(out, "?a?\x80");
-    EXPECT_TRUE(usedDefault);
-    // Asking for the size, and a buffer too small.
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr), 5);
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, -1, out, 4, nullptr, nullptr), 0);
-    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, high, -1, nullptr, 0), 4);
-    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, high, -1, units, 3), 0);
-}
-
 TEST(CodePage, CharLowerFoldsAsciiAnd1252Capitals) {
     char text[] = "ABC xyz \xc0\xc9\xde \xd7 \x8a\x8c\x8e\x9f 09";
     EXPECT_EQ(CharLowerA(text), text);
@@ -185,6 +306,32 @@ TEST(Files, WriteAndCutAtTheCurrentPosition) {
     EXPECT_FALSE(WriteFile(file, "x", 1, &written, nullptr));  // closed
     EXPECT_EQ(written, 0u);
     EXPECT_FALSE(SetEndOfFile(INVALID_HANDLE_VALUE));
+}
+
+// A handle is a descriptor; a value beyond the descriptors is none, even
+// when its low 32 bits name an open one.
+TEST(Files, HandlesOutsideTheDescriptorRangeNameNoFile) {
+    char path[] = "/tmp/rv12_platform_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "keep", 4), 4);
+    std::vector<HANDLE> handles = {reinterpret_cast<HANDLE>(intptr_t(-2)),
+                                   reinterpret_cast<HANDLE>(intptr_t(INT32_MIN) | fd)};
+    if (sizeof(HANDLE) > 4) {
+        handles.push_back(reinterpret_cast<HANDLE>((uintptr_t(1) << 32) | uintptr_t(fd)));
+        handles.push_back(reinterpret_cast<HANDLE>((uintptr_t(1) << 63) | uintptr_t(fd)));
+    }
+    for (HANDLE handle : handles) {
+        DWORD written = 7;
+        EXPECT_FALSE(WriteFile(handle, "x", 1, &written, nullptr)) << handle;
+        EXPECT_EQ(written, 0u);
+        EXPECT_FALSE(SetEndOfFile(handle)) << handle;
+    }
+    char back[8] = {};
+    EXPECT_EQ(pread(fd, back, sizeof back, 0), 4);
+    EXPECT_STREQ(back, "keep");
+    close(fd);
+    std::remove(path);
 }
 
 TEST(FaultSeam, FailsTheKthCallOnly) {

@@ -80,6 +80,18 @@ expect_output(explain.txt explain examples/explain.css)
 expect_output(explain.json explain --json examples/explain.css)
 expect_output(normalize.explain.txt explain tests/data/normalize.css)
 expect_output(info.txt info)
+# The preview page, byte for byte, of the example and of a sheet whose names
+# and values try to leave their place in the page.
+expect_output(document.preview.html preview examples/document.css)
+expect_output(hostile.preview.html preview tests/tool/hostile.css)
+
+# -o writes the same page as standard output.
+run_tool(page_out ARGS preview examples/document.css -o ${WORK_DIR}/document.html)
+file(READ ${WORK_DIR}/document.html page_file)
+file(READ ${expected_dir}/document.preview.html page_wanted)
+if(NOT page_out_rc EQUAL 0 OR NOT page_out_out STREQUAL "" OR NOT page_file STREQUAL page_wanted)
+  fail("rv12css preview -o: exit ${page_out_rc}, or the file differs from expected/document.preview.html: ${page_out_err}")
+endif()
 
 # ---- import --json, then export, gives what roundtrip gives ---------------
 # Through a pipe into memory output, through a style block, and into a file
@@ -149,6 +161,8 @@ expect_failure(1 "[^\n]*no_rules\\.css: import failed with result 9: the CSS tex
                import ${w}/no_rules.css)
 expect_failure(1 "[^\n]*no_rules\\.css: import failed with result 9: the CSS text holds no rules"
                roundtrip ${w}/no_rules.css)
+expect_failure(1 "[^\n]*no_rules\\.css: import failed with result 9: the CSS text holds no rules"
+               preview ${w}/no_rules.css)
 expect_failure(1 "[^\n]*empty\\.css: import failed with result 1: invalid input[^\n]*" import ${w}/empty.css)
 expect_failure(1 "[^\n]*slash\\.json: export failed with result 11: style name contains a character that CSS selectors cannot carry \\(\"Notes/Comments\"\\)"
                export ${w}/slash.json)
@@ -169,7 +183,7 @@ run_tool(help ARGS --help)
 if(NOT help_rc EQUAL 0 OR NOT help_out MATCHES "Examples:")
   fail("rv12css --help: exit ${help_rc}, no examples: ${help_out}")
 endif()
-foreach(command import export roundtrip explain info)
+foreach(command import export roundtrip explain preview info)
   run_tool(help ARGS ${command} --help)
   if(NOT help_rc EQUAL 0 OR NOT help_out MATCHES "Examples:\n  rv12css ${command}" OR
      NOT help_out MATCHES "Usage: rv12css ${command}")

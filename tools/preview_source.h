@@ -1,0 +1,49 @@
+// Where the rules of a CSS text stand and what the author wrote in them.
+// The text is cut into blocks the way the filter's rule scanner cuts it
+// (comments nest and are skipped everywhere; ";" before a "{" drops the
+// selector text before it or ends an at-rule; a block ends at the first
+// "}"), so that the blocks that make rules pair one to one with the rules
+// the parser makes. Unlike the parser, the scan keeps what the author wrote:
+// selectors with their blanks, declarations with every byte of their values.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace rv12css {
+
+struct SourceSelector {
+    size_t offset = 0;  // its first byte
+    std::string text;   // as written; each run of blanks and controls is one blank
+};
+
+struct SourceDeclaration {
+    size_t offset = 0;  // the first byte of its name
+    std::string name;   // as written, trimmed
+    std::string value;  // as written, trimmed; each run of blanks and controls is one blank
+};
+
+struct SourceBlock {
+    size_t start = 0;      // the first selector byte, or the "{" when there is none
+    size_t brace = 0;      // the "{"
+    size_t end = 0;        // the "}", or the end of the text for a block never closed
+    bool closed = false;
+    std::vector<SourceSelector> selectors;  // the non-empty comma-separated pieces
+    std::vector<SourceDeclaration> declarations;  // pieces between ";" that hold a ":"
+};
+
+// Every block of the text, in text order.
+std::vector<SourceBlock> ScanBlocks(const std::string& text);
+
+// Offsets to 1-based line numbers.
+class LineIndex {
+public:
+    explicit LineIndex(const std::string& text);
+    size_t LineOf(size_t offset) const;
+
+private:
+    std::vector<size_t> lineStarts_;
+};
+
+}  // namespace rv12css
