@@ -122,9 +122,8 @@ static const char* AlignName(unsigned align) {
 }
 
 /* In a record the filter made, a field is set exactly when its flag bit is:
- * a set bit with a zero value still says something (left alignment, no
- * italics, no indent), and a clear bit leaves the attribute to the style's
- * base. */
+ * a set bit with a zero value still says something (not italic, for one),
+ * and a clear bit leaves the attribute to the style's base. */
 static void PrintCharacterFields(const unsigned char* r) {
     const unsigned long flags = U32At(r + RV12_RECORD_CHAR_FLAGS);
     char color[8];
