@@ -6,7 +6,8 @@
 //   export/memory/corpus-all-x<k>         those of all files, k times over
 //   export/{memory,file}/styles/<N>       generated documents of N styles,
 //                                         most of them based on another
-// Bytes per second count the CSS text written.
+// Bytes per second count the CSS text written. One more call of each,
+// untimed, has its heap metered (peak and blocks asked for).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "heap_meter.h"
 #include "host.h"
 #include "inputs.h"
 #include "rv12_css.h"
@@ -63,6 +65,24 @@ const Document& CorpusAll(int copies) {
     return doc;
 }
 
+// One more call, untimed, with the heap metered: its peak and its blocks.
+void MeterOneCall(benchmark::State& state, const Document& doc, void* file) {
+    size_t peak = 0;
+    long long allocations = 0;
+    void* out = nullptr;
+    {
+        HeapMeter meter;
+        RV_Ex_Export(doc.block->Handle(), file, file == RV12_MEMORY_OUTPUT ? &out : nullptr, nullptr, nullptr);
+        peak = meter.Peak();
+        allocations = meter.Allocations();
+    }
+    if (out != nullptr) GlobalFree(out);
+    state.counters[kExportHeapPeak] = benchmark::Counter(double(peak), benchmark::Counter::kDefaults,
+                                                         benchmark::Counter::kIs1024);
+    state.counters[kAllocations] = double(allocations);
+    state.counters["styles"] = double(doc.styles);
+}
+
 void Report(benchmark::State& state, const Document& doc, uint64_t written) {
     using benchmark::Counter;
     if (doc.styles > 0 && written == 0) {
@@ -90,6 +110,7 @@ void ExportToMemory(benchmark::State& state, const Document& doc) {
         GlobalFree(out);
     }
     Report(state, doc, written);
+    MeterOneCall(state, doc, RV12_MEMORY_OUTPUT);
 }
 
 void ExportToFile(benchmark::State& state, const Document& doc) {
@@ -113,8 +134,12 @@ void ExportToFile(benchmark::State& state, const Document& doc) {
         }
         written += length;
     }
+    if (!state.error_occurred()) {
+        Report(state, doc, written);
+        lseek(fd, 0, SEEK_SET);
+        MeterOneCall(state, doc, reinterpret_cast<void*>(intptr_t(fd)));
+    }
     close(fd);
-    if (!state.error_occurred()) Report(state, doc, written);
 }
 
 template <typename Fn>
@@ -151,5 +176,5 @@ void Register() {
 
 int main(int argc, char** argv) {
     Register();
-    return RunWithSummary(argc, argv, "style", 1.5);
+    return RunWithSummary(argc, argv, "style", 1.2);
 }

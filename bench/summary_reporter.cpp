@@ -74,6 +74,7 @@ void SummaryReporter::Finalize() {
     PrintThroughput(out);
     PrintSeries(out);
     PrintMemory(out);
+    PrintExportMemory(out);
     out.flush();
 }
 
@@ -138,6 +139,27 @@ void SummaryReporter::PrintMemory(std::ostream& out) const {
             << " | " << Megabytes(budget) << " | " << Format("%.2f", peak / budget)
             << (peak <= budget ? "" : " MISSED") << " | " << Format("%.0f", CounterOr(r.counters, kAllocations))
             << " | " << Format("%.1f", CounterOr(r.counters, kAllocations) / (text / 1024)) << " |\n";
+    }
+}
+
+void SummaryReporter::PrintExportMemory(std::ostream& out) const {
+    bool any = false;
+    for (const Result& r : results_) any = any || r.counters.count(kExportHeapPeak) != 0;
+    if (!any) return;
+    constexpr double kAllowance = 1024 * 1024;
+    out << "\n| export | text MB | peak heap MB | budget MB (text + 1 MB) | peak / budget | allocations | per style |\n"
+        << "|---|---:|---:|---:|---:|---:|---:|\n";
+    for (const Result& r : results_) {
+        if (r.counters.count(kExportHeapPeak) == 0) continue;
+        const double text = CounterOr(r.counters, kTextBytes);
+        const double peak = CounterOr(r.counters, kExportHeapPeak);
+        const double budget = text + kAllowance;
+        const double allocations = CounterOr(r.counters, kAllocations);
+        const double styles = CounterOr(r.counters, "styles");
+        out << "| " << r.name << " | " << Megabytes(text) << " | " << Megabytes(peak) << " | " << Megabytes(budget)
+            << " | " << Format("%.2f", peak / budget) << (peak <= budget ? "" : " MISSED") << " | "
+            << Format("%.0f", allocations) << " | " << (styles > 0 ? Format("%.3f", allocations / styles) : "-")
+            << " |\n";
     }
 }
 

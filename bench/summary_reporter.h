@@ -5,7 +5,8 @@
 //     divided by that at the smallest (1.0 is perfectly linear);
 //   - memory: peak heap beside text and block sizes, for benchmarks that
 //     report the counters heap_peak, input_bytes and block_bytes (and
-//     allocations, the number of heap blocks the call asked for).
+//     allocations, the number of heap blocks the call asked for); for the
+//     export, export_heap_peak beside the text written.
 // With repetitions the median is used.
 #pragma once
 
@@ -24,6 +25,8 @@ inline constexpr const char* kTextBytes = "text_bytes";
 inline constexpr const char* kBlockBytes = "block_bytes";
 inline constexpr const char* kInputBytes = "input_bytes";
 inline constexpr const char* kAllocations = "allocations";
+// The export's peak heap, set against the text it wrote (text_bytes).
+inline constexpr const char* kExportHeapPeak = "export_heap_peak";
 
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -45,6 +48,7 @@ private:
     void PrintThroughput(std::ostream& out) const;
     void PrintSeries(std::ostream& out) const;
     void PrintMemory(std::ostream& out) const;
+    void PrintExportMemory(std::ostream& out) const;
 
     std::string itemName_;
     double linearLimit_;

@@ -47,71 +47,145 @@ const char* ListStyleTypeText(uint16_t listType, uint8_t bulletChar) {
     return "disc";
 }
 
-void DropInherited(ExportStyle& style, const StyleRecordFields& parent) {
-    StyleRecordFields& r = style.fields;
+namespace {
 
-    if (r.fontHeight == parent.fontHeight) {
+// The attributes a reduction can clear, one bit each.
+enum : uint32_t {
+    kDropFontHeight = 1u << 0,
+    kDropFaceName = 1u << 1,
+    kDropFontWeight = 1u << 2,
+    kDropItalic = 1u << 3,
+    kDropUnderline = 1u << 4,
+    kDropStrikeOut = 1u << 5,
+    kDropTextColor = 1u << 6,
+    kDropBackColor = 1u << 7,
+    kDropParaAlign = 1u << 8,
+    kDropLeftIndent = 1u << 9,
+    kDropRightIndent = 1u << 10,
+    kDropFirstLineIndent = 1u << 11,
+    kDropSpaceBefore = 1u << 12,
+    kDropSpaceAfter = 1u << 13,
+    kDropLineSpacing = 1u << 14,
+    kDropFrameFlags = 1u << 15,
+    kDropFrameWidth = 1u << 16,
+    kDropFramePadding = 1u << 17,
+    kDropListType = 1u << 18,
+    kDropListParam1 = 1u << 19,
+    kDropListParam3 = 1u << 20,
+    kDropListParam5 = 1u << 21,
+    kDropListParam6 = 1u << 22,
+    kDropBulletChar = 1u << 23,
+    kDropListParam7 = 1u << 24,
+};
+
+// Every test looks at the stored values alone, so the bits do not depend on
+// the order in which they are cleared.
+DroppedAttributes InheritedAttributes(const StyleRecordFields& r, const StyleRecordFields& parent) {
+    DroppedAttributes d = 0;
+    const auto bit = [&d](bool same, uint32_t which) {
+        if (same) d |= which;
+    };
+    bit(r.fontHeight == parent.fontHeight, kDropFontHeight);
+    bit(SameFaceName(r, parent), kDropFaceName);
+    bit(r.fontWeight == parent.fontWeight, kDropFontWeight);
+    bit(r.italic == parent.italic, kDropItalic);
+    bit(r.underline == parent.underline, kDropUnderline);
+    bit(r.strikeOut == parent.strikeOut, kDropStrikeOut);
+    bit(r.textColor == parent.textColor, kDropTextColor);
+    bit(r.backColor == parent.backColor, kDropBackColor);
+    bit(r.paraAlign == parent.paraAlign, kDropParaAlign);
+    bit(r.leftIndent == parent.leftIndent, kDropLeftIndent);
+    bit(r.rightIndent == parent.rightIndent, kDropRightIndent);
+    bit(r.firstLineIndent == parent.firstLineIndent, kDropFirstLineIndent);
+    bit(r.spaceBefore == parent.spaceBefore, kDropSpaceBefore);
+    bit(r.spaceAfter == parent.spaceAfter, kDropSpaceAfter);
+    // Single spacing is the default whatever the parent says.
+    bit(r.lineSpacing == parent.lineSpacing || r.lineSpacing == kSingleSpacing, kDropLineSpacing);
+    // The width is written with the sides only, so a width of its own keeps
+    // the frame even where the sides and the line are the parent's.
+    bit(r.frameFlags == parent.frameFlags && r.frameWidth == parent.frameWidth, kDropFrameFlags);
+    bit(r.frameWidth == parent.frameWidth, kDropFrameWidth);
+    bit(r.framePadding == parent.framePadding, kDropFramePadding);
+    // As a width keeps the frame, a bullet or a hanging first line of its own
+    // keeps the list.
+    bit(r.listType == parent.listType && SameListLook(r, parent), kDropListType);
+    bit(r.listParam1 == parent.listParam1, kDropListParam1);
+    bit(r.listParam3 == parent.listParam3, kDropListParam3);
+    bit(r.listParam5 == parent.listParam5, kDropListParam5);
+    bit(r.listParam6 == parent.listParam6, kDropListParam6);
+    bit(r.bulletChar == parent.bulletChar, kDropBulletChar);
+    bit(r.listParam7 == parent.listParam7, kDropListParam7);
+    return d;
+}
+
+}  // namespace
+
+void ClearDropped(StyleRecordFields& r, DroppedAttributes d) {
+    if (d == 0) return;
+    if (d & kDropFontHeight) {
         r.charFlags &= ~cf::FontHeight;
         r.fontHeight = 0;
     }
-    if (SameFaceName(r, parent)) {
+    if (d & kDropFaceName) {
         r.faceName.fill(0);
         r.faceNameWide.fill(0);
         r.charFlags &= ~cf::FaceName;
     }
-    if (r.fontWeight == parent.fontWeight) {
+    if (d & kDropFontWeight) {
         r.charFlags &= ~cf::FontWeight;
         r.fontWeight = 0;
     }
-    if (r.italic == parent.italic) {
+    if (d & kDropItalic) {
         r.charFlags &= ~cf::Italic;
         r.italic = 0;
-        style.italicInherited = true;
     }
-    if (r.underline == parent.underline) {
+    if (d & kDropUnderline) {
         r.charFlags &= ~cf::Underline;
         r.underline = 0;
     }
-    if (r.strikeOut == parent.strikeOut) {
+    if (d & kDropStrikeOut) {
         r.charFlags &= ~cf::StrikeOut;
         r.strikeOut = 0;
     }
-    if (r.textColor == parent.textColor) {
+    if (d & kDropTextColor) {
         r.charFlags &= ~cf::TextColor;
         r.textColor = kAutoTextColor;
     }
-    if (r.backColor == parent.backColor) {
+    if (d & kDropBackColor) {
         r.charFlags &= ~cf::BackColor;
         r.backColor = kNoBackground;
     }
+    if (d & kDropParaAlign) r.paraAlign = 0;
+    if (d & kDropLeftIndent) r.leftIndent = 0;
+    if (d & kDropRightIndent) r.rightIndent = 0;
+    if (d & kDropFirstLineIndent) r.firstLineIndent = 0;
+    if (d & kDropSpaceBefore) r.spaceBefore = 0;
+    if (d & kDropSpaceAfter) r.spaceAfter = 0;
+    if (d & kDropLineSpacing) r.lineSpacing = 0;
+    if (d & kDropFrameFlags) r.frameFlags = 0;
+    if (d & kDropFrameWidth) r.frameWidth = 0;
+    if (d & kDropFramePadding) r.framePadding = 0;
+    if (d & kDropListType) r.listType = kNoList;
+    if (d & kDropListParam1) r.listParam1 = 0;
+    if (d & kDropListParam3) r.listParam3 = 0;
+    if (d & kDropListParam5) r.listParam5 = 0;
+    if (d & kDropListParam6) r.listParam6 = 0;
+    if (d & kDropBulletChar) r.bulletChar = 0;
+    if (d & kDropListParam7) r.listParam7 = 0;
+}
 
-    ClearIfSame(r.paraAlign, parent.paraAlign);
-    ClearIfSame(r.leftIndent, parent.leftIndent);
-    ClearIfSame(r.rightIndent, parent.rightIndent);
-    ClearIfSame(r.firstLineIndent, parent.firstLineIndent);
-    ClearIfSame(r.spaceBefore, parent.spaceBefore);
-    ClearIfSame(r.spaceAfter, parent.spaceAfter);
-    ClearIfSame(r.lineSpacing, parent.lineSpacing);
-    // Single spacing is the default whatever the parent says.
-    ClearIfSame(r.lineSpacing, kSingleSpacing);
-    // The width is written with the sides only, so a width of its own keeps
-    // the frame even where the sides and the line are the parent's.
-    if (r.frameFlags == parent.frameFlags && r.frameWidth == parent.frameWidth) r.frameFlags = 0;
-    ClearIfSame(r.frameWidth, parent.frameWidth);
-    if (r.framePadding == parent.framePadding) {
-        r.framePadding = 0;
-        style.paddingInherited = true;
-    }
-    // As a width keeps the frame, a bullet or a hanging first line of its own
-    // keeps the list. Its own bullet and indent are the stored ones: the
-    // indent may have been cleared above.
-    if (r.listType == parent.listType && SameListLook(style.stored, parent)) r.listType = kNoList;
-    ClearIfSame(r.listParam1, parent.listParam1);
-    ClearIfSame(r.listParam3, parent.listParam3);
-    ClearIfSame(r.listParam5, parent.listParam5);
-    ClearIfSame(r.listParam6, parent.listParam6);
-    ClearIfSame(r.bulletChar, parent.bulletChar);
-    ClearIfSame(r.listParam7, parent.listParam7);
+ExportStyle::ExportStyle(const StyleRecordFields& record, DroppedAttributes dropped)
+    : fields(record),
+      stored(record),
+      italicInherited((dropped & kDropItalic) != 0),
+      paddingInherited((dropped & kDropFramePadding) != 0) {
+    ClearDropped(fields, dropped);
+}
+
+DroppedAttributes DropInherited(ExportStyle& style, const StyleRecordFields& parent) {
+    const DroppedAttributes dropped = InheritedAttributes(style.stored, parent);
+    style = ExportStyle(style.stored, dropped);
+    return dropped;
 }
 
 }  // namespace rv12

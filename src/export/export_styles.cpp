@@ -1,138 +1,117 @@
-// The export body: the walk over the style list's records, and the writer of
-// the rules' text.
+// The export body: the walk over the style list's records and the text of
+// their rules.
 #include "export/export_styles.h"
 
-#include <array>
-#include <cstring>
-#include <optional>
+#include <algorithm>
+#include <limits>
 #include <string_view>
-#include <string>
-#include <vector>
 
 #include "base/ascii.h"
-#include "cssom/rule.h"
+#include "base/filter_result.h"
 #include "export/convert_record.h"
-#include "export/drop_inherited.h"
+#include "hostformat/byte_io.h"
 #include "hostformat/style_record.h"
-#include "keywords/keywords.h"
 
 namespace rv12 {
 namespace {
 
 // "[NORMAL]" in any ASCII letter case, and nothing else.
-bool IsNormalStyleName(const std::u16string& name) {
-    return EqualsIgnoringAsciiCase(std::u16string_view(name), "[NORMAL]");
+bool IsNormalStyleName(std::basic_string_view<WCHAR> name) { return EqualsIgnoringAsciiCase(name, "[NORMAL]"); }
+
+// The name's units before its zero unit into units, whose room is reused.
+void ReadName(const RecordSpan& record, WideString& units) {
+    const uint8_t* at = record.data + record::kFixedSize;
+    const size_t count = record.nameSize / 2;
+    units.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const uint16_t unit = ReadU16(at + 2 * i);
+        if (unit == 0) break;
+        units.push_back(WCHAR(unit));
+    }
 }
 
 }  // namespace
 
-void ExportStyles(const StyleList& list, StyleSheet& sheet) {
+// The bytes of one line: " ", the selector, " {", the declarations, "}\r\n".
+constexpr size_t kLineFrame = 1 + 2 + 3;
+
+StyleExport::StyleExport(const StyleList& list, Measure measure) {
     if (list.count == 0) return;
     // One pass checks every record and keeps its place, so a parent is found
     // by index and never by walking the list again.
-    const std::vector<RecordSpan> records = IndexRecords(list.records, list.bytes, list.count);
-    // The reduced state of every style converted so far, by position.
-    std::vector<std::optional<StyleRecordFields>> reduced(records.size());
+    size_t nameUnits = 0;
+    {
+        // Every record takes at least the fixed part, so bytes bounds the
+        // count worth reserving even when count is a lie.
+        entries_.reserve(std::min<size_t>(list.count, list.bytes / record::kFixedSize + 1));
+        RecordSequence sequence(list.records, list.bytes, list.count);
+        RecordSpan span;
+        while (sequence.Next(span)) {
+            entries_.push_back({span.data, 0, 0});
+            nameUnits += span.nameSize / 2;
+        }
+    }
+    // Room for names of one byte a unit, the usual case.
+    names_.reserve(nameUnits);
 
     bool normalStyleSeen = false;
-    std::u16string name;  // reused, so its room settles after a few records
-    for (size_t i = 0; i < records.size(); ++i) {
-        const RecordSpan& record = records[i];
+    WideString name;  // reused, so its room settles after a few records
+    std::string converted;
+    char declarations[kDeclarationsRoom];
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& entry = entries_[i];
+        const uint32_t nameStart = uint32_t(names_.size());
+        entry.nameEnd = nameStart;
+        const RecordSpan record{entry.data, ReadU32(entry.data + record::kRecordSize),
+                                ReadU16(entry.data + record::kNameSize)};
         if (record.nameSize <= 2) continue;
-        ExportStyle style{ReadStyleRecordFields(record.data)};
-        if (style.fields.styleType != record::kParagraphStyle &&
-            style.fields.styleType != record::kCharacterStyle)
-            continue;
-        ReadRecordName(record, name);
+        const uint16_t styleType = ReadU16(entry.data + record::kStyleType);
+        if (styleType != record::kParagraphStyle && styleType != record::kCharacterStyle) continue;
+        ReadName(record, name);
         // A name that ends at once would give a rule without a selector.
         if (name.empty()) continue;
         if (!normalStyleSeen && record.nameSize >= 9 && IsNormalStyleName(name)) {
             normalStyleSeen = true;
             continue;
         }
+        AppendSelectorText(name.data(), name.size(), converted, names_);
+        // The text could not be handed over anyway: its length is 32 bits wide.
+        if (names_.size() > std::numeric_limits<uint32_t>::max()) Fail(FilterResult::OutOfMemory);
+        entry.nameEnd = uint32_t(names_.size());
 
-        // A parent outside the list names nothing: the style is written in full.
-        const int parentIndex = style.fields.parentIndex;
-        if (parentIndex >= 2 && size_t(parentIndex) <= records.size()) {
-            const size_t parent = size_t(parentIndex) - 1;
-            if (reduced[parent])
-                DropInherited(style, *reduced[parent]);
-            else
-                DropInherited(style, ReadStyleRecordFields(records[parent].data));
+        // A parent outside the list names nothing: the style is written in
+        // full. One not converted yet (later in the list, skipped, the style
+        // itself) is compared as stored.
+        ExportStyle style{ReadStyleRecordFields(entry.data)};
+        const int parentIndex = style.stored.parentIndex;
+        if (parentIndex >= 2 && size_t(parentIndex) <= entries_.size()) {
+            const Entry& parent = entries_[size_t(parentIndex) - 1];
+            StyleRecordFields parentFields = ReadStyleRecordFields(parent.data);
+            ClearDropped(parentFields, parent.dropped);
+            entry.dropped = DropInherited(style, parentFields);
         }
-        ConvertRecord(name, style, sheet);
-        reduced[i] = style.fields;
+        if (measure == Measure::Yes) {
+            const size_t length = FormatDeclarations(style, declarations);
+            if (length > 0) textSize_ += kLineFrame + (entry.nameEnd - nameStart) + length;
+        }
     }
 }
 
-namespace {
-
-// The property names with their lengths, measured once.
-std::string_view PropertyNameOf(PropertyId id) {
-    static const auto kNames = [] {
-        std::array<std::string_view, prop::Count + 1> names{};
-        for (PropertyId i = 1; i <= prop::Count; ++i) {
-            if (const char* name = GetPropertyName(i)) names[size_t(i)] = name;
-        }
-        return names;
-    }();
-    if (id >= 1 && id <= prop::Count) return kNames[size_t(id)];
-    const char* name = GetPropertyName(id);
-    return name != nullptr ? std::string_view(name) : std::string_view();
-}
-
-// Appends to a buffer sized beforehand.
-class LineWriter {
-public:
-    explicit LineWriter(char* at) : at_(at) {}
-    void Put(std::string_view text) {
-        if (text.empty()) return;
-        std::memcpy(at_, text.data(), text.size());
-        at_ += text.size();
-    }
-    char* End() const { return at_; }
-
-private:
-    char* at_;
-};
-
-}  // namespace
-
-void WriteRules(const StyleSheet& sheet, TextSink& sink) {
-    std::vector<char> line;  // reused, so its size settles after a few rules
-    for (const StyleRule* rule : sheet.GetRules()) {
-        if (!rule) continue;
-        const auto& selectors = rule->GetSelectors();
-        const std::string_view selector =
-            !selectors.empty() && selectors.front() ? std::string_view(selectors.front()->GetText()) : "";
-        // " selector {", then "name: value;" or "name: 'value';", then "}\r\n".
-        size_t size = 1 + selector.size() + 2 + 3;
-        for (const Declaration* declaration : rule->GetDeclarations()) {
-            if (!declaration) continue;
-            size += PropertyNameOf(declaration->GetPropertyId()).size() + 2 + declaration->GetValue().size() + 3;
-        }
-        if (line.size() < size) line.resize(size);
-
-        LineWriter out(line.data());
-        out.Put(" ");
-        out.Put(selector);
-        out.Put(" {");
-        for (const Declaration* declaration : rule->GetDeclarations()) {
-            if (!declaration) continue;
-            const PropertyId id = declaration->GetPropertyId();
-            out.Put(PropertyNameOf(id));
-            if (id == prop::FontFamily) {
-                out.Put(": '");
-                out.Put(declaration->GetValue());
-                out.Put("';");
-            } else {
-                out.Put(": ");
-                out.Put(declaration->GetValue());
-                out.Put(";");
-            }
-        }
-        out.Put("}\r\n");
-        sink.Append(line.data(), size_t(out.End() - line.data()));
+void StyleExport::Write(TextSink& sink) const {
+    char declarations[kDeclarationsRoom];
+    uint32_t nameStart = 0;
+    for (const Entry& entry : entries_) {
+        const std::string_view selector(names_.data() + nameStart, entry.nameEnd - nameStart);
+        nameStart = entry.nameEnd;
+        if (selector.empty()) continue;
+        const ExportStyle style(ReadStyleRecordFields(entry.data), entry.dropped);
+        const size_t length = FormatDeclarations(style, declarations);
+        if (length == 0) continue;
+        sink.Append(" ", 1);
+        sink.Append(selector.data(), selector.size());
+        sink.Append(" {", 2);
+        sink.Append(declarations, length);
+        sink.Append("}\r\n", 3);
         sink.RuleEnded();
     }
 }

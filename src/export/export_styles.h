@@ -1,20 +1,46 @@
-// Export body: host style records to rules of a StyleSheet, and the sheet's
-// rules to CSS text.
+// Export body: host style records straight to CSS text.
 #pragma once
 
-#include "cssom/style_sheet.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/drop_inherited.h"
 #include "export/text_sink.h"
 #include "hostformat/document_block.h"
 
 namespace rv12 {
 
-// Visits every record of the list: skips empty names, other types and the
-// first "[NORMAL]"; reduces each other record against its parent and adds its
-// rule to the sheet. Throws FilterError{InvalidStyleName} for a forbidden name
-// character and FilterError{InvalidInput} for a record that does not fit.
-void ExportStyles(const StyleList& list, StyleSheet& sheet);
+// The styles of one export, checked and reduced, ready to be written. Skips
+// empty names, other types and the first "[NORMAL]"; reduces every other
+// record against its parent.
+class StyleExport {
+public:
+    // Checks every record (FilterError{InvalidInput} for one that does not
+    // fit), then converts the name of every style to be written and checks
+    // it (FilterError{InvalidStyleName} for a forbidden character), so that
+    // a failure comes before any text. With measure, also finds the length
+    // of the text Write will give.
+    enum class Measure { No, Yes };
+    explicit StyleExport(const StyleList& list, Measure measure = Measure::No);
 
-// One line per rule: " sel {" declarations "}\r\n"; RuleEnded after each rule.
-void WriteRules(const StyleSheet& sheet, TextSink& sink);
+    // The number of bytes Write gives; 0 unless measured.
+    uint64_t TextSize() const { return textSize_; }
+    // One line per rule: " sel {" declarations "}\r\n", RuleEnded after each;
+    // a style without declarations gives none.
+    void Write(TextSink& sink) const;
+
+private:
+    // One record, in list order.
+    struct Entry {
+        const uint8_t* data;
+        uint32_t nameEnd;  // in names_; the name starts where the one before ends
+        DroppedAttributes dropped;
+    };
+
+    std::vector<Entry> entries_;
+    std::string names_;  // every selector, back to back
+    uint64_t textSize_ = 0;
+};
 
 }  // namespace rv12

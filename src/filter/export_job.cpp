@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "cssom/style_sheet.h"
 #include "export/export_styles.h"
 #include "base/filter_result.h"
 
@@ -17,7 +16,6 @@ ExportJob::ExportJob(HGLOBAL document, HANDLE file, HGLOBAL* outputSlot, const v
       outputSlot_(outputSlot),
       hostData_(hostData),
       outputLength_(outputLength),
-      sheet_(new StyleSheet),
       fileOutput_(file),
       sink_(IsMemoryOutput() ? static_cast<OutputTarget&>(memoryOutput_) : fileOutput_) {}
 
@@ -27,8 +25,11 @@ void ExportJob::Run() {
     ValidateInput();
     const StyleList list =
         FindStyleList(static_cast<const uint8_t*>(documentLock_.Get()), documentSize_, header_);
-    ExportStyles(list, *sheet_);
-    WriteRules(*sheet_, sink_);
+    const StyleExport styles(list, IsMemoryOutput() ? StyleExport::Measure::Yes : StyleExport::Measure::No);
+    // The block is made as large as the text at once, so it is never moved
+    // or copied while the text grows.
+    if (IsMemoryOutput()) memoryOutput_.Reserve(styles.TextSize());
+    styles.Write(sink_);
     sink_.Flush();
     HandOver();
 }

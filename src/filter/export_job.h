@@ -1,12 +1,11 @@
 // One RV_Ex_Export call: the host's document in, CSS text out into a file or
 // a new memory block. Destroying the job is the teardown, on success and
-// failure alike: the document is unlocked, an output block that was not
-// handed over is freed, and the style sheet with its rules is deleted.
+// failure alike: the document is unlocked and an output block that was not
+// handed over is freed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "filter/output_sink.h"
 #include "hostformat/document_block.h"
@@ -14,8 +13,6 @@
 #include "platform/platform.h"
 
 namespace rv12 {
-
-class StyleSheet;
 
 class ExportJob {
 public:
@@ -50,7 +47,6 @@ private:
     size_t documentSize_ = 0;
 
     // Declared in the reverse order of teardown.
-    std::unique_ptr<StyleSheet> sheet_;
     MemoryOutput memoryOutput_;  // frees a block that was not handed over
     FileOutput fileOutput_;
     OutputSink sink_;

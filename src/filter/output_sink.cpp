@@ -34,6 +34,20 @@ void MemoryOutput::Prepare() {
     textSize_ = 0;
 }
 
+void MemoryOutput::Reserve(uint64_t textSize) {
+    // The host's count of the text is 32 bits wide.
+    if (textSize >= std::numeric_limits<uint32_t>::max() - textSize_) return;
+    Grow(textSize_ + size_t(textSize) + 1);
+}
+
+void MemoryOutput::Grow(size_t capacity) {
+    if (capacity <= capacity_) return;
+    HGLOBAL grown = GlobalReAlloc(block_, capacity, kBlockFlags);
+    if (!grown) Fail(FilterResult::OutOfMemory);
+    block_ = grown;
+    capacity_ = capacity;
+}
+
 void MemoryOutput::Write(const char* data, size_t size) {
     if (size == 0) return;
     if (size > std::numeric_limits<size_t>::max() - textSize_ - 1) Fail(FilterResult::OutOfMemory);
@@ -42,11 +56,7 @@ void MemoryOutput::Write(const char* data, size_t size) {
         // Doubling keeps the number of resizes (each may move the block)
         // logarithmic in the text's length; bytes beyond the text stay zero.
         const size_t doubled = capacity_ <= std::numeric_limits<size_t>::max() / 2 ? capacity_ * 2 : needed;
-        const size_t capacity = std::max(needed, doubled);
-        HGLOBAL grown = GlobalReAlloc(block_, capacity, kBlockFlags);
-        if (!grown) Fail(FilterResult::OutOfMemory);
-        block_ = grown;
-        capacity_ = capacity;
+        Grow(std::max(needed, doubled));
     }
     BlockLock lock;
     auto* bytes = static_cast<char*>(lock.Lock(block_));

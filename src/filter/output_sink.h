@@ -42,6 +42,10 @@ public:
 
     // Allocates the one-byte block; OutOfMemory when that fails.
     void Prepare();
+    // Makes room for a text of this many bytes and its zero byte, so that
+    // writing it resizes nothing; a text too long to hand over is left to
+    // Write. OutOfMemory when the block cannot be resized.
+    void Reserve(uint64_t textSize);
     // Copies after the text, growing the block by doubling when the text and
     // its zero byte would not fit; every byte beyond the text is zero.
     // OutOfMemory when it cannot be resized or locked (the block stays with
@@ -53,6 +57,8 @@ public:
     HGLOBAL Release();
 
 private:
+    void Grow(size_t capacity);
+
     HGLOBAL block_ = nullptr;
     size_t capacity_ = 0;  // the block's size
     size_t textSize_ = 0;

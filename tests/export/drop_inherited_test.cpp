@@ -1,7 +1,6 @@
 // Styles reduced against the style they are based on.
 #include <gtest/gtest.h>
 
-#include "cssom/style_sheet.h"
 #include "export/export_harness.h"
 #include "export/export_styles.h"
 
@@ -184,9 +183,9 @@ TEST(DropInherited, HostBlockIsNotWritten) {
                   ParagraphStyle("Child").Parent(2).FaceName("Arial").LineSpacing(100).FontHeight(-240)};
     const support::BuiltDocument built = support::BuildDocument(doc);
     const std::vector<uint8_t> before = built.bytes;
-    StyleSheet sheet;
-    ExportStyles(testing::RecordsOf(built), sheet);
-    EXPECT_EQ(sheet.GetRules().size(), 3u);
+    testing::StringSink sink;
+    StyleExport(testing::RecordsOf(built)).Write(sink);
+    EXPECT_EQ(sink.ruleEnds.size(), 3u);
     EXPECT_EQ(built.bytes, before);
 }
 

@@ -1,6 +1,7 @@
 #include "export/export_harness.h"
 
-#include "cssom/style_sheet.h"
+#include <gtest/gtest.h>
+
 #include "export/export_styles.h"
 
 namespace rv12::testing {
@@ -9,11 +10,11 @@ std::string ExportText(const std::vector<support::StyleDef>& styles, StringSink*
     support::DocumentDef doc;
     doc.styles = styles;
     const support::BuiltDocument built = support::BuildDocument(doc);
-    StyleSheet sheet;
-    ExportStyles(RecordsOf(built), sheet);
+    const StyleExport exported(RecordsOf(built), StyleExport::Measure::Yes);
     StringSink local;
     StringSink& out = sink ? *sink : local;
-    WriteRules(sheet, out);
+    exported.Write(out);
+    EXPECT_EQ(exported.TextSize(), out.text.size()) << "the size the memory output is made for";
     return out.text;
 }
 

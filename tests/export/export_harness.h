@@ -29,7 +29,8 @@ inline StyleList RecordsOf(const support::BuiltDocument& built) {
     return list;
 }
 
-// ExportStyles and then WriteRules; a failure code escapes as FilterError.
+// The export body over the styles, its text checked against the size it
+// announces; a failure code escapes as FilterError.
 std::string ExportText(const std::vector<support::StyleDef>& styles, StringSink* sink = nullptr);
 
 // Just the declarations of a single style's rule ("" when it makes none).

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "cssom/object_factory.h"
-#include "cssom/style_sheet.h"
 #include "export/export_harness.h"
 #include "hostformat/byte_io.h"
 #include "keywords/keywords.h"
@@ -57,9 +55,9 @@ TEST(ExportStyles, RecordsThatDoNotFitAreRefused) {
     const StyleList full = testing::RecordsOf(built);
     const auto result = [](const StyleList& list) {
         try {
-            StyleSheet sheet;
-            ExportStyles(list, sheet);
-            EXPECT_EQ(sheet.GetRules().size(), 2u);
+            StringSink sink;
+            StyleExport(list).Write(sink);
+            EXPECT_EQ(sink.ruleEnds.size(), 2u);
         } catch (const FilterError& e) {
             return e.result;
         }
@@ -129,21 +127,24 @@ TEST(ExportStyles, WriterFormsAndRuleEnds) {
     EXPECT_EQ(sink.ruleEnds, ends);
 }
 
-// Rules made by hand: only id 33 is quoted, and the writer takes names from
-// the property table.
-TEST(ExportStyles, WriterQuotesOnlyFontFamily) {
-    StyleSheet sheet;
-    ObjectFactory& factory = ObjectFactory::Instance();
-    SelectorList* selectors = factory.CreateSelectorList();
-    selectors->push_back(factory.CreateSelector("s"));
-    DeclarationList* declarations = factory.CreateDeclarationList();
-    declarations->push_back(factory.CreateDeclaration(prop::FontFamily, "A B"));
-    declarations->push_back(factory.CreateDeclaration(prop::Display, "block"));
-    declarations->push_back(factory.CreateDeclaration(prop::Content, "x"));
-    sheet.AddRule(factory.CreateRule(selectors, declarations));
-    StringSink sink;
-    WriteRules(sheet, sink);
-    EXPECT_EQ(sink.text, " s {font-family: 'A B';display: block;content: x;}\r\n");
+// The face name is the one free text: it is quoted, and a pair of quotes of
+// its own goes first.
+TEST(ExportStyles, FaceNameIsQuotedOnce) {
+    const struct {
+        const char* face;
+        const char* expected;
+    } kCases[] = {
+        {"A B", "font-family: 'A B';"},
+        {"'Arial'", "font-family: 'Arial';"},
+        {"\"Arial'", "font-family: 'Arial';"},
+        {"'Arial", "font-family: ''Arial';"},
+        {"''", "font-family: '';"},
+        {"'", "font-family: '';"},
+        {"a'b", "font-family: 'a'b';"},
+        {"0123456789012345678901234567890", "font-family: '0123456789012345678901234567890';"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(testing::DeclarationsOf(CharacterStyle("s").FaceName(c.face)), c.expected) << c.face;
 }
 
 // Many rules: more than 6000 bytes in all, RuleEnded after every line and

@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "cssom/style_sheet.h"
 #include "export/export_harness.h"
 #include "export/export_styles.h"
 #include "support/heap_faults.h"
@@ -32,11 +31,10 @@ TEST(ExportOutOfMemory, EveryFailedAllocationLeavesNothingBehind) {
             testing::StringSink sink;
             sink.text.reserve(4096);
             sink.ruleEnds.reserve(16);
-            StyleSheet sheet;
             testing::HeapFault fault(uint64_t(succeeding) + 1);
             try {
-                ExportStyles(list, sheet);
-                WriteRules(sheet, sink);
+                const StyleExport styles(list);
+                styles.Write(sink);
                 completed = true;
             } catch (const std::bad_alloc&) {
             }

@@ -395,8 +395,12 @@ TEST_F(ExportEntry, EveryFailingServiceCallEndsCleanly) {
         ASSERT_EQ(run(c.toFile).code, 0);
         const uint64_t calls = faults::CallCount(c.service);
         ASSERT_GT(calls, 0u) << "service " << int(c.service);
-        if (c.service == Service::WriteFile || c.service == Service::GlobalReAlloc) {
+        if (c.service == Service::WriteFile) {
             EXPECT_GE(calls, 2u) << "the text should leave in several pieces";
+        }
+        // The block is made at the text's size once, before any text.
+        if (c.service == Service::GlobalReAlloc) {
+            EXPECT_EQ(calls, 1u);
         }
         for (uint64_t k = 1; k <= calls; ++k) {
             lseek(fd, 0, SEEK_SET);

@@ -218,10 +218,11 @@ protected:
 };
 
 TEST_F(FaultInjection, MemoryExportAnswersOutOfMemoryForEveryFailedBlockCall) {
-    // Several flushes, so that the block is grown and locked more than once.
+    // Several flushes, so that the block is locked more than once; it is
+    // made at the text's size once, before any text.
     const Operation op = MemoryExport(Document("many-styles"));
     EXPECT_EQ(Sweep(op, Service::GlobalAlloc, "GlobalAlloc", Always(3)), 1u);
-    EXPECT_GE(Sweep(op, Service::GlobalReAlloc, "GlobalReAlloc", Always(3)), 2u);
+    EXPECT_EQ(Sweep(op, Service::GlobalReAlloc, "GlobalReAlloc", Always(3)), 1u);
     // The first lock is the document's: a document that cannot be locked is invalid input.
     EXPECT_GE(Sweep(op, Service::GlobalLock, "GlobalLock", [](uint64_t k) { return uint16_t(k == 1 ? 1 : 3); }),
               3u);
