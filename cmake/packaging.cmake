@@ -53,7 +53,8 @@ if(WIN32)
   # (lib /def:rv12_css.def /machine:x86).
   install(FILES ${PROJECT_SOURCE_DIR}/src/filter/rv12_css.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${rv12_doc_dir})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/docs/host-guide.md
+  DESTINATION ${rv12_doc_dir})
 
 if(TARGET rv12css)
   if(NOT WIN32)

@@ -178,14 +178,20 @@ StyleDef CharacterStyle(std::string name) {
 
 std::vector<uint8_t> BuildStyleRecord(const StyleDef& style) {
     const std::u16string units = Utf8ToUtf16(style.name);
-    if (units.size() > kMaxNameUnits) throw std::invalid_argument("style name too long: " + style.name);
+    if (units.size() > kMaxNameUnits)
+        throw std::invalid_argument("style name of " + std::to_string(units.size()) +
+                                    " UTF-16 units, more than a record holds (32,766)");
     const uint16_t nameSize = uint16_t(2 * (units.size() + 1));
     uint64_t size = kFixedSize + nameSize;
-    for (const AttributeEntryDef& e : style.attributes) size += entry::kHeaderSize + e.payload.size();
-    if (size > UINT32_MAX) throw std::invalid_argument("record too large: " + style.name);
+    for (const AttributeEntryDef& e : style.attributes) {
+        FittingField<uint32_t>(entry::kHeaderSize + uint64_t(e.payload.size()), "bytes of an attribute entry",
+                               "4,294,967,295 bytes");
+        size += entry::kHeaderSize + e.payload.size();
+    }
+    const uint32_t recordSize = FittingField<uint32_t>(size, "bytes of a record", "4,294,967,295 bytes");
 
     std::vector<uint8_t> out(kFixedSize, 0);
-    WriteStyleRecordFields(FieldsOf(style, nameSize, uint32_t(size)), out.data());
+    WriteStyleRecordFields(FieldsOf(style, nameSize, recordSize), out.data());
     for (char16_t unit : units) PutU16(out, uint16_t(unit));
     PutU16(out, 0);
     for (const AttributeEntryDef& e : style.attributes) {
@@ -199,6 +205,8 @@ std::vector<uint8_t> BuildStyleRecord(const StyleDef& style) {
 }
 
 BuiltDocument BuildDocument(const DocumentDef& doc) {
+    // Refused before any record is made.
+    if (!doc.styleCount) FittingField<uint16_t>(doc.styles.size(), "styles", "65,535 styles");
     std::vector<uint8_t> records;
     std::vector<size_t> recordStarts;
     recordStarts.reserve(doc.styles.size());
@@ -210,7 +218,7 @@ BuiltDocument BuildDocument(const DocumentDef& doc) {
 
     BuiltDocument built;
     DocumentOffsets offsets;
-    built.bytes = BuildDocumentBlock(doc, records.data(), records.size(), uint16_t(doc.styles.size()), &offsets);
+    built.bytes = BuildDocumentBlock(doc, records.data(), records.size(), doc.styles.size(), &offsets);
     built.styleListOffset = offsets.styleList;
     built.firstRecordOffset = offsets.firstRecord;
     for (size_t start : recordStarts) built.recordOffsets.push_back(offsets.firstRecord + start);

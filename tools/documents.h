@@ -14,13 +14,18 @@
 
 namespace rv12css {
 
-enum class InputKind { Description, StyleBlock, DocumentBlock };
+enum class InputKind {
+    Description,    // "{" after blanks and a byte-order mark (UTF-8, or UTF-16 either way round)
+    StyleBlock,     // a 16-byte header: used size, 16, 100, count
+    DocumentBlock,  // a header whose way to the style list stays inside the bytes
+    Text,           // none of these, and no zero byte: CSS, most likely
+    Unknown,
+};
 
-// A description starts with "{" (after blanks and a UTF-8 byte-order mark);
-// a style block with its 16-byte header (used size, 16, 100, count).
 InputKind DetectInput(const std::vector<uint8_t>& bytes);
 
 // The records of a style block; throws ToolError when they do not fit it.
+std::vector<rv12::support::DecodedStyle> DecodeBlock(const uint8_t* block, size_t size);
 std::vector<rv12::support::DecodedStyle> DecodeBlock(const std::vector<uint8_t>& block);
 
 // A record of a style block as a host stores it in a document. The import
@@ -35,7 +40,7 @@ rv12::StyleRecordFields StoredByHost(rv12::StyleRecordFields fields);
 
 // A document whose style list holds the block's records: byte for byte, but
 // with their fields as StoredByHost gives them.
-std::vector<uint8_t> DocumentFromStyleBlock(const std::vector<uint8_t>& block);
+std::vector<uint8_t> DocumentFromStyleBlock(const uint8_t* block, size_t size);
 
 // The first style the export writes whose name holds a character of
 // "#{}/@\" (the export stops there with result 11); empty when none does.
@@ -44,14 +49,20 @@ std::string FirstUnwritableName(const std::vector<rv12::support::StyleDef>& styl
 struct ExportInput {
     std::vector<uint8_t> document;
     std::string unwritableName;  // see FirstUnwritableName; empty for a document block
+    std::vector<std::string> warnings;  // a description's (see StyleDescription)
 };
 
 // A document holding the described styles; for the source "style block",
 // with their fields as StoredByHost gives them. Throws ToolError.
 ExportInput DocumentFromDescription(const StyleDescription& description);
 
-// Whatever the bytes are, the document block to export.
-ExportInput DocumentFromInput(const std::vector<uint8_t>& bytes);
-ExportInput DocumentFromBlock(const std::vector<uint8_t>& block);
+// Whatever the bytes are, the document block to export; throws ToolError for
+// bytes that are none of the inputs an export takes (name is the file's, for
+// the command the message suggests).
+ExportInput DocumentFromInput(const std::vector<uint8_t>& bytes, const std::string& name);
+ExportInput DocumentFromBlock(const uint8_t* block, size_t size);
+inline ExportInput DocumentFromBlock(const std::vector<uint8_t>& block) {
+    return DocumentFromBlock(block.data(), block.size());
+}
 
 }  // namespace rv12css

@@ -1,34 +1,23 @@
-// What the parser drops from a CSS text, where, and why: the parser's
-// diagnostics observer, plus selectors whose name an earlier one already took.
+// Everything of a CSS text that does not reach the host's styles as written,
+// where it stands and why: the import run as the filter runs it, with the
+// parser's and the conversion's observers listening.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "style_fields.h"
+#include "findings.h"
+#include "text_input.h"
 
 namespace rv12css {
 
-struct Finding {
-    size_t offset = 0;  // into the text as the parser reads it
-    size_t line = 0;    // 1-based
-    size_t column = 0;  // 1-based, in bytes
-    std::string kind;
-    std::string message;
-};
+// Every finding, in text order, placed by line and column.
+std::vector<Finding> Explain(const CssText& text);
 
-// The file's bytes as the import takes them: ANSI up to the first zero byte,
-// or UTF-16 after a byte-order mark, converted to the ANSI code page.
-// Throws ToolError for UTF-16 that the code page cannot carry.
-std::string ParserText(const std::vector<uint8_t>& bytes);
-
-// Every finding, in text order.
-std::vector<Finding> Explain(const std::string& text);
-
-// "file:line:column: message" lines and a closing count.
-std::string FindingsText(const std::vector<Finding>& findings, const std::string& file);
-Json FindingsJson(const std::vector<Finding>& findings, const std::string& file);
+// The text as the import reads it: ANSI, a UTF-16 text converted. Throws
+// ToolError with the import's result when it refuses the text.
+std::string ImportedText(const CssText& text);
+// The same for text as the filter takes ANSI.
+std::vector<Finding> Explain(const std::string& ansi);
 
 }  // namespace rv12css

@@ -3,25 +3,11 @@
 #include <cstring>
 #include <new>
 
-#include "tool_error.h"
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
-
+#include "output_file.h"
 #include "rv12_css.h"
 #include "rv12_css_formats.h"
+#include "tool_error.h"
+#include "windows_api.h"
 
 namespace rv12css {
 namespace {
@@ -46,40 +32,6 @@ private:
     void* data_;
 };
 
-#ifdef _WIN32
-class OutputFile {
-public:
-    explicit OutputFile(const std::string& path)
-        : handle_(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr)) {
-        if (handle_ == INVALID_HANDLE_VALUE)
-            throw ToolError("cannot open for writing (Windows error " +
-                            std::to_string(GetLastError()) + ")");
-    }
-    ~OutputFile() { CloseHandle(handle_); }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-    void* Handle() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-#else
-class OutputFile {
-public:
-    explicit OutputFile(const std::string& path) : fd_(open(path.c_str(), O_WRONLY | O_CREAT, 0644)) {
-        if (fd_ < 0) throw ToolError(std::string("cannot open for writing: ") + std::strerror(errno));
-    }
-    ~OutputFile() { close(fd_); }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-    // A descriptor travels in the handle argument.
-    void* Handle() const { return reinterpret_cast<void*>(static_cast<intptr_t>(fd_)); }
-
-private:
-    int fd_;
-};
-#endif
 
 }  // namespace
 
@@ -118,16 +70,50 @@ std::vector<uint8_t> GlobalBlock::Read(size_t bytes) const {
     return std::vector<uint8_t>(locked.Data(), locked.Data() + bytes);
 }
 
-uint16_t ImportCss(const std::vector<uint8_t>& text, std::vector<uint8_t>& block) {
+ImportedBlock::ImportedBlock(ImportedBlock&& other) noexcept
+    : block_(std::move(other.block_)), data_(other.data_), size_(other.size_) {
+    other.data_ = nullptr;
+    other.size_ = 0;
+}
+
+ImportedBlock& ImportedBlock::operator=(ImportedBlock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        block_ = std::move(other.block_);
+        data_ = other.data_;
+        size_ = other.size_;
+        other.data_ = nullptr;
+        other.size_ = 0;
+    }
+    return *this;
+}
+
+ImportedBlock::~ImportedBlock() { Release(); }
+
+void ImportedBlock::Release() {
+    if (data_) GlobalUnlock(block_.Get());
+    data_ = nullptr;
+    size_ = 0;
+    block_ = GlobalBlock();
+}
+
+uint16_t ImportCss(const std::vector<uint8_t>& text, ImportedBlock& block) {
     void* slot = nullptr;
     const uint16_t code = RV_Ex_Import(0, 0, text.data(), &slot, 0, 0);
     GlobalBlock result(slot);
     if (code != 0) return code;
-    if (result.Size() < RV12_STYLE_BLOCK_HEADER_SIZE) throw ToolError("the filter's style block has no header");
-    const std::vector<uint8_t> header = result.Read(RV12_STYLE_BLOCK_HEADER_SIZE);
-    const uint32_t used = U32At(header.data() + RV12_STYLE_BLOCK_USED_SIZE);
-    if (used < RV12_STYLE_BLOCK_HEADER_SIZE) throw ToolError("the filter's style block has a broken header");
-    block = result.Read(used);
+    const size_t size = result.Size();
+    if (size < RV12_STYLE_BLOCK_HEADER_SIZE) throw ToolError("the filter's style block has no header");
+    // Read where it is: a large block is not copied.
+    const void* data = GlobalLock(result.Get());
+    if (!data) throw ToolError("the filter's block cannot be locked");
+    block.Release();
+    block.block_ = std::move(result);
+    block.data_ = static_cast<const uint8_t*>(data);
+    const uint32_t used = U32At(block.data_ + RV12_STYLE_BLOCK_USED_SIZE);
+    if (used < RV12_STYLE_BLOCK_HEADER_SIZE || used > size)
+        throw ToolError("the filter's style block has a broken header");
+    block.size_ = used;
     return code;
 }
 
@@ -145,12 +131,19 @@ uint16_t ExportToMemory(const std::vector<uint8_t>& document, std::string& css) 
     return code;
 }
 
-uint16_t ExportToFile(const std::vector<uint8_t>& document, const std::string& path,
-                      uint32_t& length) {
-    GlobalBlock doc = GlobalBlock::CopyOf(document);
-    OutputFile file(path);
+uint16_t ExportToOutput(const std::vector<uint8_t>& document, OutputFile& output, uint32_t& length) {
     length = 0;
-    return RV_Ex_Export(doc.Get(), file.Handle(), nullptr, nullptr, &length);
+    if (void* handle = output.FilterHandle()) {
+        GlobalBlock doc = GlobalBlock::CopyOf(document);
+        return RV_Ex_Export(doc.Get(), handle, nullptr, nullptr, &length);
+    }
+    std::string css;
+    const uint16_t code = ExportToMemory(document, css);
+    if (code == 0) {
+        length = uint32_t(css.size());
+        output.Write(css);
+    }
+    return code;
 }
 
 std::vector<uint8_t> FilterInfo() {

@@ -35,18 +35,43 @@ private:
     void* handle_ = nullptr;
 };
 
+// The style block an import returned, held locked for reading: its used
+// part, as its header counts it. Move-only.
+class ImportedBlock {
+public:
+    ImportedBlock() = default;
+    ImportedBlock(ImportedBlock&& other) noexcept;
+    ImportedBlock& operator=(ImportedBlock&& other) noexcept;
+    ~ImportedBlock();
+    ImportedBlock(const ImportedBlock&) = delete;
+    ImportedBlock& operator=(const ImportedBlock&) = delete;
+
+    const uint8_t* Data() const { return data_; }
+    size_t Size() const { return size_; }
+
+private:
+    friend uint16_t ImportCss(const std::vector<uint8_t>& text, ImportedBlock& block);
+    void Release();
+
+    GlobalBlock block_;
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 // RV_Ex_Import on text that ends in zero bytes (see FilterText). On success
-// block holds the style block's used part, as its header counts it.
-uint16_t ImportCss(const std::vector<uint8_t>& text, std::vector<uint8_t>& block);
+// block holds the style block; throws ToolError for a block whose header
+// does not fit it.
+uint16_t ImportCss(const std::vector<uint8_t>& text, ImportedBlock& block);
 
 // RV_Ex_Export of a document block into a new memory block.
 uint16_t ExportToMemory(const std::vector<uint8_t>& document, std::string& css);
 
-// RV_Ex_Export into a file: the tool opens (or creates) it without cutting it
-// and leaves the cutting to the filter, as a host does. length receives the
-// length the filter reports. Throws ToolError when the file cannot be opened.
-uint16_t ExportToFile(const std::vector<uint8_t>& document, const std::string& path,
-                      uint32_t& length);
+// RV_Ex_Export into an output: through the filter's file output into the new
+// file when the output has one (as a host does, leaving the cutting to the
+// filter), otherwise into memory and then written. length receives the
+// length the filter reports. The caller commits the output.
+class OutputFile;
+uint16_t ExportToOutput(const std::vector<uint8_t>& document, OutputFile& output, uint32_t& length);
 
 // GetFilterInfo into a full 56-byte record.
 std::vector<uint8_t> FilterInfo();

@@ -5,6 +5,10 @@ namespace {
 
 constexpr size_t kLineWidth = 100;
 
+// A file name need not be UTF-8: what is not is shown as U+FFFD rather
+// than failing the whole output.
+std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 bool IsFlat(const Json& json) {
     for (const Json& item : json)
         if (item.is_structured()) return false;
@@ -18,15 +22,15 @@ std::string OneLine(const Json& json) {
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (!first) text += ", ";
         first = false;
-        if (json.is_object()) text += Json(it.key()).dump() + ": ";
-        text += it->dump();
+        if (json.is_object()) text += Dump(Json(it.key())) + ": ";
+        text += Dump(*it);
     }
     return text + (json.is_array() ? "]" : "}");
 }
 
 void Write(const Json& json, size_t indent, size_t used, std::string& out) {
     if (!json.is_structured()) {
-        out += json.dump();
+        out += Dump(json);
         return;
     }
     if (json.empty() || IsFlat(json)) {
@@ -45,7 +49,7 @@ void Write(const Json& json, size_t indent, size_t used, std::string& out) {
         out += inner;
         size_t lead = inner.size();
         if (json.is_object()) {
-            const std::string key = Json(it.key()).dump() + ": ";
+            const std::string key = Dump(Json(it.key())) + ": ";
             out += key;
             lead += key.size();
         }
@@ -61,5 +65,7 @@ std::string JsonText(const Json& json) {
     Write(json, 0, 0, out);
     return out + "\n";
 }
+
+void AppendJson(const Json& json, size_t indent, std::string& out) { Write(json, indent, indent, out); }
 
 }  // namespace rv12css

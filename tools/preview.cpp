@@ -154,13 +154,23 @@ std::vector<AuthorDeclaration> WinningDeclarations(const std::vector<size_t>& ru
     return winners;
 }
 
-// Findings to the styles of the rule they stand in. A finding at a selector
-// concerns that selector's style alone; one outside every rule is general.
+// Findings to the styles of the rule they stand in. A finding that names its
+// style, or that stands at a selector, concerns that style alone; one outside
+// every rule is general.
 void PlaceFindings(PreviewModel& model, const ParsedRules& parsed,
                    const std::vector<std::vector<size_t>>& ruleStyles,
                    const std::vector<std::vector<size_t>>& selectorStyle) {
     const std::vector<const SourceBlock*>& blocks = parsed.blocks;
+    std::unordered_map<std::string, size_t> byName;
+    for (size_t i = 0; i < model.styles.size(); ++i) byName.emplace(model.styles[i].name, i);
     for (const Finding& f : model.findings) {
+        if (IsAboutOneStyle(f.kind)) {
+            const auto style = byName.find(f.selector);
+            if (style != byName.end()) {
+                model.styles[style->second].findings.push_back(&f);
+                continue;
+            }
+        }
         const auto next = std::upper_bound(blocks.begin(), blocks.end(), f.offset,
                                            [](size_t at, const SourceBlock* b) { return at < b->start; });
         if (next == blocks.begin() || f.offset > (*(next - 1))->end) {
@@ -179,21 +189,21 @@ void PlaceFindings(PreviewModel& model, const ParsedRules& parsed,
 
 }  // namespace
 
-PreviewModel BuildPreview(const std::vector<uint8_t>& bytes, const std::string& file) {
+PreviewModel BuildPreview(const CssText& input, const std::string& file) {
     PreviewModel model;
     model.file = file;
-    const std::string text = ParserText(bytes);
+    const std::string text = ImportedText(input);
 
-    std::vector<uint8_t> block;
-    const uint16_t imported = ImportCss(FilterText(bytes), block);
+    ImportedBlock block;
+    const uint16_t imported = ImportCss(input.filterText, block);
     if (imported != 0) throw ToolError(FailureText(imported, Call::Import));
-    const std::vector<DecodedStyle> styles = DecodeBlock(block);
+    const std::vector<DecodedStyle> styles = DecodeBlock(block.Data(), block.Size());
 
     std::string css;
-    const uint16_t exported = ExportToMemory(DocumentFromBlock(block).document, css);
+    const uint16_t exported = ExportToMemory(DocumentFromBlock(block.Data(), block.Size()).document, css);
     if (exported != 0) model.exportFailure = FailureText(exported, Call::Export);
 
-    model.findings = Explain(text);
+    model.findings = Explain(input);
     const std::vector<SourceBlock> scanned = ScanBlocks(text);
     ParsedRules parsed;
     ParseRules(text, scanned, parsed);
@@ -255,6 +265,12 @@ PreviewModel BuildPreview(const std::vector<uint8_t>& bytes, const std::string& 
     if (exported == 0) PairExportedRules(css, styles, model.styles);
     return model;
 }
+
+PreviewModel BuildPreview(const std::vector<uint8_t>& bytes, const std::string& file) {
+    return BuildPreview(ReadCssText(bytes, std::nullopt), file);
+}
+
+std::string PreviewPage(const CssText& text, const std::string& file) { return RenderPage(BuildPreview(text, file)); }
 
 std::string PreviewPage(const std::vector<uint8_t>& bytes, const std::string& file) {
     return RenderPage(BuildPreview(bytes, file));

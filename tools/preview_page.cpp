@@ -178,8 +178,8 @@ void List(Page& page, const char* listClass, const std::vector<Item>& items, siz
 void Findings(Page& page, const std::vector<const Finding*>& findings, size_t shown) {
     List(page, "findings", findings, shown, [&](const Finding* f) {
         page << "<li><span class=\"ln\">" << f->line << ":" << f->column << "</span><span class=\"kind\">";
-        page.Text(f->kind) << "</span><span>";
-        page.Text(AnsiToUtf8(f->message)) << "</span></li>\n";
+        page.Text(KindName(f->kind)) << "</span><span>";
+        page.Text(f->message) << "</span></li>\n";
     });
 }
 
@@ -203,7 +203,7 @@ void Header(Page& page, const PreviewModel& model) {
             "styled by the author's declarations for the style's name, the last of each property winning as in "
             "the filter. Right: the same sample drawn from the record as the host stores it (unset attributes "
             "keep the page's 12pt serif; percent line spacing counts from single spacing, drawn as 1.2 lines). "
-            "Below them: what the parser dropped from the style's rules, and the CSS the export writes back.</p>\n"
+            "Below them: what does not reach the host as written (the findings of explain for the style), and the CSS the export writes back.</p>\n"
          << "<ul class=\"counts\">\n";
     Count(page, model.rules, "rules read");
     Count(page, model.styles.size(), "styles made");
@@ -215,7 +215,7 @@ void Header(Page& page, const PreviewModel& model) {
     page << "</ul>\n";
 
     std::map<std::string, size_t> kinds;
-    for (const Finding& f : model.findings) ++kinds[f.kind];
+    for (const Finding& f : model.findings) ++kinds[KindName(f.kind)];
     if (!kinds.empty()) {
         page << "<ul class=\"kinds\"><li class=\"title\">Findings by kind</li>\n";
         for (const auto& [kind, count] : kinds) {
@@ -380,7 +380,7 @@ void Style(Page& page, const StylePreview& s, const PreviewModel& model) {
     HostSide(page, s);
     page << "</div>\n";
     if (!s.findings.empty()) {
-        page << "<section class=\"dropped\"><h3>Dropped or changed by the parser</h3>\n";
+        page << "<section class=\"dropped\"><h3>Dropped or changed on the way to the host</h3>\n";
         Findings(page, s.findings, kShownPerStyle);
         page << "</section>\n";
     }

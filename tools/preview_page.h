@@ -38,7 +38,7 @@ struct StylePreview {
     std::vector<AuthorDeclaration> author;     // the declarations that win for the name, in text order
     HostSample host;
     StyleLines stored;                         // the record's fields as the host stores them
-    std::vector<const Finding*> findings;      // what the parser dropped from its rules
+    std::vector<const Finding*> findings;      // what does not reach the host as written
     std::string exported;                      // the rule the export writes; empty when none
 };
 

@@ -11,7 +11,7 @@ bool IsBlankOrControl(char c) { return rv12::IsWhitespaceByte(c) || rv12::IsCont
 
 // Appends text[from, to) with each run of blanks and controls as one blank,
 // none at either end.
-void AppendCollapsed(std::string& out, const std::string& text, size_t from, size_t to) {
+void AppendCollapsed(std::string& out, std::string_view text, size_t from, size_t to) {
     bool blank = false;
     for (size_t i = from; i < to; ++i) {
         if (IsBlankOrControl(text[i])) {
@@ -26,7 +26,7 @@ void AppendCollapsed(std::string& out, const std::string& text, size_t from, siz
 
 class BlockScan {
 public:
-    explicit BlockScan(const std::string& text) : t_(text) {}
+    explicit BlockScan(std::string_view text) : t_(text) {}
 
     std::vector<SourceBlock> Run() {
         std::vector<SourceBlock> blocks;
@@ -63,6 +63,9 @@ public:
             SourceBlock block;
             block.brace = i_++;
             block.start = kept.empty() ? block.brace : kept.front();
+            block.atRule = atRule;
+            for (size_t at : kept)
+                if (t_[at] == '}') block.strayBraces.push_back(at);
             AddSelectors(kept, block);
             ReadBlock(block);
             blocks.push_back(std::move(block));
@@ -104,6 +107,7 @@ private:
             if (k > first) {
                 SourceSelector selector;
                 selector.offset = kept[first];
+                selector.last = kept[k - 1];
                 AppendCollapsed(selector.text, t_, kept[first], kept[k - 1] + 1);
                 block.selectors.push_back(std::move(selector));
             }
@@ -122,6 +126,7 @@ private:
                 block.closed = true;
                 break;
             }
+            if (t_[i_] == '{' && block.innerBrace == kNowhere) block.innerBrace = i_;
             bytes += t_[i_];
             where.push_back(i_++);
         }
@@ -149,21 +154,27 @@ private:
         block.declarations.push_back(std::move(declaration));
     }
 
-    const std::string& t_;
+    std::string_view t_;
     size_t i_ = 0;
 };
 
 }  // namespace
 
-std::vector<SourceBlock> ScanBlocks(const std::string& text) { return BlockScan(text).Run(); }
+std::vector<SourceBlock> ScanBlocks(std::string_view text) { return BlockScan(text).Run(); }
 
-LineIndex::LineIndex(const std::string& text) : lineStarts_{0} {
+LineIndex::LineIndex(std::string_view text) : lineStarts_{0} {
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n') lineStarts_.push_back(i + 1);
 }
 
 size_t LineIndex::LineOf(size_t offset) const {
     return size_t(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin());
+}
+
+size_t LineIndex::ColumnOf(size_t offset) const { return offset - lineStarts_[LineOf(offset) - 1] + 1; }
+
+std::string LineIndex::Position(size_t offset) const {
+    return std::to_string(LineOf(offset)) + ":" + std::to_string(ColumnOf(offset));
 }
 
 }  // namespace rv12css

@@ -9,12 +9,16 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rv12css {
 
+constexpr size_t kNowhere = size_t(-1);
+
 struct SourceSelector {
     size_t offset = 0;  // its first byte
+    size_t last = 0;    // its last byte the scanner keeps
     std::string text;   // as written; each run of blanks and controls is one blank
 };
 
@@ -29,18 +33,24 @@ struct SourceBlock {
     size_t brace = 0;      // the "{"
     size_t end = 0;        // the "}", or the end of the text for a block never closed
     bool closed = false;
+    bool atRule = false;                // the selector text holds an "@"
     std::vector<SourceSelector> selectors;  // the non-empty comma-separated pieces
     std::vector<SourceDeclaration> declarations;  // pieces between ";" that hold a ":"
+    std::vector<size_t> strayBraces;    // "}" bytes within the selector text
+    size_t innerBrace = kNowhere;       // the first "{" within the block
 };
 
 // Every block of the text, in text order.
-std::vector<SourceBlock> ScanBlocks(const std::string& text);
+std::vector<SourceBlock> ScanBlocks(std::string_view text);
 
-// Offsets to 1-based line numbers.
+// Offsets to 1-based lines and columns.
 class LineIndex {
 public:
-    explicit LineIndex(const std::string& text);
+    explicit LineIndex(std::string_view text);
     size_t LineOf(size_t offset) const;
+    size_t ColumnOf(size_t offset) const;
+    // "3:7"
+    std::string Position(size_t offset) const;
 
 private:
     std::vector<size_t> lineStarts_;

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -11,12 +13,18 @@
 #include "explain.h"
 #include "filter_calls.h"
 #include "hostformat/byte_io.h"
+#include "findings_report.h"
 #include "input_files.h"
 #include "json_text.h"
+#include "output_file.h"
+#include "pretty_css.h"
 #include "preview.h"
+#include "preview_html.h"
 #include "result_text.h"
+#include "rv12_css.h"
 #include "rv12_css_formats.h"
 #include "style_description.h"
+#include "text_input.h"
 #include "tool_error.h"
 
 namespace rv12css {
@@ -25,115 +33,201 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-// A failure that names the file it concerns.
-struct FileFailure {
-    std::string file;
-    std::string message;
-};
-
 // Runs one step for a file, naming the file in whatever fails.
 template <typename Step>
-auto ForFile(const std::string& path, Step step) -> decltype(step()) {
+auto ForFile(const std::string& name, Step step) -> decltype(step()) {
     try {
         return step();
     } catch (const ToolError& e) {
-        throw FileFailure{DisplayName(path), e.what()};
+        throw FileFailure{name, e.what()};
     }
 }
 
-std::vector<uint8_t> Read(const std::string& path) {
-    return ForFile(path, [&] { return ReadInput(path); });
+void Warn(const std::string& file, const std::string& text) {
+    std::cerr << "rv12css: " << file << ": " << text << "\n";
 }
 
-void Write(const std::string& path, const std::string& text) {
-    ForFile(path, [&] { WriteOutput(path, text.data(), text.size()); });
+CssText ReadCss(const std::string& path, std::optional<Encoding> encoding) {
+    const std::vector<uint8_t> bytes = ReadInput(path);
+    return ForFile(InputName(path), [&] { return ReadCssText(bytes, encoding); });
 }
 
-void Print(const std::string& text) { Write("-", text); }
-
-std::vector<uint8_t> Import(const std::string& path) {
-    const std::vector<uint8_t> text = FilterText(Read(path));
-    std::vector<uint8_t> block;
-    const uint16_t code = ForFile(path, [&] { return ImportCss(text, block); });
-    if (code != 0) throw FileFailure{DisplayName(path), FailureText(code, Call::Import)};
+ImportedBlock Import(const std::string& path, const CssText& text) {
+    ImportedBlock block;
+    const uint16_t code = ForFile(InputName(path), [&] { return ImportCss(text.filterText, block); });
+    if (code != 0) throw FileFailure{InputName(path), FailureText(code, Call::Import)};
     return block;
 }
 
-// Memory output for standard output, file output for a named file.
-void Export(const ExportInput& input, const std::string& path, const std::string& output) {
+// Memory output for standard output, a device or a pretty text; otherwise
+// the filter's file output into a new file beside the destination, which
+// replaces it only when everything succeeded.
+void Export(const ExportInput& input, const std::string& path, const std::string& destination, bool pretty) {
+    for (const std::string& warning : input.warnings) Warn(InputName(path), warning);
+    OutputFile output(destination.empty() ? "-" : destination);
     uint16_t code;
-    std::string css;
-    const bool toStandardOutput = output.empty() || IsStandardStream(output);
-    if (toStandardOutput) {
-        code = ForFile(path, [&] { return ExportToMemory(input.document, css); });
+    if (pretty) {
+        std::string css;
+        code = ForFile(InputName(path), [&] { return ExportToMemory(input.document, css); });
+        // For reading: the code page's characters as UTF-8, like every other report.
+        if (code == 0) output.Write(PrettyCss(AnsiToUtf8(css)));
     } else {
         uint32_t length = 0;
-        code = ForFile(output, [&] { return ExportToFile(input.document, output, length); });
+        code = ForFile(output.Name(), [&] { return ExportToOutput(input.document, output, length); });
     }
     if (code != 0) {
         std::string message = FailureText(code, Call::Export);
         if (code == 11 && !input.unwritableName.empty()) message += " (\"" + input.unwritableName + "\")";
-        throw FileFailure{DisplayName(path), message};
+        throw FileFailure{InputName(path), message};
     }
-    if (toStandardOutput) Print(css);
+    output.Commit();
 }
 
-void RunImport(const std::string& path, bool json, const std::string& blockPath) {
-    const std::vector<uint8_t> block = Import(path);
-    if (!blockPath.empty())
-        ForFile(blockPath, [&] { WriteOutput(blockPath, block.data(), block.size()); });
+struct Options {
+    std::vector<std::string> files;
+    std::string output;
+    std::string encodingName;
+    bool json = false;
+    bool pretty = false;
+    bool exitCode = false;
+
+    std::optional<Encoding> GivenEncoding() const {
+        return encodingName.empty() ? std::nullopt : EncodingNamed(encodingName);
+    }
+};
+
+int RunImport(const Options& o) {
+    const std::string& path = o.files[0];
+    const CssText text = ReadCss(path, o.GivenEncoding());
+    const ImportedBlock block = Import(path, text);
+    std::optional<OutputFile> blockFile;
+    if (!o.output.empty()) {
+        blockFile.emplace(o.output);
+        blockFile->Write(block.Data(), block.Size());
+    }
     // The block alone on standard output, so that it can be piped.
-    if (IsStandardStream(blockPath)) return;
-    const std::vector<StyleLines> styles = DescribeStyles(ForFile(path, [&] { return DecodeBlock(block); }));
-    Print(json ? JsonText(StylesJson(styles, block.size())) : StylesText(styles, block.size()));
+    if (!IsStandardOutput(o.output)) {
+        const StyleBlockRecords records = ForFile(InputName(path), [&] { return StyleBlockRecords(block.Data(), block.Size()); });
+        OutputFile out("-");
+        WriteStylesReport(records, text, o.json, out);
+        out.Commit();
+    }
+    if (blockFile) blockFile->Commit();
+    return 0;
 }
 
-void RunExport(const std::string& path, const std::string& output) {
-    const std::vector<uint8_t> input = Read(path);
-    Export(ForFile(path, [&] { return DocumentFromInput(input); }), path, output);
+int RunExport(const Options& o) {
+    const std::string& path = o.files[0];
+    const std::vector<uint8_t> bytes = ReadInput(path);
+    const ExportInput input = ForFile(InputName(path), [&] { return DocumentFromInput(bytes, path); });
+    Export(input, path, o.output, o.pretty);
+    return 0;
 }
 
-void RunRoundtrip(const std::string& path, const std::string& output) {
-    const std::vector<uint8_t> block = Import(path);
-    Export(ForFile(path, [&] { return DocumentFromBlock(block); }), path, output);
+int RunRoundtrip(const Options& o) {
+    const std::string& path = o.files[0];
+    const CssText text = ReadCss(path, o.GivenEncoding());
+    const std::string note = GuessNote(text);
+    if (!note.empty()) Warn(InputName(path), "read as " + note);
+    ExportInput input;
+    {
+        const ImportedBlock block = Import(path, text);
+        input = ForFile(InputName(path), [&] { return DocumentFromBlock(block.Data(), block.Size()); });
+    }
+    Export(input, path, o.output, o.pretty);
+    return 0;
 }
 
-void RunExplain(const std::string& path, bool json) {
-    const std::vector<uint8_t> bytes = Read(path);
-    const std::string text = ForFile(path, [&] { return ParserText(bytes); });
-    const std::vector<Finding> findings = Explain(text);
-    const std::string name = DisplayName(path);
-    Print(json ? JsonText(FindingsJson(findings, name)) : FindingsText(findings, name));
+// Each file in turn; one that cannot be read is named on standard error and
+// the others are still explained.
+int RunExplain(const Options& o) {
+    OutputFile out("-");
+    bool failed = false, found = false;
+    size_t written = 0;
+    FindingCounts total;
+    const bool several = o.files.size() > 1;
+    if (o.json && several) out.Write("[");
+    for (const std::string& path : o.files) {
+        const std::string name = InputName(path);
+        std::vector<Finding> findings;
+        CssText text;
+        try {
+            text = ReadCss(path, o.GivenEncoding());
+            findings = ForFile(name, [&] { return Explain(text); });
+        } catch (const FileFailure& f) {
+            out.Commit();
+            std::cerr << "rv12css: " << f.file << ": " << f.message << "\n";
+            failed = true;
+            continue;
+        }
+        found = found || !findings.empty();
+        Count(findings, total);
+        if (o.json) {
+            if (several) out.Write(written ? ",\n  " : "\n  ");
+            WriteFindingsJson(findings, name, text, several ? 2 : 0, out);
+            if (!several) out.Write("\n");
+        } else {
+            WriteFindingsText(findings, name, text, out);
+        }
+        ++written;
+    }
+    if (o.json && several) out.Write(written ? "\n]\n" : "]\n");
+    if (!o.json && several) out.Write(std::to_string(o.files.size()) + " files: " + SummaryText(total) + "\n");
+    out.Commit();
+    if (failed) return kFailed;
+    return o.exitCode && found ? kFailed : 0;
 }
 
-void RunPreview(const std::string& path, const std::string& output) {
-    const std::vector<uint8_t> bytes = Read(path);
-    const std::string page = ForFile(path, [&] { return PreviewPage(bytes, DisplayName(path)); });
-    Write(output.empty() ? "-" : output, page);
+int RunPreview(const Options& o) {
+    const std::string& path = o.files[0];
+    const CssText text = ReadCss(path, o.GivenEncoding());
+    const std::string page = ForFile(InputName(path), [&] { return PreviewPage(text, InputName(path)); });
+    OutputFile out(o.output.empty() ? "-" : o.output);
+    out.Write(page);
+    out.Commit();
+    return 0;
 }
 
-void RunInfo(bool json) {
+struct InfoRecord {
+    uint32_t filled, lowest, highest, interface;
+    unsigned constant;
+};
+
+InfoRecord ReadFilterInfo() {
     const std::vector<uint8_t> info = FilterInfo();
     const uint8_t* record = info.data();
-    const uint32_t filled = rv12::ReadU32(record + RV12_FILTER_INFO_FILLED),
-                   lowest = rv12::ReadU32(record + RV12_FILTER_INFO_LOWEST_VERSION),
-                   highest = rv12::ReadU32(record + RV12_FILTER_INFO_HIGHEST_VERSION),
-                   interface = rv12::ReadU32(record + RV12_FILTER_INFO_INTERFACE);
-    const unsigned constant = rv12::ReadU16(record + RV12_FILTER_INFO_INTERFACE_CONSTANT);
-    if (json) {
-        Print(JsonText({{"size", filled},
-                        {"lowestFormatVersion", lowest},
-                        {"highestFormatVersion", highest},
-                        {"interface", interface},
-                        {"interfaceConstant", constant}}));
-        return;
+    return {rv12::ReadU32(record + RV12_FILTER_INFO_FILLED), rv12::ReadU32(record + RV12_FILTER_INFO_LOWEST_VERSION),
+            rv12::ReadU32(record + RV12_FILTER_INFO_HIGHEST_VERSION), rv12::ReadU32(record + RV12_FILTER_INFO_INTERFACE),
+            rv12::ReadU16(record + RV12_FILTER_INFO_INTERFACE_CONSTANT)};
+}
+
+int RunInfo(const Options& o) {
+    const InfoRecord r = ReadFilterInfo();
+    OutputFile out("-");
+    if (o.json) {
+        out.Write(JsonText({{"size", r.filled},
+                            {"lowestFormatVersion", r.lowest},
+                            {"highestFormatVersion", r.highest},
+                            {"interface", r.interface},
+                            {"interfaceConstant", r.constant}}));
+    } else {
+        out.Write("filter description record (GetFilterInfo)\n"
+                  "  bytes filled            " + std::to_string(r.filled) + "\n"
+                  "  lowest format version   " + std::to_string(r.lowest) + "\n"
+                  "  highest format version  " + std::to_string(r.highest) + "\n"
+                  "  interface (offset 12)   " + std::to_string(r.interface) + "\n"
+                  "  interface (offset 22)   " + std::to_string(r.constant) + "\n");
     }
-    Print("filter description record (GetFilterInfo)\n"
-          "  bytes filled            " + std::to_string(filled) + "\n"
-          "  lowest format version   " + std::to_string(lowest) + "\n"
-          "  highest format version  " + std::to_string(highest) + "\n"
-          "  interface (offset 12)   " + std::to_string(interface) + "\n"
-          "  interface (offset 22)   " + std::to_string(constant) + "\n");
+    out.Commit();
+    return 0;
+}
+
+// The tool's version is the library's.
+std::string VersionText() {
+    const InfoRecord r = ReadFilterInfo();
+    return std::string("rv12css ") + RV12_CSS_VERSION + "; filter description record: " + std::to_string(r.filled) +
+           " bytes, format versions " + std::to_string(r.lowest) + " to " + std::to_string(r.highest) +
+           ", interface " + std::to_string(r.interface) + " and " + std::to_string(r.constant);
 }
 
 std::string Examples(std::initializer_list<const char*> lines) {
@@ -142,8 +236,17 @@ std::string Examples(std::initializer_list<const char*> lines) {
     return text;
 }
 
+CLI::Option* AddEncoding(CLI::App* command, Options& o) {
+    return command
+        ->add_option("--encoding", o.encodingName,
+                     "How the file is written: " + EncodingNames() +
+                         " (default: a byte-order mark, else guessed from the bytes)")
+        ->check(CLI::IsMember({"ansi", "utf-8", "utf-16le", "utf-16be"}));
+}
+
 int Main(int argc, char** argv) {
     UseBinaryStandardStreams();
+    Options o;
     CLI::App app{"What the rv12_css filter makes of CSS text and of host styles.\n"
                  "FILE may be - for standard input.",
                  "rv12css"};
@@ -152,62 +255,101 @@ int Main(int argc, char** argv) {
     });
     // Paths start with "/" on Wine and in MSYS shells: no "/option" forms.
     app.allow_windows_style_options(false);
+    app.set_version_flag("--version", VersionText, "Show the tool's version and the filter's description record");
     app.require_subcommand(1, 1);
     app.footer(Examples({"rv12css import examples/document.css",
                          "rv12css import --json examples/document.css > styles.json",
                          "rv12css export styles.json -o styles.css",
-                         "rv12css roundtrip examples/document.css",
+                         "rv12css roundtrip --pretty examples/document.css",
                          "rv12css explain examples/explain.css",
                          "rv12css preview examples/document.css -o preview.html",
-                         "rv12css info"}));
-
-    std::string file, output;
-    bool json = false;
+                         "rv12css help explain"}));
 
     CLI::App* import = app.add_subcommand(
-        "import", "Import CSS text (ANSI, or UTF-16 with a byte-order mark) and show every style record made");
-    import->add_option("FILE", file, "CSS file")->required();
-    import->add_flag("--json", json, "Print the records as JSON (what export reads back)");
-    import->add_option("-o,--output", output, "Also write the raw style block to this file (- for standard output, then alone)");
+        "import", "Import CSS text (UTF-8, UTF-16 or ANSI) and show every style record made");
+    import->add_option("FILE", o.files, "CSS file")->required()->expected(1);
+    import->add_flag("--json", o.json, "Print the records as JSON (what export reads back)");
+    import->add_option("-o,--output", o.output,
+                       "Also write the raw style block to this file (- for standard output, then alone); "
+                       "the file is replaced only when the import succeeds");
+    AddEncoding(import, o);
     import->footer(Examples({"rv12css import examples/document.css",
                              "rv12css import --json examples/document.css",
                              "rv12css import -o document.block examples/document.css",
+                             "rv12css import --encoding ansi legacy.css",
                              "cat styles.css | rv12css import -"}));
 
     CLI::App* exportCommand = app.add_subcommand(
         "export", "Export host styles to CSS: FILE is a JSON description, a style block or a document block");
-    exportCommand->add_option("FILE", file, "Styles as JSON (see import --json), or a raw block")->required();
-    exportCommand->add_option("-o,--output", output, "Write the CSS to this file (the filter's file output)");
+    exportCommand->add_option("FILE", o.files, "Styles as JSON (see import --json), or a raw block")->required()->expected(1);
+    exportCommand->add_option("-o,--output", o.output,
+                              "Write the CSS to this file (the filter's file output); it is replaced only "
+                              "when the export succeeds");
+    exportCommand->add_flag("--pretty", o.pretty, "One declaration per line, LF line ends (for reading)");
     exportCommand->footer(Examples({"rv12css export examples/styles.json",
                                     "rv12css export examples/styles.json -o styles.css",
+                                    "rv12css export --pretty examples/styles.json",
                                     "rv12css import --json examples/document.css | rv12css export -",
                                     "rv12css export document.block"}));
 
     CLI::App* roundtrip = app.add_subcommand(
         "roundtrip", "Import CSS, export the styles again: the CSS a host would write back");
-    roundtrip->add_option("FILE", file, "CSS file")->required();
-    roundtrip->add_option("-o,--output", output, "Write the CSS to this file (the filter's file output)");
+    roundtrip->add_option("FILE", o.files, "CSS file")->required()->expected(1);
+    roundtrip->add_option("-o,--output", o.output,
+                          "Write the CSS to this file (the filter's file output); it is replaced only when "
+                          "both steps succeed");
+    roundtrip->add_flag("--pretty", o.pretty, "One declaration per line, LF line ends (for reading)");
+    AddEncoding(roundtrip, o);
     roundtrip->footer(Examples({"rv12css roundtrip examples/document.css",
+                                "rv12css roundtrip --pretty examples/document.css",
                                 "rv12css roundtrip examples/document.css -o back.css"}));
 
     CLI::App* explain = app.add_subcommand(
-        "explain", "List, by line and column, every piece of the CSS text the import drops, and why");
-    explain->add_option("FILE", file, "CSS file")->required();
-    explain->add_flag("--json", json, "Print the findings as JSON");
+        "explain", "List, by line and column, everything of the CSS text that does not reach the host's styles "
+                   "as written, and why");
+    explain->add_option("FILE", o.files, "CSS files")->required();
+    explain->add_flag("--json", o.json, "Print the findings as JSON");
+    explain->add_flag("--exit-code", o.exitCode, "Exit with 1 when anything was found (to gate a build)");
+    AddEncoding(explain, o);
     explain->footer(Examples({"rv12css explain examples/explain.css",
-                              "rv12css explain --json examples/explain.css"}));
+                              "rv12css explain --json examples/explain.css",
+                              "rv12css explain --exit-code styles/*.css"}));
 
     CLI::App* preview = app.add_subcommand(
         "preview", "Write an HTML page that shows each style as written beside what the host keeps of it");
-    preview->add_option("FILE", file, "CSS file")->required();
-    preview->add_option("-o,--output", output, "Write the page to this file (standard output without -o)");
+    preview->add_option("FILE", o.files, "CSS file")->required()->expected(1);
+    preview->add_option("-o,--output", o.output,
+                        "Write the page to this file (standard output without -o); it is replaced only when "
+                        "the page is made");
+    AddEncoding(preview, o);
     preview->footer(Examples({"rv12css preview examples/document.css -o preview.html",
                               "rv12css preview tests/data/bootstrap.css -o bootstrap.html",
                               "cat styles.css | rv12css preview - > preview.html"}));
 
     CLI::App* info = app.add_subcommand("info", "Show the filter's description record (GetFilterInfo)");
-    info->add_flag("--json", json, "Print the record as JSON");
+    info->add_flag("--json", o.json, "Print the record as JSON");
     info->footer(Examples({"rv12css info", "rv12css info --json"}));
+
+    std::string helpTopic;
+    CLI::App* help = app.add_subcommand("help", "Show the help of a command");
+    help->add_option("COMMAND", helpTopic, "A command");
+    help->footer(Examples({"rv12css help", "rv12css help import"}));
+
+    const std::vector<CLI::App*> commands = app.get_subcommands({});
+    std::string commandList;
+    for (const CLI::App* c : commands) commandList += (commandList.empty() ? "" : ", ") + c->get_name();
+    const auto command = [&](const std::string& name) -> CLI::App* {
+        for (CLI::App* c : commands)
+            if (c->get_name() == name) return c;
+        return nullptr;
+    };
+    const auto unknown = [&](const std::string& name) {
+        std::cerr << "rv12css: unknown command \"" << name << "\"; the commands are " << commandList
+                  << " (see --help)\n";
+        return kUsage;
+    };
+    // A first word that is no option names the command.
+    if (argc > 1 && argv[1][0] != '-' && !command(argv[1])) return unknown(argv[1]);
 
     try {
         app.parse(argc, argv);
@@ -216,12 +358,22 @@ int Main(int argc, char** argv) {
     }
 
     try {
-        if (import->parsed()) RunImport(file, json, output);
-        if (exportCommand->parsed()) RunExport(file, output);
-        if (roundtrip->parsed()) RunRoundtrip(file, output);
-        if (explain->parsed()) RunExplain(file, json);
-        if (preview->parsed()) RunPreview(file, output);
-        if (info->parsed()) RunInfo(json);
+        if (help->parsed()) {
+            if (helpTopic.empty()) {
+                std::cout << app.help();
+            } else {
+                const CLI::App* topic = command(helpTopic);
+                if (!topic) return unknown(helpTopic);
+                std::cout << topic->help(app.get_name());
+            }
+            return 0;
+        }
+        if (import->parsed()) return RunImport(o);
+        if (exportCommand->parsed()) return RunExport(o);
+        if (roundtrip->parsed()) return RunRoundtrip(o);
+        if (explain->parsed()) return RunExplain(o);
+        if (preview->parsed()) return RunPreview(o);
+        if (info->parsed()) return RunInfo(o);
     } catch (const FileFailure& f) {
         std::cerr << "rv12css: " << f.file << ": " << f.message << "\n";
         return kFailed;

@@ -18,6 +18,7 @@
 
 #include "filter_calls.h"
 #include "input_files.h"
+#include "output_file.h"
 #include "tool_error.h"
 
 namespace rv12css {
@@ -30,11 +31,17 @@ std::string BaseName(const std::string& path) {
 
 void Report(const std::string& line) { std::fputs((line + "\n").c_str(), stdout); }
 
+void WriteFile(const std::string& path, const void* data, size_t size) {
+    OutputFile out(path);
+    out.Write(data, size);
+    out.Commit();
+}
+
 void Import(const std::string& dir, const std::string& path) {
     const std::string name = BaseName(path);
-    std::vector<uint8_t> block;
+    ImportedBlock block;
     const uint16_t code = ImportCss(FilterText(ReadInput(path)), block);
-    if (code == 0) WriteOutput(dir + "/" + name + ".block", block.data(), block.size());
+    if (code == 0) WriteFile(dir + "/" + name + ".block", block.Data(), block.Size());
     Report(name + " import " + std::to_string(code));
 }
 
@@ -44,14 +51,15 @@ void Export(const std::string& dir, const std::string& path) {
 
     std::string css;
     const uint16_t memoryCode = ExportToMemory(document, css);
-    if (memoryCode == 0) WriteOutput(dir + "/" + name + ".memory.css", css.data(), css.size());
+    if (memoryCode == 0) WriteFile(dir + "/" + name + ".memory.css", css.data(), css.size());
     Report(name + " export-memory " + std::to_string(memoryCode) + " " + std::to_string(css.size()));
 
-    // The file starts empty; the filter cuts it at its start and writes.
-    const std::string filePath = dir + "/" + name + ".file.css";
-    WriteOutput(filePath, "", 0);
+    // The file starts empty; the filter cuts it at its start and writes. It
+    // is kept whatever the result, as the filter leaves it.
+    OutputFile file(dir + "/" + name + ".file.css");
     uint32_t length = 0;
-    const uint16_t fileCode = ExportToFile(document, filePath, length);
+    const uint16_t fileCode = ExportToOutput(document, file, length);
+    file.Commit();
     Report(name + " export-file " + std::to_string(fileCode) + " " + std::to_string(length));
 }
 
@@ -75,6 +83,9 @@ int Main(int argc, char** argv) {
             } else {
                 Export(dir, argv[i]);
             }
+        } catch (const FileFailure& f) {
+            Report(BaseName(argv[i]) + " " + verb + " failed: " + f.file + ": " + f.message);
+            status = 1;
         } catch (const ToolError& e) {
             // Said on standard output too, so that a snapshot shows it.
             Report(BaseName(argv[i]) + " " + verb + " failed: " + e.what());

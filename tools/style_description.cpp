@@ -1,7 +1,14 @@
 #include "style_description.h"
 
+#include "hostformat/byte_io.h"
+
 #include "attribute_entries.h"
+#include "base/filter_result.h"
+#include "json_text.h"
+#include "output_file.h"
 #include "style_reader.h"
+#include "text_input.h"
+#include "tool_error.h"
 #include "value_text.h"
 
 namespace rv12css {
@@ -48,47 +55,61 @@ bool Counts(const FieldDef& def, int64_t value, const rv12::StyleRecordFields& f
 
 }  // namespace
 
+StyleLines DescribeStyle(const DecodedStyle& style, size_t position) {
+    const rv12::StyleRecordFields& f = style.fields;
+    StyleLines lines;
+    lines.position = position;
+    lines.name = style.definition.name;
+    lines.type = ShowType(f.styleType);
+    lines.parentIndex = f.parentIndex;
+
+    const std::string face = FaceNameOf(f);
+    const bool faceCounts = f.styleType == record::kCharacterStyle ? (f.charFlags & record::cf::FaceName) != 0
+                                                                   : f.styleType == record::kParagraphStyle && !face.empty();
+    if (!face.empty() || faceCounts) {
+        FieldLine line{"faceName", "font face",
+                       {Json(FaceNameJsonText(face)), FaceNameJsonText(face), std::to_string(face.size()) + " bytes"},
+                       ""};
+        if (!faceCounts && f.styleType == record::kCharacterStyle) line.note = "not counted: its charFlags bit is clear";
+        lines.fields.push_back(std::move(line));
+    }
+    for (const FieldDef& def : NumericFields()) {
+        const int64_t value = def.get(f);
+        std::string note;
+        const bool counts = Counts(def, value, f, note);
+        if (value == def.unset && !counts) continue;
+        lines.fields.push_back({def.key, def.label, ShowField(def.kind, value), counts ? "" : note});
+    }
+    lines.charFlags = {FlagNames(f.charFlags, FieldGroup::Character), FlagText(f.charFlags, FieldGroup::Character),
+                       HexText(f.charFlags, 8)};
+    lines.paraFlags = {FlagNames(f.paraFlags, FieldGroup::Paragraph), FlagText(f.paraFlags, FieldGroup::Paragraph),
+                       HexText(f.paraFlags, 8)};
+    for (const rv12::support::AttributeEntryDef& entry : style.definition.attributes)
+        lines.entries.push_back(DescribeEntry(entry));
+    return lines;
+}
+
 std::vector<StyleLines> DescribeStyles(const std::vector<DecodedStyle>& styles) {
     std::vector<StyleLines> described;
     described.reserve(styles.size());
-    for (size_t i = 0; i < styles.size(); ++i) {
-        const DecodedStyle& style = styles[i];
-        const rv12::StyleRecordFields& f = style.fields;
-        StyleLines lines;
-        lines.position = i + 1;
-        lines.name = style.definition.name;
-        lines.type = ShowType(f.styleType);
-        lines.parentIndex = f.parentIndex;
-
-        const std::string face = FaceNameOf(f);
-        const bool faceCounts = f.styleType == record::kCharacterStyle
-                                    ? (f.charFlags & record::cf::FaceName) != 0
-                                    : f.styleType == record::kParagraphStyle && !face.empty();
-        if (!face.empty() || faceCounts) {
-            FieldLine line{"faceName", "font face",
-                           {Json(FaceNameJsonText(face)), FaceNameJsonText(face),
-                            std::to_string(face.size()) + " bytes"},
-                           ""};
-            if (!faceCounts && f.styleType == record::kCharacterStyle)
-                line.note = "not counted: its charFlags bit is clear";
-            lines.fields.push_back(std::move(line));
-        }
-        for (const FieldDef& def : NumericFields()) {
-            const int64_t value = def.get(f);
-            std::string note;
-            const bool counts = Counts(def, value, f, note);
-            if (value == def.unset && !counts) continue;
-            lines.fields.push_back({def.key, def.label, ShowField(def.kind, value), counts ? "" : note});
-        }
-        lines.charFlags = {FlagNames(f.charFlags, FieldGroup::Character),
-                           FlagText(f.charFlags, FieldGroup::Character), HexText(f.charFlags, 8)};
-        lines.paraFlags = {FlagNames(f.paraFlags, FieldGroup::Paragraph),
-                           FlagText(f.paraFlags, FieldGroup::Paragraph), HexText(f.paraFlags, 8)};
-        for (const rv12::support::AttributeEntryDef& entry : style.definition.attributes)
-            lines.entries.push_back(DescribeEntry(entry));
-        described.push_back(std::move(lines));
-    }
+    for (size_t i = 0; i < styles.size(); ++i) described.push_back(DescribeStyle(styles[i], i + 1));
     return described;
+}
+
+Json StyleJson(const StyleLines& style) {
+    Json s = Json::object();
+    s["name"] = style.name;
+    s["styleType"] = style.type.json;
+    if (style.parentIndex != 0) s["parentIndex"] = style.parentIndex;
+    Json fields = Json::object();
+    for (const FieldLine& field : style.fields) fields[field.key] = field.value.json;
+    s["fields"] = std::move(fields);
+    s["charFlags"] = style.charFlags.json;
+    s["paraFlags"] = style.paraFlags.json;
+    Json entries = Json::array();
+    for (const EntryLine& entry : style.entries) entries.push_back(entry.json);
+    s["attributes"] = std::move(entries);
+    return s;
 }
 
 Json StylesJson(const std::vector<StyleLines>& styles, size_t blockSize) {
@@ -96,23 +117,58 @@ Json StylesJson(const std::vector<StyleLines>& styles, size_t blockSize) {
     root["source"] = SourceText(RecordSource::StyleBlock);
     root["block"] = {{"size", blockSize}, {"records", styles.size()}};
     Json list = Json::array();
-    for (const StyleLines& style : styles) {
-        Json s = Json::object();
-        s["name"] = style.name;
-        s["styleType"] = style.type.json;
-        if (style.parentIndex != 0) s["parentIndex"] = style.parentIndex;
-        Json fields = Json::object();
-        for (const FieldLine& field : style.fields) fields[field.key] = field.value.json;
-        s["fields"] = std::move(fields);
-        s["charFlags"] = style.charFlags.json;
-        s["paraFlags"] = style.paraFlags.json;
-        Json entries = Json::array();
-        for (const EntryLine& entry : style.entries) entries.push_back(entry.json);
-        s["attributes"] = std::move(entries);
-        list.push_back(std::move(s));
-    }
+    for (const StyleLines& style : styles) list.push_back(StyleJson(style));
     root["styles"] = std::move(list);
     return root;
+}
+
+StyleBlockRecords::StyleBlockRecords(const uint8_t* block, size_t size) : size_(size) {
+    constexpr size_t kHeaderSize = 16;
+    if (size < kHeaderSize) throw ToolError("the style block has no header");
+    const uint32_t used = rv12::ReadU32(block), first = rv12::ReadU32(block + 4), count = rv12::ReadU32(block + 12);
+    if (used > size || first > used) throw ToolError("the style block's header does not fit it");
+    try {
+        spans_ = rv12::IndexRecords(block + first, used - first, count);
+    } catch (const rv12::FilterError&) {
+        throw ToolError("the style block's records do not fit in it");
+    }
+}
+
+DecodedStyle StyleBlockRecords::Decode(size_t index) const {
+    const rv12::RecordSpan& span = spans_[index];
+    return std::move(rv12::support::DecodeStyleRecords(span.data, span.size, 1)[0]);
+}
+
+void WriteStylesReport(const StyleBlockRecords& records, const CssText& input, bool json, OutputFile& out) {
+    const size_t count = records.Count();
+    const std::string note = GuessNote(input);
+    std::string piece;
+    if (json) {
+        piece = "{\n  \"source\": \"" + std::string(SourceText(RecordSource::StyleBlock)) + "\",\n  \"block\": ";
+        AppendJson({{"size", records.BlockSize()}, {"records", count}}, 2, piece);
+        piece += ",\n  \"input\": ";
+        AppendJson({{"encoding", EncodingName(input.encoding)}, {"encodingGuessed", input.source == EncodingSource::Guessed}},
+                   2, piece);
+        piece += ",\n  \"styles\": [";
+        out.Write(piece);
+        for (size_t i = 0; i < count; ++i) {
+            piece = (i ? ",\n" : "\n") + std::string(4, ' ');
+            AppendJson(StyleJson(DescribeStyle(records.Decode(i), i + 1)), 4, piece);
+            out.Write(piece);
+        }
+        out.Write(count == 0 ? "]\n}\n" : "\n  ]\n}\n");
+        return;
+    }
+    if (!note.empty()) out.Write("text read as " + note + "\n");
+    out.Write("style block: " + std::to_string(count) + (count == 1 ? " record, " : " records, ") +
+              std::to_string(records.BlockSize()) + " bytes\n");
+    for (size_t i = 0; i < count; ++i) {
+        const StyleLines style = DescribeStyle(records.Decode(i), i + 1);
+        std::string parentName;
+        const bool parentKnown = style.parentIndex > 0 && size_t(style.parentIndex) <= count;
+        if (parentKnown) parentName = records.Decode(size_t(style.parentIndex) - 1).definition.name;
+        out.Write("\n" + StyleText(style, parentKnown ? &parentName : nullptr));
+    }
 }
 
 }  // namespace rv12css

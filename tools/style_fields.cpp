@@ -386,7 +386,16 @@ uint32_t ParseFlags(const Json& value, FieldGroup group) {
                 }
             }
         }
-        if (!found) flags |= uint32_t(ParseInteger(item, 0, UINT32_MAX, what));
+        if (!found) {
+            const bool number = item.is_number_integer() || (item.is_string() && ParseNumberText(item.get<std::string>()));
+            if (!number) {
+                std::string names;
+                for (const Word& w : words) names += (names.empty() ? "" : ", ") + std::string(w.name);
+                throw ToolError(std::string(what) + ": " + item.dump() + " is not a field name (" + names +
+                                ") or a number");
+            }
+            flags |= uint32_t(ParseInteger(item, 0, UINT32_MAX, what));
+        }
     }
     return flags;
 }

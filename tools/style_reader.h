@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "document_builder.h"
 #include "style_fields.h"
@@ -22,10 +23,16 @@ const char* SourceText(RecordSource source);
 struct StyleDescription {
     rv12::support::DocumentDef document;
     RecordSource source = RecordSource::Document;
+    // One line each: what the export will not write as the description says
+    // ("style 2 \"h1\": ..."), for standard error.
+    std::vector<std::string> warnings;
 };
 
 // Throws ToolError naming the style and the key that is wrong.
 StyleDescription ReadStyleDescription(const Json& root);
+
+// One line counting the styles an export skips for their type, or nothing.
+std::string SkippedStylesNote(const std::vector<rv12::support::StyleDef>& styles);
 
 // The text parsed as JSON; throws ToolError with the parser's position.
 Json ParseJsonText(const std::string& text);

@@ -38,29 +38,33 @@ void Row(std::string& out, const std::string& indent, const std::string& label, 
 
 }  // namespace
 
+std::string StyleText(const StyleLines& style, const std::string* parentName) {
+    std::string out = std::to_string(style.position) + ". \"" + style.name + "\": " + style.type.text;
+    if (style.parentIndex != 0) {
+        out += ", based on style " + std::to_string(style.parentIndex);
+        if (parentName) out += " \"" + *parentName + "\"";
+    }
+    out += "\n";
+    if (style.fields.empty()) out += "   no field set\n";
+    for (const FieldLine& field : style.fields)
+        Row(out, "   ", field.label, field.value.text, field.key + " " + field.value.raw, field.note);
+    Row(out, "   ", "character flags", style.charFlags.text, "charFlags " + style.charFlags.raw);
+    Row(out, "   ", "paragraph flags", style.paraFlags.text, "paraFlags " + style.paraFlags.raw);
+    if (!style.entries.empty()) out += "   attribute entries\n";
+    for (const EntryLine& entry : style.entries) {
+        Row(out, "     ", entry.label, entry.text, entry.raw);
+        for (const FieldLine& detail : entry.details)
+            Row(out, "       ", detail.label, detail.value.text, detail.value.raw);
+    }
+    return out;
+}
+
 std::string StylesText(const std::vector<StyleLines>& styles, size_t blockSize) {
     std::string out = "style block: " + std::to_string(styles.size()) +
-                      (styles.size() == 1 ? " record, " : " records, ") + std::to_string(blockSize) +
-                      " bytes\n";
+                      (styles.size() == 1 ? " record, " : " records, ") + std::to_string(blockSize) + " bytes\n";
     for (const StyleLines& style : styles) {
-        out += "\n" + std::to_string(style.position) + ". \"" + style.name + "\": " + style.type.text;
-        if (style.parentIndex != 0) {
-            out += ", based on style " + std::to_string(style.parentIndex);
-            if (style.parentIndex > 0 && size_t(style.parentIndex) <= styles.size())
-                out += " \"" + styles[size_t(style.parentIndex) - 1].name + "\"";
-        }
-        out += "\n";
-        if (style.fields.empty()) out += "   no field set\n";
-        for (const FieldLine& field : style.fields)
-            Row(out, "   ", field.label, field.value.text, field.key + " " + field.value.raw, field.note);
-        Row(out, "   ", "character flags", style.charFlags.text, "charFlags " + style.charFlags.raw);
-        Row(out, "   ", "paragraph flags", style.paraFlags.text, "paraFlags " + style.paraFlags.raw);
-        if (!style.entries.empty()) out += "   attribute entries\n";
-        for (const EntryLine& entry : style.entries) {
-            Row(out, "     ", entry.label, entry.text, entry.raw);
-            for (const FieldLine& detail : entry.details)
-                Row(out, "       ", detail.label, detail.value.text, detail.value.raw);
-        }
+        const bool parentKnown = style.parentIndex > 0 && size_t(style.parentIndex) <= styles.size();
+        out += "\n" + StyleText(style, parentKnown ? &styles[size_t(style.parentIndex) - 1].name : nullptr);
     }
     return out;
 }

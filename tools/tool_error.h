@@ -11,4 +11,11 @@ struct ToolError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A failure that names the file it concerns (as messages name it: the path,
+// "<stdin>" or "<stdout>").
+struct FileFailure {
+    std::string file;
+    std::string message;
+};
+
 }  // namespace rv12css

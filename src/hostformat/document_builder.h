@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,8 +60,21 @@ struct DocumentOffsets {
 // layouts), the sections or entries, the style list's header part and
 // tables, then the records: count records back to back in records..+bytes,
 // copied as they are. Throws std::invalid_argument for a header part
-// smaller than kSmallestHeaderPart.
+// smaller than kSmallestHeaderPart, and for a count or size that its field
+// cannot hold (more than 65,535 records, sections or entries, a section name
+// of more than 65,535 units, a style list of 4 GiB or more).
 std::vector<uint8_t> BuildDocumentBlock(const DocumentShape& shape, const uint8_t* records, size_t bytes,
-                                        uint16_t count, DocumentOffsets* offsets = nullptr);
+                                        size_t count, DocumentOffsets* offsets = nullptr);
+
+// A count or size for a field of fewer bits; one that does not fit throws
+// std::invalid_argument naming it and the limit ("70000 styles, more than a
+// document holds (65,535 styles)"), never wraps.
+template <typename Field>
+Field FittingField(uint64_t value, const char* what, const char* limit) {
+    if (value > uint64_t(std::numeric_limits<Field>::max()))
+        throw std::invalid_argument(std::to_string(value) + " " + what + ", more than a document holds (" + limit +
+                                    ")");
+    return Field(value);
+}
 
 }  // namespace rv12

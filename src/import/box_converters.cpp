@@ -19,30 +19,54 @@ constexpr size_t kMarginField[kSideCount] = {record::kLeftIndent, record::kSpace
 constexpr uint32_t kMarginFlag[kSideCount] = {record::pf::LeftIndent, record::pf::SpaceBefore,
                                               record::pf::RightIndent, record::pf::SpaceAfter};
 
-// Payload and value field of a size entry, when its text gives one.
-struct SizePayload {
-    bool usable = false;
-    uint32_t value = 0;
-    int32_t payload = 0;
-};
+// The properties of each side, in side order.
+constexpr PropertyId kBorderWidth[kSideCount] = {prop::BorderLeftWidth, prop::BorderTopWidth,
+                                                 prop::BorderRightWidth, prop::BorderBottomWidth};
+constexpr PropertyId kBorderStyle[kSideCount] = {prop::BorderLeftStyle, prop::BorderTopStyle,
+                                                 prop::BorderRightStyle, prop::BorderBottomStyle};
+constexpr PropertyId kPadding[kSideCount] = {prop::PaddingLeft, prop::PaddingTop, prop::PaddingRight,
+                                             prop::PaddingBottom};
+constexpr PropertyId kMargin[kSideCount] = {prop::MarginLeft, prop::MarginTop, prop::MarginRight,
+                                            prop::MarginBottom};
 
-SizePayload SizeOf(const std::string& text, bool emAllowed) {
+}  // namespace
+
+RecordConverter::SizePayload RecordConverter::SizeOf(PropertyId id, bool emAllowed) const {
     SizePayload size;
-    const LengthValue length = ParseLength(text);
+    const LengthValue length = ParseLength(ValueOf(id));
     if (IsAbsoluteUnit(length.unit)) {
         size.value = entry::kTwips;
-        size.payload = ClampToInt32(ToTwips(length.number, length.unit));
+        size.payload = ToInt32(id, ToTwips(length.number, length.unit));
     } else if (length.unit == LengthUnit::Percent || (emAllowed && length.unit == LengthUnit::Em)) {
         size.value = entry::kNumber;
         size.payload = TruncateToInt32(length.number);
     } else {
+        Note(id, ValueNote::UnitNotTaken);
         return size;
     }
     size.usable = size.payload >= 0;
+    if (!size.usable) Note(id, ValueNote::Negative);
     return size;
 }
 
-}  // namespace
+void RecordConverter::NoteFrame(const FrameResult& frame, bool oneWidth) const {
+    for (int side = 0; side < kSideCount; ++side) {
+        if (frame.sideWidth[side] < 0) {
+            NoteUnusable(kBorderWidth[side]);
+            // "none" without a width is as written: no line.
+            if (Given(kBorderStyle[side]) && frame.lineKind[side] != kNoLine)
+                Note(kBorderStyle[side], ValueNote::NoWidth);
+        } else if (frame.sideWidth[side] == 0) {
+            // A width of 0, or a line of no style ("none" is as written).
+            if (frame.lineKind[side] != kNoLine && Given(kBorderWidth[side]))
+                Note(kBorderWidth[side], ValueNote::Zero);
+        } else if (oneWidth) {
+            if (frame.sideWidth[side] != frame.combinedWidth) Note(kBorderWidth[side], ValueNote::OneFrameWidth);
+            if (frame.lineKind[side] == kDoubleLine && (frame.sidesMask & record::kFrameDouble) == 0)
+                Note(kBorderStyle[side], ValueNote::OneLineKind);
+        }
+    }
+}
 
 void RecordConverter::ConvertBoxSizes() {
     ConvertMargins();
@@ -55,6 +79,10 @@ void RecordConverter::ConvertBoxSizes() {
 
 void RecordConverter::ConvertParagraphFrame() {
     const FrameResult frame = ReadFrame(MatchingDeclarations());
+    if (observer_ != nullptr) {
+        for (int side = 0; side < kSideCount; ++side) Read({kBorderWidth[side], kBorderStyle[side]});
+        NoteFrame(frame, true);
+    }
     if (!frame.found) return;
     fixed_.SetU16(record::kFrameWidth, ClampToUInt16(frame.combinedWidth));
     fixed_.AddParaFlags(record::pf::FrameWidth);
@@ -71,10 +99,14 @@ void RecordConverter::ConvertTable() {
     payload.padding[kRight] = table::kDefaultSidePadding;
 
     const FrameResult frame = ReadFrame(MatchingDeclarations());
+    if (observer_ != nullptr) {
+        for (int side = 0; side < kSideCount; ++side) Read({kBorderWidth[side], kBorderStyle[side]});
+        NoteFrame(frame, false);
+    }
     if (frame.found) {
         for (int side = 0; side < kSideCount; ++side) {
             if (frame.sideWidth[side] <= 0) continue;
-            payload.borderWidth[side] = ClampToUInt16(frame.sideWidth[side]);
+            payload.borderWidth[side] = ToUInt16(kBorderWidth[side], frame.sideWidth[side]);
             payload.flags |= table::kBorderGiven << side;
         }
     }
@@ -86,6 +118,7 @@ void RecordConverter::ConvertTable() {
         if (color == kNoColor) {
             color = ColorValue(record::kWindowBackgroundAlt);
             payload.flags |= table::kBackgroundNotAColor;
+            Note(prop::BackgroundColor, ValueNote::NotAColor);
         }
     }
     payload.background = uint32_t(color);
@@ -97,12 +130,14 @@ void RecordConverter::ConvertTable() {
     }
 
     const PaddingResult padding = ReadPadding(MatchingDeclarations());
-    if (padding.found) {
-        for (int side = 0; side < kSideCount; ++side) {
-            if (padding.side[side] < 0) continue;
-            payload.padding[side] = ClampToUInt16(padding.side[side]);
-            payload.flags |= table::kPaddingGiven << side;
+    Read({prop::PaddingLeft, prop::PaddingTop, prop::PaddingRight, prop::PaddingBottom});
+    for (int side = 0; side < kSideCount; ++side) {
+        if (padding.side[side] < 0) {
+            NoteUnusable(kPadding[side]);
+            continue;
         }
+        payload.padding[side] = ToUInt16(kPadding[side], padding.side[side]);
+        payload.flags |= table::kPaddingGiven << side;
     }
 
     uint8_t bytes[table::kPayloadSize];
@@ -116,6 +151,7 @@ void RecordConverter::ConvertMargins() {
     const DeclarationList& declarations = MatchingDeclarations();
     if (declarations.empty()) return;
     const MarginResult margins = ReadMargins(declarations);
+    Read({prop::MarginLeft, prop::MarginTop, prop::MarginRight, prop::MarginBottom});
     const bool allEqual = margins.AllEqual();
 
     int64_t twips[kSideCount] = {-1, -1, -1, -1};
@@ -134,8 +170,11 @@ void RecordConverter::ConvertMargins() {
     }
 
     for (int side = 0; side < kSideCount; ++side) {
-        if (twips[side] < 0) continue;
-        fixed_.SetI16(kMarginField[side], ClampToInt16(twips[side]));
+        if (twips[side] < 0) {
+            NoteUnusable(kMargin[side]);
+            continue;
+        }
+        fixed_.SetI16(kMarginField[side], ToInt16(kMargin[side], twips[side]));
         fixed_.AddParaFlags(kMarginFlag[side]);
     }
 }
@@ -143,14 +182,14 @@ void RecordConverter::ConvertMargins() {
 void RecordConverter::ConvertWidth() {
     const std::string& text = ValueOf(prop::Width);
     if (text.empty()) return;
-    const SizePayload size = SizeOf(text, true);
+    const SizePayload size = SizeOf(prop::Width, true);
     if (size.usable) AppendEntryWithPayload(entry::kWidth, size.value, size.payload);
 }
 
 void RecordConverter::ConvertHeight() {
     const std::string& text = ValueOf(prop::Height);
     if (text.empty() || text == "auto") return;
-    const SizePayload size = SizeOf(text, false);
+    const SizePayload size = SizeOf(prop::Height, false);
     if (size.usable) AppendEntryWithPayload(entry::kHeight, size.value, size.payload);
 }
 
@@ -162,7 +201,7 @@ void RecordConverter::ConvertPosition() {
         case kw::Relative: position = code::kPositionRelative; break;
         case kw::Absolute: position = code::kPositionAbsolute; break;
         case kw::Fixed: position = code::kPositionFixed; break;
-        default: return;
+        default: Note(prop::Position, ValueNote::NotAKeyword); return;
     }
     AppendEntry(entry::kPosition, position);
 }
@@ -177,8 +216,9 @@ void RecordConverter::ConvertOffsets() {
         {prop::Left, entry::kLeft}};
     for (const Offset& offset : kOffsets) {
         const std::string& text = ValueOf(offset.property);
-        if (text.empty()) continue;
-        const SizePayload size = SizeOf(text, true);
+        // "auto" is what no offset gives.
+        if (text.empty() || text == "auto") continue;
+        const SizePayload size = SizeOf(offset.property, true);
         if (size.usable) AppendEntryWithPayload(offset.id, size.value, size.payload);
     }
 }
@@ -187,7 +227,11 @@ void RecordConverter::ConvertFloat() {
     switch (KeywordOf(prop::Float)) {
         case kw::Left: AppendEntry(entry::kFloat, code::kFloatLeft); break;
         case kw::Right: AppendEntry(entry::kFloat, code::kFloatRight); break;
-        default: break;
+        // "none" is what no float gives.
+        case kw::None: break;
+        default:
+            if (Given(prop::Float)) Note(prop::Float, ValueNote::NotAKeyword);
+            break;
     }
 }
 

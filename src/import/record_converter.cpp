@@ -5,6 +5,7 @@
 #include "hostformat/attribute_entry.h"
 #include "hostformat/byte_io.h"
 #include "hostformat/style_record.h"
+#include "units/length.h"
 
 namespace rv12 {
 
@@ -51,7 +52,42 @@ const DisplayRow* FindDisplayRow(ValueId keyword) {
 RecordConverter::RecordConverter(StyleSheet& sheet, RecordBuffer& buffer, FixedPart& fixed)
     : sheet_(sheet), buffer_(buffer), fixed_(fixed) {}
 
-const std::string& RecordConverter::ValueOf(PropertyId id) const { return style_->ValueRef(id); }
+const std::string& RecordConverter::ValueOf(PropertyId id) const {
+    if (observer_ != nullptr) observer_->OnValueRead(id);
+    return style_->ValueRef(id);
+}
+
+void RecordConverter::Read(std::initializer_list<PropertyId> ids) const {
+    if (observer_ == nullptr) return;
+    for (PropertyId id : ids) observer_->OnValueRead(id);
+}
+
+void RecordConverter::Note(PropertyId id, ValueNote note) const {
+    if (observer_ != nullptr) observer_->OnValueNote(id, note);
+}
+
+void RecordConverter::NoteUnusable(PropertyId id) const {
+    if (observer_ == nullptr || !Given(id)) return;
+    Note(id, style_->ValueRef(id)[0] == '-' ? ValueNote::Negative : ValueNote::UnitNotTaken);
+}
+
+int16_t RecordConverter::ToInt16(PropertyId id, int64_t value) const {
+    const int16_t narrowed = ClampToInt16(value);
+    if (narrowed != value) Note(id, ValueNote::Limited);
+    return narrowed;
+}
+
+uint16_t RecordConverter::ToUInt16(PropertyId id, int64_t value) const {
+    const uint16_t narrowed = ClampToUInt16(value);
+    if (narrowed != value) Note(id, ValueNote::Limited);
+    return narrowed;
+}
+
+int32_t RecordConverter::ToInt32(PropertyId id, int64_t value) const {
+    const int32_t narrowed = ClampToInt32(value);
+    if (narrowed != value) Note(id, ValueNote::Limited);
+    return narrowed;
+}
 
 ValueId RecordConverter::KeywordOf(PropertyId id) const {
     const std::string& value = ValueOf(id);
@@ -88,7 +124,15 @@ void RecordConverter::ConvertProperties(const std::string& name) {
     if (style_->IsEmpty()) return;
 
     const DisplayRow* row = FindDisplayRow(KeywordOf(prop::Display));
-    if (row == nullptr && KeywordOf(prop::VerticalAlign) != 0) row = &kVerticalAlignCell;
+    if (row == nullptr && Given(prop::Display)) Note(prop::Display, ValueNote::NotAKeyword);
+    if (row == nullptr) {
+        if (KeywordOf(prop::VerticalAlign) != 0) {
+            row = &kVerticalAlignCell;
+            Note(prop::VerticalAlign, ValueNote::MakesTableCell);
+        } else if (Given(prop::VerticalAlign)) {
+            Note(prop::VerticalAlign, ValueNote::NotAKeyword);
+        }
+    }
     if (row == nullptr) {
         fixed_.SetU16(record::kStyleType, record::kParagraphStyle);
     } else {

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "cssom/rule.h"
 #include "cssom/style_sheet.h"
+#include "import/box_sides.h"
 #include "import/fixed_part.h"
+#include "import/import_observer.h"
 #include "import/record_buffer.h"
 #include "keywords/keywords.h"
 
@@ -24,8 +27,21 @@ public:
     // The record has been begun (fixed part reset, name appended).
     void ConvertProperties(const std::string& name);
 
+    // Null for none; only diagnostic tools listen.
+    void SetObserver(ImportObserver* observer) { observer_ = observer; }
+
 private:
     const std::string& ValueOf(PropertyId id) const;
+    // For the observer: whether the style has a value, without reading it.
+    bool Given(PropertyId id) const { return !style_->ValueRef(id).empty(); }
+    void Read(std::initializer_list<PropertyId> ids) const;
+    void Note(PropertyId id, ValueNote note) const;
+    // A value given but unusable: a negative length, or no length at all.
+    void NoteUnusable(PropertyId id) const;
+    // Narrowing of a converted number to its field, noting when it is limited.
+    int16_t ToInt16(PropertyId id, int64_t value) const;
+    uint16_t ToUInt16(PropertyId id, int64_t value) const;
+    int32_t ToInt32(PropertyId id, int64_t value) const;
     // Keyword of the whole value as written; 0 when it is none.
     ValueId KeywordOf(PropertyId id) const;
     // Every declaration matching the current name, fetched once per record.
@@ -42,6 +58,7 @@ private:
     void ConvertTextIndent();
     void ConvertWhiteSpace();
     void ConvertList();
+    void NoteListIndents() const;
     void ConvertCharacter();
     void ConvertFaceName(const std::string& family);
     void ConvertFontSize();
@@ -62,9 +79,20 @@ private:
     void ConvertFloat();
     void ConvertBoxSizes();  // margin, width, height, position, offsets, float
 
+    // Payload and value field of a size entry, when the property's value gives one.
+    struct SizePayload {
+        bool usable = false;
+        uint32_t value = 0;
+        int32_t payload = 0;
+    };
+    SizePayload SizeOf(PropertyId id, bool emAllowed) const;
+    // For the observer: what of the frame's sides is not stored as written.
+    void NoteFrame(const FrameResult& frame, bool oneWidth) const;
+
     StyleSheet& sheet_;
     RecordBuffer& buffer_;
     FixedPart& fixed_;
+    ImportObserver* observer_ = nullptr;
 
     // Per record.
     const std::string* name_ = nullptr;

@@ -11,6 +11,11 @@ namespace rv12 {
 StyleBlockBuilder::StyleBlockBuilder(StyleSheet& sheet)
     : sheet_(sheet), buffer_(block_), converter_(sheet, buffer_, fixed_) {}
 
+void StyleBlockBuilder::SetObserver(ImportObserver* observer) {
+    observer_ = observer;
+    converter_.SetObserver(observer);
+}
+
 void StyleBlockBuilder::ConvertRules() {
     size_t selectors = 0;
     for (const StyleRule* rule : sheet_.GetRules()) selectors += rule->GetSelectors().size();
@@ -24,23 +29,31 @@ void StyleBlockBuilder::ConvertRules() {
 
 void StyleBlockBuilder::ConvertSelector(const Selector& selector) {
     const std::string& name = selector.GetText();
-    if (name.find_first_of(record::kNameCharactersCssCannotCarry) != std::string::npos) return;
-    if (!MakeWideName(name)) return;
-    if (HasStyleNamed()) return;
+    if (name.find_first_of(record::kNameCharactersCssCannotCarry) != std::string::npos) {
+        Report(selector, SelectorOutcome::UnwritableName);
+        return;
+    }
+    const SelectorOutcome outcome = MakeWideName(name);
+    if (outcome == SelectorOutcome::NameTooLong || HasStyleNamed()) {
+        Report(selector, outcome == SelectorOutcome::NameTooLong ? outcome : SelectorOutcome::Repeated);
+        return;
+    }
+    Report(selector, outcome);
     BeginRecord();
     converter_.ConvertProperties(name);
     fixed_.SetU32(record::kRecordSize, uint32_t(buffer_.CurrentRecordBytes()));
     buffer_.OverwriteRecordStart(fixed_.Bytes(), fixed_.Size());
     names_.insert(wideName_);
+    if (observer_ != nullptr) observer_->OnRecordFinished(fixed_.Bytes());
 }
 
-bool StyleBlockBuilder::MakeWideName(const std::string& name) {
+SelectorOutcome StyleBlockBuilder::MakeWideName(const std::string& name) {
     if (!ToWide(name.c_str(), wideName_)) {
         // Unconvertible text keeps a record, under the empty name.
         wideName_.assign(1, WCHAR(0));
-        return true;
+        return SelectorOutcome::NameUnconverted;
     }
-    return wideName_.size() - 1 <= kMaxNameUnits;
+    return wideName_.size() - 1 <= kMaxNameUnits ? SelectorOutcome::Converted : SelectorOutcome::NameTooLong;
 }
 
 void StyleBlockBuilder::BeginRecord() {

@@ -10,6 +10,7 @@
 #include "cssom/selector.h"
 #include "cssom/style_sheet.h"
 #include "import/fixed_part.h"
+#include "import/import_observer.h"
 #include "import/record_buffer.h"
 #include "import/record_converter.h"
 #include "hostformat/style_block_writer.h"
@@ -26,6 +27,9 @@ public:
     StyleBlockBuilder(const StyleBlockBuilder&) = delete;
     StyleBlockBuilder& operator=(const StyleBlockBuilder&) = delete;
 
+    // Null for none; only diagnostic tools listen. The filter never sets one.
+    void SetObserver(ImportObserver* observer);
+
     // Every selector of every rule, in order.
     void ConvertRules();
     void ConvertSelector(const Selector& selector);
@@ -34,8 +38,12 @@ public:
     HGLOBAL TakeBlock();
 
 private:
-    // Sets wideName_ (zero unit included); false for a name too long for a record.
-    bool MakeWideName(const std::string& name);
+    // Sets wideName_ (zero unit included): Converted, NameUnconverted (the
+    // empty name), or NameTooLong for a name too long for a record.
+    SelectorOutcome MakeWideName(const std::string& name);
+    void Report(const Selector& selector, SelectorOutcome outcome) const {
+        if (observer_ != nullptr) observer_->OnSelector(selector, outcome);
+    }
     bool HasStyleNamed() const { return names_.count(wideName_) != 0; }
     void BeginRecord();
 
@@ -44,6 +52,7 @@ private:
     RecordBuffer buffer_;
     FixedPart fixed_;
     RecordConverter converter_;
+    ImportObserver* observer_ = nullptr;
 
     WideString wideName_;
     std::vector<uint8_t> nameBytes_;  // wideName_ little-endian, reused between records

@@ -18,12 +18,6 @@ namespace {
 
 constexpr int16_t kHangingIndent = 360;
 
-// Bits 0 to 14 of the line spacing hold the amount; bit 15 tells its kind.
-uint16_t LimitToSpacingAmount(int64_t amount) {
-    if (amount < 0) return 0;
-    return amount > record::kSpacingAmount ? record::kSpacingAmount : uint16_t(amount);
-}
-
 int64_t Negated(int64_t value) {
     return value == INT64_MIN ? INT64_MAX : -value;
 }
@@ -48,9 +42,15 @@ void RecordConverter::ConvertParagraph() {
         case kw::Right: align = record::kAlignRight; break;
         case kw::Center: align = record::kAlignCenter; break;
         case kw::Justify: align = record::kAlignJustify; break;
-        default: break;
+        // Left is what a style without an alignment has.
+        case kw::Left: break;
+        default:
+            if (Given(prop::TextAlign)) Note(prop::TextAlign, ValueNote::NotAKeyword);
+            break;
     }
-    if (KeywordOf(prop::PageBreakInside) == kw::Avoid) align |= record::kKeepLinesTogether;
+    const ValueId keepTogether = KeywordOf(prop::PageBreakInside);
+    if (keepTogether == kw::Avoid) align |= record::kKeepLinesTogether;
+    if (keepTogether == 0 && Given(prop::PageBreakInside)) Note(prop::PageBreakInside, ValueNote::NotAKeyword);
     if (align != 0) {
         fixed_.SetU16(record::kParaAlign, align);
         fixed_.AddParaFlags(record::pf::ParaAlign);
@@ -75,17 +75,28 @@ void RecordConverter::ConvertLineSpacing() {
     if (EqualsIgnoringAsciiCase(text, "normal")) {
         spacing = record::kSingleSpacing;
     } else {
+        // Bits 0 to 14 hold the amount; bit 15 tells its kind.
         const LengthValue length = ParseLength(text);
+        int64_t amount = 0;
         if (IsAbsoluteUnit(length.unit)) {
-            spacing = record::kExactSpacing |
-                      LimitToSpacingAmount(ToTwips(length.number, length.unit));
+            amount = ToTwips(length.number, length.unit);
+            spacing = record::kExactSpacing;
         } else if (length.unit == LengthUnit::Em) {
-            spacing = LimitToSpacingAmount(TruncateToInt32(length.number * 100));
+            amount = TruncateToInt32(length.number * 100);
         } else if (length.unit == LengthUnit::Percent) {
-            spacing = LimitToSpacingAmount(TruncateToInt32(length.number));
+            amount = TruncateToInt32(length.number);
         } else {
+            Note(prop::LineHeight, ValueNote::UnitNotTaken);
             return;
         }
+        if (amount < 0) {
+            Note(prop::LineHeight, ValueNote::Negative);
+            amount = 0;
+        } else if (amount > record::kSpacingAmount) {
+            Note(prop::LineHeight, ValueNote::Limited);
+            amount = record::kSpacingAmount;
+        }
+        spacing |= uint16_t(amount);
     }
     fixed_.SetU16(record::kLineSpacing, spacing);
     fixed_.AddParaFlags(record::pf::LineSpacing);
@@ -96,13 +107,15 @@ void RecordConverter::ConvertTextIndent() {
     if (text.empty()) return;
     const LengthValue length = ParseLength(text);
     if (IsAbsoluteUnit(length.unit)) {
-        fixed_.SetI16(record::kFirstLineIndent, ClampToInt16(ToTwips(length.number, length.unit)));
+        fixed_.SetI16(record::kFirstLineIndent, ToInt16(prop::TextIndent, ToTwips(length.number, length.unit)));
         fixed_.AddParaFlags(record::pf::FirstLineIndent);
     } else if (length.unit == LengthUnit::Em) {
         AppendEntryWithPayload(entry::kRelativeTextIndent, entry::kNumber,
                                TruncateToInt32(length.number * 100));
     } else if (length.unit == LengthUnit::Percent) {
         AppendEntryWithPayload(entry::kRelativeTextIndent, entry::kNumber, TruncateToInt32(length.number));
+    } else {
+        Note(prop::TextIndent, ValueNote::UnitNotTaken);
     }
 }
 
@@ -112,14 +125,19 @@ void RecordConverter::ConvertWhiteSpace() {
         case kw::Normal: whiteSpace = code::kWhiteSpaceNormal; break;
         case kw::Pre: whiteSpace = code::kWhiteSpacePre; break;
         case kw::Nowrap: whiteSpace = code::kWhiteSpaceNowrap; break;
-        default: return;
+        default:
+            if (Given(prop::WhiteSpace)) Note(prop::WhiteSpace, ValueNote::NotAKeyword);
+            return;
     }
     AppendEntry(entry::kWhiteSpace, whiteSpace);
 }
 
 void RecordConverter::ConvertList() {
     const ValueId keyword = KeywordOf(prop::ListStyleType);
-    if (keyword == 0) return;
+    if (keyword == 0) {
+        if (Given(prop::ListStyleType)) Note(prop::ListStyleType, ValueNote::NotAKeyword);
+        return;
+    }
 
     enum class Kind { None, Bullets, Numbers } kind = Kind::Numbers;
     uint16_t listType = record::kDecimal;
@@ -138,6 +156,7 @@ void RecordConverter::ConvertList() {
         default: listType = record::kDecimal; break;
     }
 
+    if (observer_ != nullptr) NoteListIndents();
     fixed_.SetI16(record::kLeftIndent, kHangingIndent);
     fixed_.SetI16(record::kFirstLineIndent, -kHangingIndent);
     fixed_.AddParaFlags(record::pf::LeftIndent | record::pf::FirstLineIndent);
@@ -159,10 +178,22 @@ void RecordConverter::ConvertList() {
     fixed_.SetU8(record::kListParam2, record::kListParam2Listed);
     fixed_.AddParaFlags(record::pf::ListParam2);
 
-    if (KeywordOf(prop::ListStylePosition) == kw::Inside) {
+    const ValueId position = KeywordOf(prop::ListStylePosition);
+    if (position == kw::Inside) {
         fixed_.SetI16(record::kLeftIndent, 0);
         fixed_.SetI16(record::kFirstLineIndent, 0);
+    } else if (position != kw::Outside && Given(prop::ListStylePosition)) {
+        Note(prop::ListStylePosition, ValueNote::NotAKeyword);
     }
+}
+
+void RecordConverter::NoteListIndents() const {
+    // The list's indents take the fields that a left margin and a text
+    // indent may have set already.
+    const uint32_t flags = fixed_.U32(record::kParaFlags);
+    if ((flags & record::pf::LeftIndent) != 0 && Given(prop::MarginLeft)) Note(prop::MarginLeft, ValueNote::ListIndent);
+    if ((flags & record::pf::FirstLineIndent) != 0 && Given(prop::TextIndent))
+        Note(prop::TextIndent, ValueNote::ListIndent);
 }
 
 void RecordConverter::ConvertCharacter() {
@@ -176,6 +207,7 @@ void RecordConverter::ConvertCharacter() {
 }
 
 void RecordConverter::ConvertFaceName(const std::string& family) {
+    if (family.size() > record::kFaceNameBytes) Note(prop::FontFamily, ValueNote::CutToField);
     uint8_t* face = fixed_.Bytes() + record::kFaceName;
     std::memset(face, 0, record::kFaceNameBytes);
     std::memcpy(face, family.data(),
@@ -198,18 +230,26 @@ void RecordConverter::ConvertFontSize() {
     if (IsAbsoluteUnit(length.unit)) {
         const int64_t twips = ToTwips(length.number, length.unit);
         if (twips != 0) {
-            fixed_.SetI16(record::kFontHeight, ClampToInt16(Negated(twips)));
+            fixed_.SetI16(record::kFontHeight, ToInt16(prop::FontSize, Negated(twips)));
             fixed_.AddCharFlags(record::cf::FontHeight);
+        } else {
+            Note(prop::FontSize, ValueNote::Zero);
         }
     } else if (length.unit == LengthUnit::Em) {
         if (length.number != 0) {
             AppendEntryWithPayload(entry::kRelativeFontSize, entry::kNumber,
                                    TruncateToInt32(length.number * 100));
+        } else {
+            Note(prop::FontSize, ValueNote::Zero);
         }
     } else if (length.unit == LengthUnit::Percent) {
         if (length.number != 0) {
             AppendEntryWithPayload(entry::kRelativeFontSize, entry::kNumber, TruncateToInt32(length.number));
+        } else {
+            Note(prop::FontSize, ValueNote::Zero);
         }
+    } else {
+        Note(prop::FontSize, ValueNote::UnitNotTaken);
     }
 }
 
@@ -235,6 +275,7 @@ void RecordConverter::ConvertFontWeight() {
             weight = record::kWeightNormal;
             break;
         default:
+            if (Given(prop::FontWeight)) Note(prop::FontWeight, ValueNote::NotAKeyword);
             return;
     }
     fixed_.SetU16(record::kFontWeight, weight);
@@ -245,13 +286,16 @@ void RecordConverter::ConvertFontStyle() {
     switch (KeywordOf(prop::FontStyle)) {
         case kw::Italic: fixed_.SetU8(record::kItalic, 1); break;
         case kw::Normal: fixed_.SetU8(record::kItalic, 0); break;
-        default: return;
+        default:
+            if (Given(prop::FontStyle)) Note(prop::FontStyle, ValueNote::NotAKeyword);
+            return;
     }
     fixed_.AddCharFlags(record::cf::Italic);
 }
 
 void RecordConverter::ConvertTextDecoration() {
     const std::string& text = ValueOf(prop::TextDecoration);
+    bool taken = false;
     size_t wordStart = 0;
     while (wordStart < text.size()) {
         size_t wordEnd = text.find(' ', wordStart);
@@ -274,9 +318,11 @@ void RecordConverter::ConvertTextDecoration() {
                 fixed_.AddCharFlags(record::cf::Underline);
                 break;
             default:
-                break;
+                continue;
         }
+        taken = true;
     }
+    if (!taken && !text.empty()) Note(prop::TextDecoration, ValueNote::NotAKeyword);
 }
 
 void RecordConverter::ConvertColors() {
@@ -286,6 +332,8 @@ void RecordConverter::ConvertColors() {
         if (value != kNoColor) {
             fixed_.SetU32(record::kTextColor, uint32_t(value));
             fixed_.AddCharFlags(record::cf::TextColor);
+        } else {
+            Note(prop::Color, ValueNote::NotAColor);
         }
     }
 
@@ -297,15 +345,21 @@ void RecordConverter::ConvertColors() {
     if (value != kNoColor) {
         fixed_.SetU32(record::kBackColor, uint32_t(value));
         fixed_.AddCharFlags(record::cf::BackColor);
+    } else {
+        Note(prop::BackgroundColor, ValueNote::NotAColor);
     }
 }
 
 void RecordConverter::ConvertPageBreaks() {
     if (const uint32_t breakCode = BreakCode(KeywordOf(prop::PageBreakBefore))) {
         AppendEntry(entry::kPageBreakBefore, breakCode);
+    } else if (Given(prop::PageBreakBefore)) {
+        Note(prop::PageBreakBefore, ValueNote::NotAKeyword);
     }
     if (const uint32_t breakCode = BreakCode(KeywordOf(prop::PageBreakAfter))) {
         AppendEntry(entry::kPageBreakAfter, breakCode);
+    } else if (Given(prop::PageBreakAfter)) {
+        Note(prop::PageBreakAfter, ValueNote::NotAKeyword);
     }
 }
 

@@ -61,6 +61,8 @@ void AddDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value
         // '"' or '" "' is left with nothing or blanks: it names no font.
         if (id != prop::FontFamily || !TrimEnd(declaration->GetValue()).empty()) {
             sink.List().push_back(declaration.get());
+            if (ParseObserver* observer = sink.Observer())
+                observer->OnDeclarationAdded(sink.OffsetOf(value), *declaration);
             declaration.release();
             return;
         }

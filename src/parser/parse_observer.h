@@ -9,6 +9,8 @@
 
 namespace rv12 {
 
+class Declaration;
+
 class ParseObserver {
 public:
     virtual ~ParseObserver() = default;
@@ -32,6 +34,9 @@ public:
     virtual void OnBlockWithoutSelector(size_t /*offset*/) {}
 
     // Declarations.
+    // A declaration made, its value standing at offset (a shorthand's
+    // longhands at the word they were made of).
+    virtual void OnDeclarationAdded(size_t /*offset*/, const Declaration& /*declaration*/) {}
     virtual void OnPairWithoutName(size_t /*offset*/, std::string_view /*value*/) {}
     virtual void OnPairWithoutValue(size_t /*offset*/, std::string_view /*name*/) {}
     virtual void OnUnknownProperty(size_t /*offset*/, std::string_view /*name*/) {}

@@ -142,6 +142,51 @@ TEST(DocumentBuilder, RefusesWhatCannotBeLaidOut) {
     EXPECT_THROW(BuildDocument(doc), std::invalid_argument);
 }
 
+// A count or size the block stores in fewer bits is refused with its limit,
+// never wrapped; the largest value that fits still builds.
+TEST(DocumentBuilder, RefusesCountsAndSizesTheirFieldsCannotHold) {
+    static const struct {
+        const char* what;
+        void (*fill)(DocumentDef&, size_t);
+        size_t largest;
+        const char* limit;
+    } cases[] = {
+        {"styles", [](DocumentDef& d, size_t n) { d.styles.assign(n, ParagraphStyle("s")); }, 65535,
+         "(65,535 styles)"},
+        {"sections", [](DocumentDef& d, size_t n) { d.sections.assign(n, SectionDef{}); }, 65535,
+         "(65,535 sections)"},
+        {"entries",
+         [](DocumentDef& d, size_t n) {
+             d.layout = DocumentLayout::Entries;
+             d.entrySizes.assign(n, 0);
+         },
+         65535, "(65,535 entries)"},
+        {"section name", [](DocumentDef& d, size_t n) { d.sections[0].name.assign(n, u'x'); }, 65535,
+         "(65,535 units)"},
+        {"style name", [](DocumentDef& d, size_t n) { d.styles.push_back(ParagraphStyle(std::string(n, 'n'))); },
+         32766, "(32,766)"},
+    };
+    for (const auto& c : cases) {
+        DocumentDef fits;
+        c.fill(fits, c.largest);
+        EXPECT_NO_THROW(BuildDocument(fits)) << c.what;
+        DocumentDef over;
+        c.fill(over, c.largest + 1);
+        try {
+            BuildDocument(over);
+            ADD_FAILURE() << c.what << ": " << c.largest + 1 << " accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.limit), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+    // The style count as written still stands in for the real one.
+    DocumentDef counted;
+    counted.styles.assign(3, ParagraphStyle("s"));
+    counted.styleCount = 70;
+    const BuiltDocument built = BuildDocument(counted);
+    EXPECT_EQ(ReadU16(&built.bytes[built.styleListOffset + 40]), 70);
+}
+
 TEST(DocumentBuilder, GlobalMemoryHoldsACopy) {
     const std::vector<uint8_t> bytes{1, 2, 3, 4, 5};
     GlobalMemory block = CopyToGlobalMemory(bytes);

@@ -65,7 +65,7 @@ check_install() {
     public_headers
     printf '%s\n' "$libdir/librv12_css.so" "$libdir/librv12_css.so.$major" "$libdir/librv12_css.so.$version"
     cmake_package_files "$libdir"
-    printf '%s\n' share/doc/rv12_css/README.md share/doc/rv12_css/LICENSE
+    printf '%s\n' share/doc/rv12_css/README.md share/doc/rv12_css/LICENSE share/doc/rv12_css/host-guide.md
   } | expect_tree "$staging"
   expect_link "$staging/$libdir/librv12_css.so" "librv12_css.so.$major"
   expect_link "$staging/$libdir/librv12_css.so.$major" "librv12_css.so.$version"
@@ -127,7 +127,7 @@ check_zip() {
   (cd "$work" && cmake -E tar xf "cpack/$name.zip")
   local zip=$work/$name
   {
-    printf '%s\n' bin/rv12_css.dll lib/librv12_css.dll.a lib/rv12_css.def README.md LICENSE
+    printf '%s\n' bin/rv12_css.dll lib/librv12_css.dll.a lib/rv12_css.def README.md LICENSE host-guide.md
     [ -z "$tool" ] || echo "bin/$tool"
     public_headers
     cmake_package_files lib

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "documents.h"
+#include "filter_calls.h"
 #include "hostformat/byte_io.h"
 #include "json_text.h"
 #include "style_description.h"
@@ -195,6 +196,83 @@ TEST(StyleDescription, RefusesWhatItCannotLayOut) {
     }
 }
 
+// A description the export will not write as it says gets one warning line
+// per thing; the output of import --json, read back unchanged, gets none.
+TEST(StyleDescription, WarnsAboutWhatTheExportWillNotWrite) {
+    static const struct {
+        const char* styles;  // the "styles" list
+        const char* source;  // "" or the "source" member
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"[{\"name\": \"a\"}, {\"name\": \"b\", \"parentIndex\": 1}]", "",
+         {"style 2 \"b\": parentIndex 1: the export compares a style with its parent only from 2 on"}},
+        {"[{\"name\": \"a\", \"parentIndex\": 7}]", "", {"style 1 \"a\": parentIndex 7 is beyond the 1 styles"}},
+        {"[{\"name\": \"a\"}, {\"name\": \"b\", \"parentIndex\": 2}]", "", {"style 2 \"b\": parentIndex 2 names the style itself"}},
+        {"[{\"name\": \"\"}]", "", {"style 1: no name: the export skips a style without one"}},
+        {"[{\"name\": \"x\", \"styleType\": 3}]", "", {"style 1 \"x\": styleType 3: the export skips"}},
+        {"[{\"name\": \"x\", \"fields\": {\"fontHeight\": 240}}]", "", {"style 1 \"x\": fontHeight: a negative font size (-12pt)"}},
+        {"[{\"name\": \"x\", \"fields\": {\"faceName\": \"O'Brien\"}}]", "", {"style 1 \"x\": faceName: \"O'Brien\" holds"}},
+        // A field whose flag bit the style leaves clear does not count.
+        {"[{\"name\": \"p\", \"fields\": {\"textColor\": \"#ff0000\"}, \"charFlags\": [\"backColor\"]}]", "style block",
+         {"style 1 \"p\": \"textColor\" has no effect: its charFlags bit is clear (add \"textColor\" to \"charFlags\""}},
+        {"[{\"name\": \"c\", \"styleType\": \"character\", \"fields\": {\"fontHeight\": \"9pt\"}, \"charFlags\": 0}]", "",
+         {"style 1 \"c\": \"fontHeight\" has no effect"}},
+        {"[{\"name\": \"p\", \"fields\": {\"framePadding\": \"2pt\"}, \"paraFlags\": []}]", "",
+         {"style 1 \"p\": \"framePadding\" has no effect: its paraFlags bit is clear"}},
+        // What an import leaves in a field without its bit, and "not set" values, change nothing.
+        {"[{\"name\": \"p\", \"fields\": {\"textColor\": \"#000000\", \"listType\": 0, \"italic\": false}, "
+         "\"charFlags\": [\"backColor\"], \"paraFlags\": []}]", "style block", {}},
+        // A paragraph style's character fields count without their bits.
+        {"[{\"name\": \"p\", \"fields\": {\"fontHeight\": \"9pt\"}, \"charFlags\": []}]", "", {}},
+        {"[{\"name\": \"p\", \"fields\": {\"textColor\": \"#ff0000\"}}]", "style block", {}},
+    };
+    for (const auto& c : cases) {
+        const std::string json = std::string("{") + (*c.source ? "\"source\": \"" + std::string(c.source) + "\", " : "") +
+                                 "\"styles\": " + c.styles + "}";
+        const std::vector<std::string> warnings = ReadStyleDescription(ParseJsonText(json)).warnings;
+        ASSERT_EQ(warnings.size(), c.warnings.size()) << json << "\n" << (warnings.empty() ? "" : warnings[0]);
+        for (size_t i = 0; i < warnings.size(); ++i)
+            EXPECT_EQ(warnings[i].rfind(c.warnings[i], 0), 0u) << json << "\n" << warnings[i];
+    }
+
+    // What import --json prints reads back without a warning.
+    const std::string css =
+        "p {color: red} em {display: inline; font-style: italic} td {vertical-align: middle; padding: 2pt} "
+        "li {list-style: square inside} h1 {font: bold 12pt Arial; border: 1pt solid red; margin: 1pt 2pt}";
+    std::vector<uint8_t> text(css.begin(), css.end());
+    text.resize(text.size() + 4, 0);
+    ImportedBlock block;
+    ASSERT_EQ(ImportCss(text, block), 0);
+    const StyleBlockRecords records(block.Data(), block.Size());
+    std::vector<StyleLines> styles;
+    for (size_t i = 0; i < records.Count(); ++i) styles.push_back(DescribeStyle(records.Decode(i), i + 1));
+    const std::string json = JsonText(StylesJson(styles, block.Size()));
+    EXPECT_EQ(ReadStyleDescription(ParseJsonText(json)).warnings, std::vector<std::string>()) << json;
+}
+
+TEST(StyleDescription, NamesTheFormsAKeyTakes) {
+    static const struct {
+        const char* style;
+        const char* message;
+    } cases[] = {
+        {"{\"name\": \"s\", \"styleType\": \"table\"}", "styleType: \"table\" is not \"paragraph\", \"character\" or a number"},
+        {"{\"name\": 12}", "name: 12 is not a string"},
+        {"{\"name\": \"s\", \"charFlags\": [\"bold\"]}", "charFlags: \"bold\" is not a field name (faceName, fontHeight,"},
+        {"{\"name\": \"s\", \"fields\": {\"colour\": 1}}", "(the fields are faceName, fontHeight,"},
+        {"{\"name\": \"s\", \"fields\": []}", "fields: [] is not an object of fields"},
+        {"{\"name\": \"s\", \"size\": 1}", "(a style has name, styleType, parentIndex, fields"},
+    };
+    for (const auto& c : cases) {
+        const std::string json = std::string("{\"styles\": [") + c.style + "]}";
+        try {
+            ReadStyleDescription(ParseJsonText(json));
+            ADD_FAILURE() << "accepted: " << json;
+        } catch (const ToolError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << json << " -> " << e.what();
+        }
+    }
+}
+
 TEST(ValueText, PointsCarryEveryTwipsValue) {
     for (int64_t twips = -32768; twips <= 65535; ++twips) {
         const std::string text = PointsText(twips);
@@ -207,15 +285,33 @@ TEST(ValueText, PointsCarryEveryTwipsValue) {
         EXPECT_FALSE(ParsePoints(bad)) << bad;
 }
 
-TEST(InputDetection, TellsDescriptionsAndBlocksApart) {
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+TEST(InputDetection, TellsDescriptionsBlocksAndTextApart) {
     const std::vector<uint8_t> styleBlock = StyleBlockOf({});
     std::vector<uint8_t> lying = styleBlock;
     rv12::WriteU32(lying.data(), 400);  // more than the bytes there are
-    const std::string json = "\xEF\xBB\xBF \r\n{\"styles\": []}";
-    EXPECT_EQ(DetectInput(std::vector<uint8_t>(json.begin(), json.end())), InputKind::Description);
-    EXPECT_EQ(DetectInput(styleBlock), InputKind::StyleBlock);
-    EXPECT_EQ(DetectInput(lying), InputKind::DocumentBlock);
-    EXPECT_EQ(DetectInput(rv12::support::BuildDocument({}).bytes), InputKind::DocumentBlock);
+    rv12::support::DocumentDef tooNew;
+    tooNew.formatVersion = 1202;
+    std::vector<uint8_t> random(300);
+    for (size_t i = 0; i < random.size(); ++i) random[i] = uint8_t(i * 131 + 7);
+    static const struct {
+        std::vector<uint8_t> bytes;
+        InputKind kind;
+    } cases[] = {
+        {Bytes("\xEF\xBB\xBF \r\n{\"styles\": []}"), InputKind::Description},
+        {rv12::support::Utf16Text(" {\"styles\": []}"), InputKind::Description},
+        {rv12::support::Utf16Text("{}", true), InputKind::Description},
+        {styleBlock, InputKind::StyleBlock},
+        {rv12::support::BuildDocument({}).bytes, InputKind::DocumentBlock},
+        // The filter judges the format version.
+        {rv12::support::BuildDocument(tooNew).bytes, InputKind::DocumentBlock},
+        {Bytes("h1 { color: red }\n"), InputKind::Text},
+        {rv12::support::Utf16Text("h1 { color: red }"), InputKind::Text},
+        {lying, InputKind::Unknown},
+        {random, InputKind::Unknown},
+    };
+    for (const auto& c : cases) EXPECT_EQ(int(DetectInput(c.bytes)), int(c.kind)) << &c - cases;
 }
 
 TEST(StyleBlockDocument, HoldsTheBlockRecordsAsAHostStoresThem) {

@@ -292,7 +292,7 @@ const StylePreview& Named(const PreviewModel& model, const std::string& name) {
 
 std::vector<std::string> Kinds(const std::vector<const Finding*>& findings) {
     std::vector<std::string> kinds;
-    for (const Finding* f : findings) kinds.push_back(std::to_string(f->line) + ":" + f->kind);
+    for (const Finding* f : findings) kinds.push_back(std::to_string(f->line) + ":" + KindName(f->kind));
     return kinds;
 }
 
@@ -326,7 +326,8 @@ TEST(PreviewModel, GivesEachStyleItsSelectorsRulesAndFindings) {
     EXPECT_EQ(Author(h2), (std::vector<std::string>{"3 color: blue", "3 margin: 1pt"}));
     EXPECT_TRUE(h2.findings.empty());
     // The at-rule's block ends at the first "}"; the last one is left over.
-    EXPECT_EQ(Kinds(model.general), (std::vector<std::string>{"1:at-rule", "6:at-rule-block", "6:unknown-property", "6:no-block"}));
+    EXPECT_EQ(Kinds(model.general),
+              (std::vector<std::string>{"1:at-rule", "6:at-rule-block", "6:no-style", "6:unknown-property", "6:no-block"}));
     ASSERT_EQ(model.unmade.size(), 1u);
     EXPECT_EQ(model.unmade[0].selector.text, "@media print");
     EXPECT_EQ(model.unmade[0].selector.line, 6u);
@@ -427,7 +428,8 @@ std::vector<std::string> Skeleton(const std::vector<Tag>& tags) {
 TEST(PreviewPage, HostileNamesAndValuesLeaveTheStructureAsItIs) {
     // The twin is the same text with every byte that means something to HTML
     // replaced by a letter (quotes only outside declaration blocks, where
-    // they would change the CSS).
+    // they would change the CSS; within a value that the parser keeps, "<"
+    // and ">" by "!", which it drops alike, so that the value stays as long).
     const std::vector<uint8_t> hostile = ReadTestFile("hostile.css");
     const std::string page = PreviewPage(hostile, "hostile.css");
     const std::string twin = PreviewPage(ReadTestFile("hostile_twin.css"), "hostile.css");
