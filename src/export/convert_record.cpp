@@ -57,10 +57,9 @@ public:
     }
     // In single quotes; one outer pair of quotes of the face name itself (of
     // either kind, not necessarily matching, a lone quote being both) goes.
-    void FaceName(const StyleRecordFields& r) {
-        const char* text = reinterpret_cast<const char*>(r.faceName.data());
-        size_t length = 0;
-        while (length < kFaceNameBytes && text[length] != 0) ++length;
+    void FaceName(const ExportFields& r) {
+        const char* text = reinterpret_cast<const char*>(r.faceName);
+        size_t length = r.faceNameLength;
         if (length > 0 && IsQuote(text[0]) && IsQuote(text[length - 1])) {
             if (length <= 2) {
                 length = 0;
@@ -92,7 +91,7 @@ private:
 };
 
 void WriteBorders(DeclarationWriter& out, const ExportStyle& style) {
-    const StyleRecordFields& r = style.fields;
+    const ExportFields& r = style.fields;
     struct Border {
         uint16_t bit;
         PropertyId widthId;
@@ -141,7 +140,7 @@ std::string SelectorText(const std::u16string& name) {
 
 size_t FormatDeclarations(const ExportStyle& style, char* buffer) {
     DeclarationWriter out(buffer);
-    const StyleRecordFields& r = style.fields;
+    const ExportFields& r = style.fields;
     // Character attributes of a paragraph style count without their flag bit.
     const bool paragraph = r.styleType == kParagraphStyle;
     auto present = [&](uint32_t bit) { return paragraph || (r.charFlags & bit) != 0; };
@@ -171,12 +170,12 @@ size_t FormatDeclarations(const ExportStyle& style, char* buffer) {
     if ((r.paraFlags & pf::FramePadding) && !style.paddingInherited) out.Length(prop::Padding, r.framePadding);
 
     if (r.listType != kNoList) {
-        const StyleRecordFields& own = style.stored;
+        const ExportFields& own = style.stored;
         out.Keyword(prop::ListStyleType, ListStyleTypeText(r.listType, own.bulletChar));
         out.Keyword(prop::ListStylePosition, own.firstLineIndent < 0 ? "outside" : "inside");
     }
 
-    if (present(cf::FaceName) && r.faceName[0] != 0) out.FaceName(r);
+    if (present(cf::FaceName) && r.faceNameLength != 0) out.FaceName(r);
     if (present(cf::FontHeight) && r.fontHeight != 0)
         out.Number(prop::FontSize, int32_t(r.fontHeight) * -5, 100, "pt");
     if (present(cf::FontWeight) && r.fontWeight != 0)

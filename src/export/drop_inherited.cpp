@@ -2,52 +2,27 @@
 // list is written as.
 #include "export/drop_inherited.h"
 
+#include <cstring>
 #include <string_view>
+
+#include "hostformat/byte_io.h"
 
 namespace rv12 {
 namespace {
 
 using namespace record;
 
-bool SameFaceName(const StyleRecordFields& a, const StyleRecordFields& b) {
-    for (size_t i = 0; i < kFaceNameBytes; ++i) {
-        if (a.faceName[i] != b.faceName[i]) return false;
-        if (a.faceName[i] == 0) return true;
-    }
-    return true;
-}
-
-template <typename T>
-void ClearIfSame(T& value, T parentValue, T absent = T(0)) {
-    if (value == parentValue) value = absent;
+bool SameFaceName(const ExportFields& a, const ExportFields& b) {
+    return a.faceNameLength == b.faceNameLength && std::memcmp(a.faceName, b.faceName, a.faceNameLength) == 0;
 }
 
 // Whether two lists of one listType come out alike: the same bullet, and
 // both hanging or neither.
-bool SameListLook(const StyleRecordFields& own, const StyleRecordFields& parent) {
+bool SameListLook(const ExportFields& own, const ExportFields& parent) {
     return std::string_view(ListStyleTypeText(own.listType, own.bulletChar)) ==
                ListStyleTypeText(parent.listType, parent.bulletChar) &&
            (own.firstLineIndent < 0) == (parent.firstLineIndent < 0);
 }
-
-}  // namespace
-
-const char* ListStyleTypeText(uint16_t listType, uint8_t bulletChar) {
-    switch (listType) {
-        case kDecimal: return "decimal";
-        case kLowerAlpha: return "lower-alpha";
-        case kUpperAlpha: return "upper-alpha";
-        case kUpperRoman: return "upper-roman";
-        case kLowerRoman: return "lower-roman";
-        default: break;
-    }
-    // Every other type, none included, reads as bullets.
-    if (bulletChar == kBulletCircle) return "circle";
-    if (bulletChar == kBulletSquare) return "square";
-    return "disc";
-}
-
-namespace {
 
 // The attributes a reduction can clear, one bit each.
 enum : uint32_t {
@@ -70,17 +45,61 @@ enum : uint32_t {
     kDropFrameWidth = 1u << 16,
     kDropFramePadding = 1u << 17,
     kDropListType = 1u << 18,
-    kDropListParam1 = 1u << 19,
-    kDropListParam3 = 1u << 20,
-    kDropListParam5 = 1u << 21,
-    kDropListParam6 = 1u << 22,
-    kDropBulletChar = 1u << 23,
-    kDropListParam7 = 1u << 24,
+    kDropBulletChar = 1u << 19,
 };
+static_assert(kAllDroppedAttributes == (kDropBulletChar << 1) - 1, "every bit a reduction can set");
+
+}  // namespace
+
+ExportFields ReadExportFields(const uint8_t* p) {
+    ExportFields f;
+    f.charFlags = ReadU32(p + kCharFlags);
+    f.paraFlags = ReadU32(p + kParaFlags);
+    f.textColor = ReadU32(p + kTextColor);
+    f.backColor = ReadU32(p + kBackColor);
+    f.faceName = p + kFaceName;
+    const void* zero = std::memchr(f.faceName, 0, kFaceNameBytes);
+    f.faceNameLength = uint8_t(zero ? static_cast<const uint8_t*>(zero) - f.faceName : kFaceNameBytes);
+    f.styleType = ReadU16(p + kStyleType);
+    f.parentIndex = ReadI16(p + kParentIndex);
+    f.fontHeight = ReadI16(p + kFontHeight);
+    f.fontWeight = ReadU16(p + kFontWeight);
+    f.paraAlign = ReadU16(p + kParaAlign);
+    f.leftIndent = ReadI16(p + kLeftIndent);
+    f.rightIndent = ReadI16(p + kRightIndent);
+    f.firstLineIndent = ReadI16(p + kFirstLineIndent);
+    f.spaceBefore = ReadI16(p + kSpaceBefore);
+    f.spaceAfter = ReadI16(p + kSpaceAfter);
+    f.lineSpacing = ReadU16(p + kLineSpacing);
+    f.frameFlags = ReadU16(p + kFrameFlags);
+    f.frameWidth = ReadU16(p + kFrameWidth);
+    f.framePadding = ReadU16(p + kFramePadding);
+    f.listType = ReadU16(p + kListType);
+    f.italic = p[kItalic];
+    f.underline = p[kUnderline];
+    f.strikeOut = p[kStrikeOut];
+    f.bulletChar = p[kBulletChar];
+    return f;
+}
+
+const char* ListStyleTypeText(uint16_t listType, uint8_t bulletChar) {
+    switch (listType) {
+        case kDecimal: return "decimal";
+        case kLowerAlpha: return "lower-alpha";
+        case kUpperAlpha: return "upper-alpha";
+        case kUpperRoman: return "upper-roman";
+        case kLowerRoman: return "lower-roman";
+        default: break;
+    }
+    // Every other type, none included, reads as bullets.
+    if (bulletChar == kBulletCircle) return "circle";
+    if (bulletChar == kBulletSquare) return "square";
+    return "disc";
+}
 
 // Every test looks at the stored values alone, so the bits do not depend on
 // the order in which they are cleared.
-DroppedAttributes InheritedAttributes(const StyleRecordFields& r, const StyleRecordFields& parent) {
+DroppedAttributes InheritedAttributes(const ExportFields& r, const ExportFields& parent) {
     DroppedAttributes d = 0;
     const auto bit = [&d](bool same, uint32_t which) {
         if (same) d |= which;
@@ -107,28 +126,21 @@ DroppedAttributes InheritedAttributes(const StyleRecordFields& r, const StyleRec
     bit(r.frameWidth == parent.frameWidth, kDropFrameWidth);
     bit(r.framePadding == parent.framePadding, kDropFramePadding);
     // As a width keeps the frame, a bullet or a hanging first line of its own
-    // keeps the list.
+    // keeps the list. The other list parameters are neither written nor
+    // compared, so they are not read.
     bit(r.listType == parent.listType && SameListLook(r, parent), kDropListType);
-    bit(r.listParam1 == parent.listParam1, kDropListParam1);
-    bit(r.listParam3 == parent.listParam3, kDropListParam3);
-    bit(r.listParam5 == parent.listParam5, kDropListParam5);
-    bit(r.listParam6 == parent.listParam6, kDropListParam6);
     bit(r.bulletChar == parent.bulletChar, kDropBulletChar);
-    bit(r.listParam7 == parent.listParam7, kDropListParam7);
     return d;
 }
 
-}  // namespace
-
-void ClearDropped(StyleRecordFields& r, DroppedAttributes d) {
+void ClearDropped(ExportFields& r, DroppedAttributes d) {
     if (d == 0) return;
     if (d & kDropFontHeight) {
         r.charFlags &= ~cf::FontHeight;
         r.fontHeight = 0;
     }
     if (d & kDropFaceName) {
-        r.faceName.fill(0);
-        r.faceNameWide.fill(0);
+        r.faceNameLength = 0;
         r.charFlags &= ~cf::FaceName;
     }
     if (d & kDropFontWeight) {
@@ -166,26 +178,15 @@ void ClearDropped(StyleRecordFields& r, DroppedAttributes d) {
     if (d & kDropFrameWidth) r.frameWidth = 0;
     if (d & kDropFramePadding) r.framePadding = 0;
     if (d & kDropListType) r.listType = kNoList;
-    if (d & kDropListParam1) r.listParam1 = 0;
-    if (d & kDropListParam3) r.listParam3 = 0;
-    if (d & kDropListParam5) r.listParam5 = 0;
-    if (d & kDropListParam6) r.listParam6 = 0;
     if (d & kDropBulletChar) r.bulletChar = 0;
-    if (d & kDropListParam7) r.listParam7 = 0;
 }
 
-ExportStyle::ExportStyle(const StyleRecordFields& record, DroppedAttributes dropped)
+ExportStyle::ExportStyle(const ExportFields& record, DroppedAttributes dropped)
     : fields(record),
       stored(record),
       italicInherited((dropped & kDropItalic) != 0),
       paddingInherited((dropped & kDropFramePadding) != 0) {
     ClearDropped(fields, dropped);
-}
-
-DroppedAttributes DropInherited(ExportStyle& style, const StyleRecordFields& parent) {
-    const DroppedAttributes dropped = InheritedAttributes(style.stored, parent);
-    style = ExportStyle(style.stored, dropped);
-    return dropped;
 }
 
 }  // namespace rv12

@@ -3,6 +3,7 @@
 #include "export/export_styles.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -19,9 +20,9 @@ namespace {
 bool IsNormalStyleName(std::basic_string_view<WCHAR> name) { return EqualsIgnoringAsciiCase(name, "[NORMAL]"); }
 
 // The name's units before its zero unit into units, whose room is reused.
-void ReadName(const RecordSpan& record, WideString& units) {
-    const uint8_t* at = record.data + record::kFixedSize;
-    const size_t count = record.nameSize / 2;
+void ReadName(const uint8_t* record, uint16_t nameSize, WideString& units) {
+    const uint8_t* at = record + record::kFixedSize;
+    const size_t count = nameSize / 2;
     units.clear();
     for (size_t i = 0; i < count; ++i) {
         const uint16_t unit = ReadU16(at + 2 * i);
@@ -30,88 +31,146 @@ void ReadName(const RecordSpan& record, WideString& units) {
     }
 }
 
+// Every ANSI code page, UTF-8 included, holds ASCII as it is, so such a name
+// needs no conversion and need not be kept.
+bool IsAscii(const WideString& units) {
+    return std::all_of(units.begin(), units.end(), [](WCHAR unit) { return unit < 0x80; });
+}
+
+bool HoldsCharacterCssCannotCarry(const WideString& asciiUnits) {
+    constexpr size_t kCount = sizeof record::kNameCharactersCssCannotCarry - 1;
+    return std::any_of(asciiUnits.begin(), asciiUnits.end(), [](WCHAR unit) {
+        return std::memchr(record::kNameCharactersCssCannotCarry, int(unit), kCount) != nullptr;
+    });
+}
+
+// The count units of an ASCII name at record's name as its selector.
+void CopyAsciiSelector(const uint8_t* record, size_t count, char* out) {
+    const uint8_t* at = record + record::kFixedSize;
+    for (size_t i = 0; i < count; ++i) {
+        const char c = char(at[2 * i]);
+        out[i] = c == ' ' ? '_' : c;
+    }
+}
+
+// The units before the zero unit of a name known to be ASCII and not empty.
+size_t AsciiNameLength(const uint8_t* record) {
+    const uint8_t* at = record + record::kFixedSize;
+    const size_t count = ReadU16(record + record::kNameSize) / 2;
+    size_t length = 0;
+    while (length < count && ReadU16(at + 2 * length) != 0) ++length;
+    return length;
+}
+
 }  // namespace
 
 // The bytes of one line: " ", the selector, " {", the declarations, "}\r\n".
 constexpr size_t kLineFrame = 1 + 2 + 3;
 
-StyleExport::StyleExport(const StyleList& list, Measure measure) {
+StyleExport::StyleExport(const StyleList& list, Measure measure) : records_(list.records) {
     if (list.count == 0) return;
+    // Records are found by 32-bit offsets; a host's documents never come near.
+    if (list.bytes > std::numeric_limits<uint32_t>::max()) Fail(FilterResult::OutOfMemory);
     // One pass checks every record and keeps its place, so a parent is found
     // by index and never by walking the list again.
-    size_t nameUnits = 0;
     {
         // Every record takes at least the fixed part, so bytes bounds the
         // count worth reserving even when count is a lie.
         entries_.reserve(std::min<size_t>(list.count, list.bytes / record::kFixedSize + 1));
         RecordSequence sequence(list.records, list.bytes, list.count);
         RecordSpan span;
-        while (sequence.Next(span)) {
-            entries_.push_back({span.data, 0, 0});
-            nameUnits += span.nameSize / 2;
-        }
+        while (sequence.Next(span)) entries_.push_back({uint32_t(span.data - records_), 0});
     }
-    // Room for names of one byte a unit, the usual case.
-    names_.reserve(nameUnits);
 
     bool normalStyleSeen = false;
     WideString name;  // reused, so its room settles after a few records
     std::string converted;
     char declarations[kDeclarationsRoom];
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& entry = entries_[i];
-        const uint32_t nameStart = uint32_t(names_.size());
-        entry.nameEnd = nameStart;
-        const RecordSpan record{entry.data, ReadU32(entry.data + record::kRecordSize),
-                                ReadU16(entry.data + record::kNameSize)};
-        if (record.nameSize <= 2) continue;
-        const uint16_t styleType = ReadU16(entry.data + record::kStyleType);
+    for (Entry& entry : entries_) {
+        const uint8_t* data = records_ + entry.offset;
+        const uint16_t nameSize = ReadU16(data + record::kNameSize);
+        if (nameSize <= 2) continue;
+        const uint16_t styleType = ReadU16(data + record::kStyleType);
         if (styleType != record::kParagraphStyle && styleType != record::kCharacterStyle) continue;
-        ReadName(record, name);
+        ReadName(data, nameSize, name);
         // A name that ends at once would give a rule without a selector.
         if (name.empty()) continue;
-        if (!normalStyleSeen && record.nameSize >= 9 && IsNormalStyleName(name)) {
+        if (!normalStyleSeen && nameSize >= 9 && IsNormalStyleName(name)) {
             normalStyleSeen = true;
             continue;
         }
-        AppendSelectorText(name.data(), name.size(), converted, names_);
-        // The text could not be handed over anyway: its length is 32 bits wide.
-        if (names_.size() > std::numeric_limits<uint32_t>::max()) Fail(FilterResult::OutOfMemory);
-        entry.nameEnd = uint32_t(names_.size());
+        uint32_t marks = kWritten;
+        size_t selectorLength = name.size();
+        if (IsAscii(name)) {
+            if (HoldsCharacterCssCannotCarry(name)) Fail(FilterResult::InvalidStyleName);
+        } else {
+            const size_t start = names_.size();
+            AppendSelectorText(name.data(), name.size(), converted, names_);
+            // The text could not be handed over anyway: its length is 32 bits wide.
+            if (names_.size() > std::numeric_limits<uint32_t>::max()) Fail(FilterResult::OutOfMemory);
+            convertedEnds_.push_back(uint32_t(names_.size()));
+            selectorLength = names_.size() - start;
+            marks |= kConvertedName;
+        }
 
         // A parent outside the list names nothing: the style is written in
-        // full. One not converted yet (later in the list, skipped, the style
+        // full. One not reduced yet (later in the list, skipped, the style
         // itself) is compared as stored.
-        ExportStyle style{ReadStyleRecordFields(entry.data)};
-        const int parentIndex = style.stored.parentIndex;
+        const ExportFields stored = ReadExportFields(data);
+        DroppedAttributes dropped = 0;
+        const int parentIndex = stored.parentIndex;
         if (parentIndex >= 2 && size_t(parentIndex) <= entries_.size()) {
             const Entry& parent = entries_[size_t(parentIndex) - 1];
-            StyleRecordFields parentFields = ReadStyleRecordFields(parent.data);
-            ClearDropped(parentFields, parent.dropped);
-            entry.dropped = DropInherited(style, parentFields);
+            ExportFields parentFields = ReadExportFields(records_ + parent.offset);
+            ClearDropped(parentFields, parent.state & kAllDroppedAttributes);
+            dropped = InheritedAttributes(stored, parentFields);
         }
+        entry.state = dropped | marks;
         if (measure == Measure::Yes) {
-            const size_t length = FormatDeclarations(style, declarations);
-            if (length > 0) textSize_ += kLineFrame + (entry.nameEnd - nameStart) + length;
+            const size_t length = FormatDeclarations(ExportStyle(stored, dropped), declarations);
+            if (length > 0) textSize_ += kLineFrame + selectorLength + length;
         }
     }
 }
 
 void StyleExport::Write(TextSink& sink) const {
-    char declarations[kDeclarationsRoom];
-    uint32_t nameStart = 0;
+    // One line at a time, handed to the sink whole; its room grows only for
+    // a longer selector than any before.
+    std::vector<char> line(kLineFrame + kDeclarationsRoom + 256);
+    size_t converted = 0;
+    uint32_t convertedStart = 0;
     for (const Entry& entry : entries_) {
-        const std::string_view selector(names_.data() + nameStart, entry.nameEnd - nameStart);
-        nameStart = entry.nameEnd;
-        if (selector.empty()) continue;
-        const ExportStyle style(ReadStyleRecordFields(entry.data), entry.dropped);
-        const size_t length = FormatDeclarations(style, declarations);
+        if (!(entry.state & kWritten)) continue;
+        const uint8_t* data = records_ + entry.offset;
+        std::string_view selector;
+        size_t selectorLength = 0;
+        if (entry.state & kConvertedName) {
+            const uint32_t end = convertedEnds_[converted++];
+            selector = std::string_view(names_.data() + convertedStart, end - convertedStart);
+            convertedStart = end;
+            selectorLength = selector.size();
+        } else {
+            selectorLength = AsciiNameLength(data);
+        }
+        const size_t needed = kLineFrame + selectorLength + kDeclarationsRoom;
+        if (line.size() < needed) line.resize(needed);
+        char* at = line.data();
+        *at++ = ' ';
+        if (entry.state & kConvertedName) {
+            std::memcpy(at, selector.data(), selectorLength);
+        } else {
+            CopyAsciiSelector(data, selectorLength, at);
+        }
+        at += selectorLength;
+        *at++ = ' ';
+        *at++ = '{';
+        const ExportStyle style(ReadExportFields(data), entry.state & kAllDroppedAttributes);
+        const size_t length = FormatDeclarations(style, at);
         if (length == 0) continue;
-        sink.Append(" ", 1);
-        sink.Append(selector.data(), selector.size());
-        sink.Append(" {", 2);
-        sink.Append(declarations, length);
-        sink.Append("}\r\n", 3);
+        at += length;
+        std::memcpy(at, "}\r\n", 3);
+        at += 3;
+        sink.Append(line.data(), size_t(at - line.data()));
         sink.RuleEnded();
     }
 }

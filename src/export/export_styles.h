@@ -31,15 +31,23 @@ public:
     void Write(TextSink& sink) const;
 
 private:
-    // One record, in list order.
+    // One record, in list order: where it starts among the records, what its
+    // reduction cleared and the marks below.
     struct Entry {
-        const uint8_t* data;
-        uint32_t nameEnd;  // in names_; the name starts where the one before ends
-        DroppedAttributes dropped;
+        uint32_t offset;
+        uint32_t state;
     };
+    // The style makes a rule (unless it has no declarations).
+    static constexpr uint32_t kWritten = 1u << 31;
+    // Its selector is in names_; an ASCII name is its own selector and is
+    // read again from the record.
+    static constexpr uint32_t kConvertedName = 1u << 30;
+    static_assert((kAllDroppedAttributes & (kWritten | kConvertedName)) == 0, "marks apart from the bits");
 
+    const uint8_t* records_ = nullptr;
     std::vector<Entry> entries_;
-    std::string names_;  // every selector, back to back
+    std::string names_;                   // the converted selectors, back to back
+    std::vector<uint32_t> convertedEnds_;  // where each of them ends in names_
     uint64_t textSize_ = 0;
 };
 

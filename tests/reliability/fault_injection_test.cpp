@@ -238,8 +238,15 @@ TEST_F(FaultInjection, FileExportAnswersOutputErrorForEveryFailedOrShortWrite) {
 }
 
 TEST_F(FaultInjection, ExportOfANameTheCodePageCannotTakeIsAnInvalidStyleName) {
-    const Operation op = MemoryExport(Document("typical"));
-    EXPECT_GE(Sweep(op, Service::WideCharToMultiByte, "WideCharToMultiByte", Always(11)), 10u);
+    // An ASCII name is its own ANSI text and is never converted; these are.
+    support::DocumentDef doc;
+    doc.styles = {support::ParagraphStyle("\xC3\x9C" "berschrift").FontWeight(700),
+                  support::CharacterStyle("Zitat \xC3\xBC" "ber Zeilen").Italic(1),
+                  support::ParagraphStyle("Plain").FontHeight(-240),
+                  support::ParagraphStyle("Caf\xC3\xA9 noir").Underline(1),
+                  support::CharacterStyle("Stra\xC3\x9F" "e").TextColor(0xFF)};
+    const Operation op = MemoryExport(support::BuildDocument(doc).bytes);
+    EXPECT_GE(Sweep(op, Service::WideCharToMultiByte, "WideCharToMultiByte", Always(11)), 4u);
 }
 
 TEST_F(FaultInjection, ImportAnswersOutOfMemoryForEveryFailedBlockCall) {
