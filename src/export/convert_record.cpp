@@ -57,7 +57,7 @@ public:
     }
     // In single quotes; one outer pair of quotes of the face name itself (of
     // either kind, not necessarily matching, a lone quote being both) goes.
-    void FaceName(const ExportFields& r) {
+    void FaceName(const StyleRecordView& r) {
         const char* text = reinterpret_cast<const char*>(r.faceName);
         size_t length = r.faceNameLength;
         if (length > 0 && IsQuote(text[0]) && IsQuote(text[length - 1])) {
@@ -91,7 +91,7 @@ private:
 };
 
 void WriteBorders(DeclarationWriter& out, const ExportStyle& style) {
-    const ExportFields& r = style.fields;
+    const StyleRecordView& r = style.fields;
     struct Border {
         uint16_t bit;
         PropertyId widthId;
@@ -140,7 +140,7 @@ std::string SelectorText(const std::u16string& name) {
 
 size_t FormatDeclarations(const ExportStyle& style, char* buffer) {
     DeclarationWriter out(buffer);
-    const ExportFields& r = style.fields;
+    const StyleRecordView& r = style.fields;
     // Character attributes of a paragraph style count without their flag bit.
     const bool paragraph = r.styleType == kParagraphStyle;
     auto present = [&](uint32_t bit) { return paragraph || (r.charFlags & bit) != 0; };
@@ -170,7 +170,7 @@ size_t FormatDeclarations(const ExportStyle& style, char* buffer) {
     if ((r.paraFlags & pf::FramePadding) && !style.paddingInherited) out.Length(prop::Padding, r.framePadding);
 
     if (r.listType != kNoList) {
-        const ExportFields& own = style.stored;
+        const StyleRecordView& own = style.stored;
         out.Keyword(prop::ListStyleType, ListStyleTypeText(r.listType, own.bulletChar));
         out.Keyword(prop::ListStylePosition, own.firstLineIndent < 0 ? "outside" : "inside");
     }

@@ -5,20 +5,19 @@
 #include <cstring>
 #include <string_view>
 
-#include "hostformat/byte_io.h"
 
 namespace rv12 {
 namespace {
 
 using namespace record;
 
-bool SameFaceName(const ExportFields& a, const ExportFields& b) {
+bool SameFaceName(const StyleRecordView& a, const StyleRecordView& b) {
     return a.faceNameLength == b.faceNameLength && std::memcmp(a.faceName, b.faceName, a.faceNameLength) == 0;
 }
 
 // Whether two lists of one listType come out alike: the same bullet, and
 // both hanging or neither.
-bool SameListLook(const ExportFields& own, const ExportFields& parent) {
+bool SameListLook(const StyleRecordView& own, const StyleRecordView& parent) {
     return std::string_view(ListStyleTypeText(own.listType, own.bulletChar)) ==
                ListStyleTypeText(parent.listType, parent.bulletChar) &&
            (own.firstLineIndent < 0) == (parent.firstLineIndent < 0);
@@ -51,37 +50,6 @@ static_assert(kAllDroppedAttributes == (kDropBulletChar << 1) - 1, "every bit a 
 
 }  // namespace
 
-ExportFields ReadExportFields(const uint8_t* p) {
-    ExportFields f;
-    f.charFlags = ReadU32(p + kCharFlags);
-    f.paraFlags = ReadU32(p + kParaFlags);
-    f.textColor = ReadU32(p + kTextColor);
-    f.backColor = ReadU32(p + kBackColor);
-    f.faceName = p + kFaceName;
-    const void* zero = std::memchr(f.faceName, 0, kFaceNameBytes);
-    f.faceNameLength = uint8_t(zero ? static_cast<const uint8_t*>(zero) - f.faceName : kFaceNameBytes);
-    f.styleType = ReadU16(p + kStyleType);
-    f.parentIndex = ReadI16(p + kParentIndex);
-    f.fontHeight = ReadI16(p + kFontHeight);
-    f.fontWeight = ReadU16(p + kFontWeight);
-    f.paraAlign = ReadU16(p + kParaAlign);
-    f.leftIndent = ReadI16(p + kLeftIndent);
-    f.rightIndent = ReadI16(p + kRightIndent);
-    f.firstLineIndent = ReadI16(p + kFirstLineIndent);
-    f.spaceBefore = ReadI16(p + kSpaceBefore);
-    f.spaceAfter = ReadI16(p + kSpaceAfter);
-    f.lineSpacing = ReadU16(p + kLineSpacing);
-    f.frameFlags = ReadU16(p + kFrameFlags);
-    f.frameWidth = ReadU16(p + kFrameWidth);
-    f.framePadding = ReadU16(p + kFramePadding);
-    f.listType = ReadU16(p + kListType);
-    f.italic = p[kItalic];
-    f.underline = p[kUnderline];
-    f.strikeOut = p[kStrikeOut];
-    f.bulletChar = p[kBulletChar];
-    return f;
-}
-
 const char* ListStyleTypeText(uint16_t listType, uint8_t bulletChar) {
     switch (listType) {
         case kDecimal: return "decimal";
@@ -99,7 +67,7 @@ const char* ListStyleTypeText(uint16_t listType, uint8_t bulletChar) {
 
 // Every test looks at the stored values alone, so the bits do not depend on
 // the order in which they are cleared.
-DroppedAttributes InheritedAttributes(const ExportFields& r, const ExportFields& parent) {
+DroppedAttributes InheritedAttributes(const StyleRecordView& r, const StyleRecordView& parent) {
     DroppedAttributes d = 0;
     const auto bit = [&d](bool same, uint32_t which) {
         if (same) d |= which;
@@ -133,7 +101,7 @@ DroppedAttributes InheritedAttributes(const ExportFields& r, const ExportFields&
     return d;
 }
 
-void ClearDropped(ExportFields& r, DroppedAttributes d) {
+void ClearDropped(StyleRecordView& r, DroppedAttributes d) {
     if (d == 0) return;
     if (d & kDropFontHeight) {
         r.charFlags &= ~cf::FontHeight;
@@ -181,7 +149,7 @@ void ClearDropped(ExportFields& r, DroppedAttributes d) {
     if (d & kDropBulletChar) r.bulletChar = 0;
 }
 
-ExportStyle::ExportStyle(const ExportFields& record, DroppedAttributes dropped)
+ExportStyle::ExportStyle(const StyleRecordView& record, DroppedAttributes dropped)
     : fields(record),
       stored(record),
       italicInherited((dropped & kDropItalic) != 0),

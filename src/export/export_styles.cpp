@@ -116,12 +116,12 @@ StyleExport::StyleExport(const StyleList& list, Measure measure) : records_(list
         // A parent outside the list names nothing: the style is written in
         // full. One not reduced yet (later in the list, skipped, the style
         // itself) is compared as stored.
-        const ExportFields stored = ReadExportFields(data);
+        const StyleRecordView stored = ViewStyleRecord(data);
         DroppedAttributes dropped = 0;
         const int parentIndex = stored.parentIndex;
         if (parentIndex >= 2 && size_t(parentIndex) <= entries_.size()) {
             const Entry& parent = entries_[size_t(parentIndex) - 1];
-            ExportFields parentFields = ReadExportFields(records_ + parent.offset);
+            StyleRecordView parentFields = ViewStyleRecord(records_ + parent.offset);
             ClearDropped(parentFields, parent.state & kAllDroppedAttributes);
             dropped = InheritedAttributes(stored, parentFields);
         }
@@ -164,7 +164,7 @@ void StyleExport::Write(TextSink& sink) const {
         at += selectorLength;
         *at++ = ' ';
         *at++ = '{';
-        const ExportStyle style(ReadExportFields(data), entry.state & kAllDroppedAttributes);
+        const ExportStyle style(ViewStyleRecord(data), entry.state & kAllDroppedAttributes);
         const size_t length = FormatDeclarations(style, at);
         if (length == 0) continue;
         at += length;

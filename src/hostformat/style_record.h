@@ -196,4 +196,38 @@ std::u16string ReadRecordName(const RecordSpan& record);
 // The same into name, whose room is reused.
 void ReadRecordName(const RecordSpan& record, std::u16string& name);
 
+// The fields of a record's fixed part that a writer of its text reads, and
+// nothing else: the face name stays in the record's bytes, unconverted.
+struct StyleRecordView {
+    uint32_t charFlags = 0;
+    uint32_t paraFlags = 0;
+    uint32_t textColor = 0;
+    uint32_t backColor = 0;
+    const uint8_t* faceName = nullptr;  // faceNameLength bytes, no zero among them
+    uint16_t styleType = 0;
+    int16_t parentIndex = 0;
+    int16_t fontHeight = 0;
+    uint16_t fontWeight = 0;
+    uint16_t paraAlign = 0;
+    int16_t leftIndent = 0;
+    int16_t rightIndent = 0;
+    int16_t firstLineIndent = 0;
+    int16_t spaceBefore = 0;
+    int16_t spaceAfter = 0;
+    uint16_t lineSpacing = 0;
+    uint16_t frameFlags = 0;
+    uint16_t frameWidth = 0;
+    uint16_t framePadding = 0;
+    uint16_t listType = 0;
+    uint8_t italic = 0;
+    uint8_t underline = 0;
+    uint8_t strikeOut = 0;
+    uint8_t bulletChar = 0;
+    uint8_t faceNameLength = 0;
+};
+
+// fixedPart must have record::kFixedSize readable bytes, which faceName then
+// points into.
+StyleRecordView ViewStyleRecord(const uint8_t* fixedPart);
+
 }  // namespace rv12
