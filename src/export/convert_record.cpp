@@ -32,6 +32,19 @@ std::string_view PropertyNameOf(PropertyId id) {
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
+// One outer pair of quotes of the face name (of either kind, not necessarily
+// matching, a lone quote being both) goes.
+std::string_view UnquotedFaceName(const StyleRecordView& r) {
+    const char* text = reinterpret_cast<const char*>(r.faceName);
+    size_t length = r.faceNameLength;
+    if (length > 0 && IsQuote(text[0]) && IsQuote(text[length - 1])) {
+        if (length <= 2) return std::string_view();
+        ++text;
+        length -= 2;
+    }
+    return std::string_view(text, length);
+}
+
 // Declarations one after another into a buffer of kDeclarationsRoom bytes.
 class DeclarationWriter {
 public:
@@ -55,22 +68,11 @@ public:
         at_ += ColorText(color, at_);
         *at_++ = ';';
     }
-    // In single quotes; one outer pair of quotes of the face name itself (of
-    // either kind, not necessarily matching, a lone quote being both) goes.
+    // In single quotes.
     void FaceName(const StyleRecordView& r) {
-        const char* text = reinterpret_cast<const char*>(r.faceName);
-        size_t length = r.faceNameLength;
-        if (length > 0 && IsQuote(text[0]) && IsQuote(text[length - 1])) {
-            if (length <= 2) {
-                length = 0;
-            } else {
-                ++text;
-                length -= 2;
-            }
-        }
         Name(prop::FontFamily);
         *at_++ = '\'';
-        Put(std::string_view(text, length));
+        Put(UnquotedFaceName(r));
         Put("';");
     }
 
@@ -90,7 +92,31 @@ private:
     char* at_;
 };
 
-void WriteBorders(DeclarationWriter& out, const ExportStyle& style) {
+// The length of what DeclarationWriter would write, without writing it.
+class DeclarationCounter {
+public:
+    void Keyword(PropertyId id, std::string_view value) { length_ += NameLength(id) + value.size() + 1; }
+    void Number(PropertyId id, int64_t value, int32_t divisor, std::string_view unit) {
+        length_ += NameLength(id) + FormatFixedLength(value, divisor) + unit.size() + 1;
+    }
+    void Length(PropertyId id, int32_t twips) { Number(id, int64_t(twips) * 5, 100, "pt"); }
+    // Seven characters, "#rrggbb", and ";".
+    void Color(PropertyId id, uint32_t) { length_ += NameLength(id) + kColorTextSize; }
+    void FaceName(const StyleRecordView& r) {
+        length_ += NameLength(prop::FontFamily) + 1 + UnquotedFaceName(r).size() + 2;
+    }
+
+    size_t Length() const { return length_; }
+
+private:
+    // The name and ": ".
+    static size_t NameLength(PropertyId id) { return PropertyNameOf(id).size() + 2; }
+
+    size_t length_ = 0;
+};
+
+template <class Out>
+void WriteBorders(Out& out, const ExportStyle& style) {
     const StyleRecordView& r = style.fields;
     struct Border {
         uint16_t bit;
@@ -138,8 +164,12 @@ std::string SelectorText(const std::u16string& name) {
     return text;
 }
 
-size_t FormatDeclarations(const ExportStyle& style, char* buffer) {
-    DeclarationWriter out(buffer);
+namespace {
+
+// The declarations in their fixed order, to a DeclarationWriter or a
+// DeclarationCounter.
+template <class Out>
+size_t WriteDeclarations(const ExportStyle& style, Out& out) {
     const StyleRecordView& r = style.fields;
     // Character attributes of a paragraph style count without their flag bit.
     const bool paragraph = r.styleType == kParagraphStyle;
@@ -202,6 +232,18 @@ size_t FormatDeclarations(const ExportStyle& style, char* buffer) {
         if (background != r.textColor) out.Color(prop::BackgroundColor, background);
     }
     return out.Length();
+}
+
+}  // namespace
+
+size_t FormatDeclarations(const ExportStyle& style, char* buffer) {
+    DeclarationWriter out(buffer);
+    return WriteDeclarations(style, out);
+}
+
+size_t DeclarationsLength(const ExportStyle& style) {
+    DeclarationCounter out;
+    return WriteDeclarations(style, out);
 }
 
 }  // namespace rv12

@@ -26,5 +26,7 @@ std::string SelectorText(const std::u16string& name);
 // "name: value;" each, into out (kDeclarationsRoom bytes); returns their
 // length, 0 when the style makes none.
 size_t FormatDeclarations(const ExportStyle& style, char* out);
+// The length FormatDeclarations gives, found without writing the text.
+size_t DeclarationsLength(const ExportStyle& style);
 
 }  // namespace rv12

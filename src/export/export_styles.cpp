@@ -85,7 +85,6 @@ StyleExport::StyleExport(const StyleList& list, Measure measure) : records_(list
     bool normalStyleSeen = false;
     WideString name;  // reused, so its room settles after a few records
     std::string converted;
-    char declarations[kDeclarationsRoom];
     for (Entry& entry : entries_) {
         const uint8_t* data = records_ + entry.offset;
         const uint16_t nameSize = ReadU16(data + record::kNameSize);
@@ -127,7 +126,7 @@ StyleExport::StyleExport(const StyleList& list, Measure measure) : records_(list
         }
         entry.state = dropped | marks;
         if (measure == Measure::Yes) {
-            const size_t length = FormatDeclarations(ExportStyle(stored, dropped), declarations);
+            const size_t length = DeclarationsLength(ExportStyle(stored, dropped));
             if (length > 0) textSize_ += kLineFrame + selectorLength + length;
         }
     }

@@ -1,16 +1,24 @@
 // Fixed-point number texts: lengths as points with up to two decimals.
 #include "export/format_fixed.h"
 
+#include <cstdint>
+
 namespace rv12 {
 namespace {
 
-// Digits of v in reverse order; returns their count.
+// Digits of v in reverse order; returns their count. Values that fit 32 bits
+// (all but the largest lengths) take the narrower, cheaper divisions.
 size_t ReversedDigits(uint64_t v, char* out) {
     size_t n = 0;
-    do {
+    while (v > UINT32_MAX) {
         out[n++] = char('0' + v % 10);
         v /= 10;
-    } while (v != 0);
+    }
+    uint32_t narrow = uint32_t(v);
+    do {
+        out[n++] = char('0' + narrow % 10);
+        narrow /= 10;
+    } while (narrow != 0);
     return n;
 }
 
@@ -22,11 +30,21 @@ size_t FormatFixed64(int64_t value, char* buffer, int64_t divisor) {
     uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
     if (value < 0) buffer[length++] = '-';
 
+    // Points are hundredths: a constant divisor is a multiplication, not a division.
+    uint64_t whole = 0;
+    uint64_t remainder = 0;
+    if (divisor == 100) {
+        whole = magnitude / 100;
+        remainder = magnitude % 100;
+    } else {
+        whole = magnitude / uint64_t(divisor);
+        remainder = magnitude % uint64_t(divisor);
+    }
+
     char digits[24];
-    size_t count = ReversedDigits(magnitude / uint64_t(divisor), digits);
+    size_t count = ReversedDigits(whole, digits);
     while (count > 0) buffer[length++] = digits[--count];
 
-    const uint64_t remainder = magnitude % uint64_t(divisor);
     if (remainder != 0) {
         size_t fractionDigits = 0;
         for (int64_t d = divisor; d > 1; d /= 10) ++fractionDigits;
@@ -41,6 +59,16 @@ size_t FormatFixed64(int64_t value, char* buffer, int64_t divisor) {
     return length;
 }
 
+// The number of decimal digits of v.
+size_t DigitCount(uint64_t v) {
+    size_t n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 size_t FormatFixed(int32_t value, char* buffer, int32_t divisor) {
@@ -53,6 +81,22 @@ std::string LengthText(int32_t twips) {
     char buffer[kFormatFixedBufferSize];
     const size_t length = FormatFixed64(int64_t(twips) * 5, buffer, 100);
     return std::string(buffer, length);
+}
+
+size_t FormatFixedLength(int64_t value, int32_t divisor) {
+    const uint64_t divisor64 = divisor < 1 ? 1 : uint64_t(divisor);
+    const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+    size_t length = (value < 0 ? 1 : 0) + DigitCount(magnitude / divisor64);
+    uint64_t remainder = magnitude % divisor64;
+    if (remainder == 0) return length;
+    // The point and the fraction's digits up to its last non-zero one.
+    size_t fractionDigits = 0;
+    for (uint64_t d = divisor64; d > 1; d /= 10) ++fractionDigits;
+    while (remainder % 10 == 0) {
+        remainder /= 10;
+        --fractionDigits;
+    }
+    return length + 1 + fractionDigits;
 }
 
 }  // namespace rv12

@@ -19,6 +19,9 @@ size_t FormatFixed(int32_t value, char* buffer, int32_t divisor);
 // The same for any 64-bit value (a length in twips x 5 included).
 size_t FormatFixed(int64_t value, char* buffer, int32_t divisor);
 
+// The length of FormatFixed's text, found without writing it.
+size_t FormatFixedLength(int64_t value, int32_t divisor);
+
 // Twips as points: FormatFixed of twips x 5 with divisor 100 (283 gives "14.15").
 std::string LengthText(int32_t twips);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace rv12 {
@@ -27,6 +28,23 @@ TEST(FormatFixed, WritesQuotientWithTrimmedFraction) {
         const size_t length = FormatFixed(c.value, buffer, c.divisor);
         EXPECT_STREQ(buffer, c.expected) << c.value << " / " << c.divisor;
         EXPECT_EQ(length, std::strlen(c.expected)) << c.value << " / " << c.divisor;
+        EXPECT_EQ(FormatFixedLength(c.value, c.divisor), length) << c.value << " / " << c.divisor;
+    }
+}
+
+// The memory output is sized by these lengths before any text is written.
+TEST(FormatFixed, LengthWithoutWritingMatchesTheText) {
+    static const int64_t kValues[] = {0, 1, 9, 10, 99, 100, 101, 110, 1000, 4294967295, 4294967296,
+                                      int64_t(INT32_MIN) * 5, int64_t(INT32_MAX) * 5, INT64_MIN, INT64_MAX};
+    static const int32_t kDivisors[] = {0, 1, 10, 100, 1000};
+    for (const int64_t value : kValues) {
+        for (const int64_t signedValue : {value, ~value}) {
+            for (const int32_t divisor : kDivisors) {
+                char buffer[kFormatFixedBufferSize];
+                EXPECT_EQ(FormatFixedLength(signedValue, divisor), FormatFixed(signedValue, buffer, divisor))
+                    << signedValue << " / " << divisor;
+            }
+        }
     }
 }
 
