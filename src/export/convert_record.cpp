@@ -38,7 +38,7 @@ std::string_view UnquotedFaceName(const StyleRecordView& r) {
     const char* text = reinterpret_cast<const char*>(r.faceName);
     size_t length = r.faceNameLength;
     if (length > 0 && IsQuote(text[0]) && IsQuote(text[length - 1])) {
-        if (length <= 2) return std::string_view();
+        if (length <= 2) return std::string_view(text, 0);
         ++text;
         length -= 2;
     }

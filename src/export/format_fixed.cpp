@@ -1,24 +1,16 @@
 // Fixed-point number texts: lengths as points with up to two decimals.
 #include "export/format_fixed.h"
 
-#include <cstdint>
-
 namespace rv12 {
 namespace {
 
-// Digits of v in reverse order; returns their count. Values that fit 32 bits
-// (all but the largest lengths) take the narrower, cheaper divisions.
+// Digits of v in reverse order; returns their count.
 size_t ReversedDigits(uint64_t v, char* out) {
     size_t n = 0;
-    while (v > UINT32_MAX) {
+    do {
         out[n++] = char('0' + v % 10);
         v /= 10;
-    }
-    uint32_t narrow = uint32_t(v);
-    do {
-        out[n++] = char('0' + narrow % 10);
-        narrow /= 10;
-    } while (narrow != 0);
+    } while (v != 0);
     return n;
 }
 
@@ -30,21 +22,11 @@ size_t FormatFixed64(int64_t value, char* buffer, int64_t divisor) {
     uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
     if (value < 0) buffer[length++] = '-';
 
-    // Points are hundredths: a constant divisor is a multiplication, not a division.
-    uint64_t whole = 0;
-    uint64_t remainder = 0;
-    if (divisor == 100) {
-        whole = magnitude / 100;
-        remainder = magnitude % 100;
-    } else {
-        whole = magnitude / uint64_t(divisor);
-        remainder = magnitude % uint64_t(divisor);
-    }
-
     char digits[24];
-    size_t count = ReversedDigits(whole, digits);
+    size_t count = ReversedDigits(magnitude / uint64_t(divisor), digits);
     while (count > 0) buffer[length++] = digits[--count];
 
+    const uint64_t remainder = magnitude % uint64_t(divisor);
     if (remainder != 0) {
         size_t fractionDigits = 0;
         for (int64_t d = divisor; d > 1; d /= 10) ++fractionDigits;
