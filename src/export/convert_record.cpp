@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/filter_result.h"
+#include "base/quotes.h"
 #include "base/side.h"
 #include "export/format_fixed.h"
 #include "keywords/keywords.h"
@@ -29,8 +30,6 @@ std::string_view PropertyNameOf(PropertyId id) {
     }();
     return id >= 1 && id <= prop::Count ? kNames[size_t(id)] : std::string_view();
 }
-
-bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 // Declarations one after another into a buffer of kDeclarationsRoom bytes.
 class DeclarationWriter {
@@ -58,19 +57,10 @@ public:
     // In single quotes; one outer pair of quotes of the face name itself (of
     // either kind, not necessarily matching, a lone quote being both) goes.
     void FaceName(const StyleRecordView& r) {
-        const char* text = reinterpret_cast<const char*>(r.faceName);
-        size_t length = r.faceNameLength;
-        if (length > 0 && IsQuote(text[0]) && IsQuote(text[length - 1])) {
-            if (length <= 2) {
-                length = 0;
-            } else {
-                ++text;
-                length -= 2;
-            }
-        }
+        const std::string_view face(reinterpret_cast<const char*>(r.faceName), r.faceNameLength);
         Name(prop::FontFamily);
         *at_++ = '\'';
-        Put(std::string_view(text, length));
+        Put(WithoutOuterQuotes(face));
         Put("';");
     }
 
