@@ -6,16 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "base/quotes.h"
 #include "cssom/list_guard.h"
 
-
 namespace rv12 {
-
-namespace {
-
-bool IsQuote(char c) { return c == '"' || c == '\''; }
-
-}  // namespace
 
 ObjectFactory& ObjectFactory::Instance() {
     static ObjectFactory instance;
@@ -29,17 +23,7 @@ Declaration* ObjectFactory::CreateDeclaration(PropertyId id, const char* text) {
 
 Declaration* ObjectFactory::CreateDeclaration(PropertyId id, const char* text, size_t length) {
     if (text == nullptr) return nullptr;
-    // One outer pair of quotes goes; the two need not be of one kind, and a lone
-    // quote is both the first and the last byte.
-    if (length > 0 && IsQuote(text[0]) && IsQuote(text[length - 1])) {
-        if (length <= 2) {
-            length = 0;
-        } else {
-            ++text;
-            length -= 2;
-        }
-    }
-    return new Declaration(id, std::string(text, length));
+    return new Declaration(id, std::string(WithoutOuterQuotes(std::string_view(text, length))));
 }
 
 SimpleSelector* ObjectFactory::CreateSelector(const char* name) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/filter_result.h"
+#include "base/quotes.h"
 #include "base/side.h"
 #include "export/format_fixed.h"
 #include "keywords/keywords.h"
@@ -30,19 +31,9 @@ std::string_view PropertyNameOf(PropertyId id) {
     return id >= 1 && id <= prop::Count ? kNames[size_t(id)] : std::string_view();
 }
 
-bool IsQuote(char c) { return c == '"' || c == '\''; }
-
-// One outer pair of quotes of the face name (of either kind, not necessarily
-// matching, a lone quote being both) goes.
+// The face name as written: without its outer quotes.
 std::string_view UnquotedFaceName(const StyleRecordView& r) {
-    const char* text = reinterpret_cast<const char*>(r.faceName);
-    size_t length = r.faceNameLength;
-    if (length > 0 && IsQuote(text[0]) && IsQuote(text[length - 1])) {
-        if (length <= 2) return std::string_view(text, 0);
-        ++text;
-        length -= 2;
-    }
-    return std::string_view(text, length);
+    return WithoutOuterQuotes(std::string_view(reinterpret_cast<const char*>(r.faceName), r.faceNameLength));
 }
 
 // Declarations one after another into a buffer of kDeclarationsRoom bytes.

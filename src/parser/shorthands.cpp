@@ -4,14 +4,13 @@
 
 #include <string>
 
+#include "base/quotes.h"
 #include "parser/byte_classes.h"
 #include "parser/value_tests.h"
 
 namespace rv12 {
 
 namespace {
-
-bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 // Longhands of each box shorthand, by side.
 constexpr PropertyId kMargins[kSideCount] = {prop::MarginLeft, prop::MarginTop, prop::MarginRight,
@@ -73,8 +72,7 @@ std::vector<std::string_view> SplitWords(std::string_view value) {
 const std::vector<std::string_view>& SplitWords(std::string_view value,
                                                 std::vector<std::string_view>& words) {
     words.clear();
-    if (!value.empty() && IsQuote(value.front()) && IsQuote(value.back()))
-        value = value.size() > 1 ? value.substr(1, value.size() - 2) : std::string_view();
+    value = WithoutOuterQuotes(value);
 
     size_t pos = 0;
     while (pos < value.size()) {
