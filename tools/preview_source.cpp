@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "parser/byte_classes.h"
+#include "parser/comments.h"
 
 namespace rv12css {
 namespace {
@@ -81,21 +82,12 @@ private:
 
     void SkipComments() {
         while (At(i_, '/', '*')) {
-            i_ += 2;
-            size_t depth = 0;
-            for (;;) {
-                if (i_ >= t_.size()) return;
-                if (At(i_, '/', '*')) {
-                    ++depth;
-                    i_ += 2;
-                } else if (At(i_, '*', '/')) {
-                    i_ += 2;
-                    if (depth == 0) break;
-                    --depth;
-                } else {
-                    ++i_;
-                }
+            const size_t after = rv12::CommentEnd(t_, i_);
+            if (after == std::string_view::npos) {
+                i_ = t_.size();
+                return;
             }
+            i_ = after;
         }
     }
 

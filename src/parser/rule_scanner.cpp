@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "parser/byte_classes.h"
+#include "parser/comments.h"
 
 namespace rv12 {
 
@@ -135,35 +136,16 @@ bool RuleScanner::GatherBlock(size_t pos) {
 }
 
 void RuleScanner::SkipComments() {
-    const char* const text = text_.data();
     const size_t end = text_.size();
     size_t pos = pos_;
-    const auto at = [text, end](size_t i, char first, char second) {
-        return i + 1 < end && text[i] == first && text[i + 1] == second;
-    };
-    while (at(pos, '/', '*')) {
-        const size_t start = pos;
-        pos += 2;
-        size_t depth = 0;
-        for (;;) {
-            // Only a "/" or a "*" can start either mark.
-            while (pos < end && text[pos] != '/' && text[pos] != '*') ++pos;
-            if (pos >= end) {
-                pos_ = pos;
-                if (observer_ != nullptr) observer_->OnUnclosedComment(start);
-                return;
-            }
-            if (at(pos, '/', '*')) {
-                ++depth;
-                pos += 2;
-            } else if (at(pos, '*', '/')) {
-                pos += 2;
-                if (depth == 0) break;
-                --depth;
-            } else {
-                ++pos;
-            }
+    while (pos + 1 < end && text_[pos] == '/' && text_[pos + 1] == '*') {
+        const size_t after = CommentEnd(text_, pos);
+        if (after == std::string_view::npos) {
+            pos_ = end;
+            if (observer_ != nullptr) observer_->OnUnclosedComment(pos);
+            return;
         }
+        pos = after;
     }
     pos_ = pos;
 }
