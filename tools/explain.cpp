@@ -101,7 +101,8 @@ public:
     explicit ParseCollector(FindingList& list) : list_(list) {}
 
     std::vector<size_t> blocksWithoutRule;  // "{" offsets of blocks that made no rule
-    std::unordered_map<const rv12::Declaration*, size_t> declarationOffsets;
+    // By the address of the value text, which the sheet never moves.
+    std::unordered_map<const char*, size_t> declarationOffsets;
 
     void OnAtRuleDropped(size_t at, std::string_view) override {
         list_.Add(at, FindingKind::AtRule,
@@ -138,7 +139,7 @@ public:
         list_.Add(at, FindingKind::NoSelector, "block without a selector: its declarations are dropped");
     }
     void OnDeclarationAdded(size_t at, const rv12::Declaration& declaration) override {
-        declarationOffsets.emplace(&declaration, at);
+        declarationOffsets.emplace(declaration.GetValue().data(), at);
     }
     void OnPairWithoutName(size_t at, std::string_view value) override {
         const std::string text = AnsiToUtf8(value);
@@ -245,7 +246,7 @@ NoteText DescribeNote(ValueNote note, PropertyId id, std::string_view value, con
 class ImportCollector : public rv12::ImportObserver {
 public:
     ImportCollector(FindingList& list, rv12::StyleSheet& sheet, const std::vector<const SourceBlock*>& blocks,
-                    const std::unordered_map<const rv12::Declaration*, size_t>& declarationOffsets,
+                    const std::unordered_map<const char*, size_t>& declarationOffsets,
                     const LineIndex& locator)
         : list_(list), sheet_(sheet), rules_(sheet.GetRules()), blocks_(blocks),
           declarationOffsets_(declarationOffsets), locator_(locator),
@@ -253,7 +254,7 @@ public:
 
     void OnSelector(const rv12::Selector& selector, rv12::SelectorOutcome outcome) override {
         using rv12::SelectorOutcome;
-        const std::string& text = selector.GetText();
+        const std::string_view text = selector.GetText();
         const std::string name = AnsiToUtf8(text);
         const Piece piece = Place(selector);
         switch (outcome) {
@@ -303,9 +304,9 @@ public:
     void OnRecordFinished(const uint8_t* fixedPart) override {
         if (current_ == nullptr) return;
         const rv12::StyleRecordFields record = rv12::ReadStyleRecordFields(fixedPart);
-        const std::unique_ptr<rv12::DeclarationList> matching(sheet_.GetMatchingDeclarations(current_->GetText()));
+        sheet_.CollectMatchingDeclarations(current_->GetText(), matching_);
         std::fill(winners_.begin(), winners_.end(), nullptr);
-        for (const rv12::Declaration* d : *matching) {
+        for (const rv12::Declaration* d : matching_) {
             const PropertyId id = d->GetPropertyId();
             if (id > 0 && id <= rv12::prop::Count) winners_[size_t(id)] = d;
         }
@@ -354,10 +355,10 @@ private:
     Piece Place(const rv12::Selector& selector) {
         const bool aligned = blocks_.size() == rules_.size();
         while (rule_ < rules_.size()) {
-            const std::vector<rv12::Selector*>& selectors = rules_[rule_]->GetSelectors();
+            const rv12::Span<const rv12::Selector> selectors = sheet_.SelectorsOf(rules_[rule_]);
             while (index_ < selectors.size()) {
                 const size_t s = index_++;
-                if (selectors[s] != &selector) continue;
+                if (&selectors[s] != &selector) continue;
                 if (!aligned) return {};
                 const SourceBlock& block = *blocks_[rule_];
                 if (s >= block.selectors.size()) return {block.brace, block.brace};
@@ -370,12 +371,12 @@ private:
     }
 
     // A note when the style's name is not the selector as written.
-    void NoteRenamed(const Piece& piece, const std::string& text, const std::string& name) {
+    void NoteRenamed(const Piece& piece, std::string_view text, const std::string& name) {
         if (blocks_.size() != rules_.size()) return;
         const std::string_view written = list_.Text().substr(piece.first, piece.last - piece.first + 1);
         if (written == text) return;
         std::string why;
-        if (written.find('#') != std::string_view::npos && text.find('#') == std::string::npos)
+        if (written.find('#') != std::string_view::npos && text.find('#') == std::string_view::npos)
             why = "an id is read as a class";
         if (std::any_of(written.begin(), written.end(), [](char c) { return rv12::IsWhitespaceByte(c); }) ||
             written.find("/*") != std::string_view::npos)
@@ -393,7 +394,7 @@ private:
     }
 
     void AddForStyle(const rv12::Declaration* d, FindingKind kind, std::string message) {
-        const auto at = declarationOffsets_.find(d);
+        const auto at = declarationOffsets_.find(d->GetValue().data());
         Finding& f = list_.Add(at != declarationOffsets_.end() ? at->second : currentOffset_, kind, std::move(message));
         f.property = PropertyName(d->GetPropertyId());
         f.value = AnsiToUtf8(d->GetValue());
@@ -402,9 +403,9 @@ private:
 
     FindingList& list_;
     rv12::StyleSheet& sheet_;
-    const std::vector<rv12::StyleRule*>& rules_;
+    const std::vector<rv12::StyleRule>& rules_;
     const std::vector<const SourceBlock*>& blocks_;  // per rule
-    const std::unordered_map<const rv12::Declaration*, size_t>& declarationOffsets_;
+    const std::unordered_map<const char*, size_t>& declarationOffsets_;
     const LineIndex& locator_;
     size_t rule_ = 0, index_ = 0;
     std::unordered_map<std::string_view, size_t> firstUse_;  // views of the sheet's selector texts
@@ -416,6 +417,7 @@ private:
     std::bitset<size_t(rv12::prop::Count) + 1> read_;
     std::vector<std::pair<PropertyId, ValueNote>> notes_;
     std::vector<const rv12::Declaration*> winners_;  // per property: the value that applies
+    rv12::DeclarationList matching_;                 // of the record being made, reused
 };
 
 // The selector text of a piece as the parser keeps it.

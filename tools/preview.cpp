@@ -207,7 +207,7 @@ PreviewModel BuildPreview(const CssText& input, const std::string& file) {
     const std::vector<SourceBlock> scanned = ScanBlocks(text);
     ParsedRules parsed;
     ParseRules(text, scanned, parsed);
-    const std::vector<rv12::StyleRule*>& rules = parsed.sheet.GetRules();
+    const std::vector<rv12::StyleRule>& rules = parsed.sheet.GetRules();
     model.rules = rules.size();
     const LineIndex lines(text);
 
@@ -236,9 +236,9 @@ PreviewModel BuildPreview(const CssText& input, const std::string& file) {
     std::vector<std::vector<size_t>> selectorStyle(rules.size());
     for (size_t r = 0; r < rules.size(); ++r) {
         const SourceBlock* source = parsed.blocks.empty() ? nullptr : parsed.blocks[r];
-        const std::vector<rv12::Selector*>& selectors = rules[r]->GetSelectors();
+        const rv12::Span<const rv12::Selector> selectors = parsed.sheet.SelectorsOf(rules[r]);
         for (size_t s = 0; s < selectors.size(); ++s) {
-            const std::string& name = selectors[s]->GetText();
+            const std::string name(selectors[s].GetText());
             const SourceLine where{SelectorLine(source, s, lines), SelectorText(source, s, name)};
             const auto found = byName.find(Widened(name));
             if (found == byName.end()) {

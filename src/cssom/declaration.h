@@ -1,9 +1,10 @@
 // One property of a rule with its value text. The value is never interpreted
-// here; converters decode it.
+// here; converters decode it. A declaration is a small value: its text lives
+// in the style sheet that holds it (or wherever its maker keeps it).
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "keywords/keywords.h"
 
@@ -11,16 +12,18 @@ namespace rv12 {
 
 class Declaration {
 public:
-    Declaration(PropertyId id, const char* text);
-    Declaration(PropertyId id, std::string text);
-    virtual ~Declaration();
+    Declaration() = default;
+    Declaration(PropertyId id, std::string_view value)
+        : value_(value.data()), length_(uint32_t(value.size())), id_(id) {}
 
     PropertyId GetPropertyId() const { return id_; }
-    const std::string& GetValue() const { return value_; }
+    // Followed by a zero byte in the text of a style sheet.
+    std::string_view GetValue() const { return std::string_view(value_, length_); }
 
 private:
-    PropertyId id_;
-    std::string value_;
+    const char* value_ = "";
+    uint32_t length_ = 0;
+    PropertyId id_ = 0;
 };
 
 }  // namespace rv12

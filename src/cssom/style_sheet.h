@@ -1,93 +1,106 @@
 // Rules in order of addition and the per-name cascade: every rule that has a
-// selector with exactly the name contributes; the last value of a property wins.
+// selector with exactly the name contributes; the last value of a property
+// wins. The sheet is flat: its selectors and declarations are small values in
+// two arrays, each rule a range of both, every text in one arena.
 #pragma once
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/span.h"
 #include "cssom/declaration.h"
 #include "cssom/rule.h"
+#include "cssom/text_arena.h"
 #include "keywords/keywords.h"
 
 namespace rv12 {
 
 class ResolvedStyle {
 public:
-    explicit ResolvedStyle(std::string name);
-    ~ResolvedStyle();
+    ResolvedStyle() = default;
     ResolvedStyle(const ResolvedStyle&) = delete;
     ResolvedStyle& operator=(const ResolvedStyle&) = delete;
 
-    const std::string& GetName() const { return name_; }
     // The value stored under the id; empty when none.
-    const std::string& ValueRef(PropertyId id) const;
-    bool IsEmpty() const;
-    // Room for this many table values, so that filling grows nothing.
-    void ReserveValues(size_t count);
+    std::string_view ValueRef(PropertyId id) const;
+    bool IsEmpty() const { return values_.empty() && otherValues_.empty(); }
     // Forgets every value, keeping the room made for them.
     void Clear();
 
 private:
     friend class StyleSheet;
-    // Stores the value under the id, in place of any before it. The text
-    // stays where it is: the sheet's results view the values of its rules'
-    // declarations, which live as long as the sheet and are not changed once
-    // the sheet has been filled.
-    void Refer(PropertyId id, const std::string& value);
-    // Where the value under the id is kept; null when none.
-    const std::string** Find(PropertyId id);
-    void Store(PropertyId id, const std::string* value);
+    // Stores the value under the id, in place of any before it.
+    void Store(PropertyId id, std::string_view value);
 
-    std::string name_;
-    // Table ids keep their value at slots_[id] - 1 in values_ (0: absent), so
-    // a style costs little more than a pointer per value.
+    // Table ids keep their value at slots_[id] - 1 in values_ (0: absent).
     uint8_t slots_[prop::Count + 1] = {};
-    std::vector<const std::string*> values_;
-    std::map<PropertyId, const std::string*> otherValues_;  // ids outside the table
+    std::vector<std::string_view> values_;
+    std::map<PropertyId, std::string_view> otherValues_;  // ids outside the table
 };
 
 class StyleSheet {
 public:
-    StyleSheet();
-    virtual ~StyleSheet();
+    // Entry indexes are 32 bits wide.
+    static constexpr uint32_t kNoName = UINT32_MAX;
+
+    StyleSheet() = default;
     StyleSheet(const StyleSheet&) = delete;
     StyleSheet& operator=(const StyleSheet&) = delete;
 
-    // Null ignored; the sheet owns the rule.
-    void AddRule(StyleRule* rule);
-    const std::vector<StyleRule*>& GetRules() const { return rules_; }
+    // Building: a rule is begun, given selectors and declarations (the texts
+    // are copied), then kept or dropped. Beginning a rule drops one not yet
+    // kept. A failed addition leaves the rule as it was.
+    void BeginRule();
+    // "*" is universal; a text with a "." or a "#" is element "." class (the
+    // first of them, "p#intro" becoming "p.intro"); any other text is simple.
+    void AddSelector(std::string_view text);
+    const Declaration& AddDeclaration(PropertyId id, std::string_view value);
+    // Declarations of the rule being built so far.
+    Span<const Declaration> PendingDeclarations() const {
+        return Span<const Declaration>(declarations_.data() + pending_.firstDeclaration,
+                                       declarations_.size() - pending_.firstDeclaration);
+    }
+    void KeepRule();
+    void DropRule();
 
-    // Never null; cached per name; owned by the sheet.
-    ResolvedStyle* Resolve(const char* name);
-    ResolvedStyle* Resolve(std::string_view name);
-    // New list (caller deletes the list object only) of every declaration of
-    // every matching rule in order, repeats included.
-    DeclarationList* GetMatchingDeclarations(const char* name) const;
-    DeclarationList* GetMatchingDeclarations(std::string_view name) const;
+    const std::vector<StyleRule>& GetRules() const { return rules_; }
+    Span<const Selector> SelectorsOf(const StyleRule& rule) const {
+        return Span<const Selector>(selectors_.data() + rule.firstSelector, rule.selectorCount);
+    }
+    Span<const Declaration> DeclarationsOf(const StyleRule& rule) const {
+        return Span<const Declaration>(declarations_.data() + rule.firstDeclaration, rule.declarationCount);
+    }
+    // Every selector of every kept rule, in order.
+    Span<const Selector> AllSelectors() const {
+        return Span<const Selector>(selectors_.data(), pending_.firstSelector);
+    }
 
-    // Fills style with what applies to the name, as Resolve would, without
-    // caching anything: for a caller that asks for each name once.
+    // Distinct selector texts, numbered in order of first occurrence; the
+    // number of the text of AllSelectors()[i].
+    size_t NameCount() const;
+    uint32_t NameOf(size_t selector) const;
+
+    // Fills style with what applies to the name.
     void ResolveInto(std::string_view name, ResolvedStyle& style) const;
-    // Empties out, then adds what GetMatchingDeclarations lists.
+    // Empties out, then adds every declaration of every matching rule in
+    // order, repeats included.
     void CollectMatchingDeclarations(std::string_view name, DeclarationList& out) const;
 
 private:
     static constexpr uint32_t kNoLink = UINT32_MAX;
 
     // Per selector text: the chain of the rules that have a selector with
-    // it, in order, each once, and its cached result once resolved.
+    // it, in order, each once.
     struct NameEntry {
         std::string_view name;
         uint32_t firstLink = kNoLink;
         uint32_t lastLink = kNoLink;
-        ResolvedStyle* resolved = nullptr;
     };
     struct RuleLink {
-        StyleRule* rule;
+        uint32_t rule;
         uint32_t next;
     };
     // An open-addressing slot: the name's hash and its entry's index + 1 (0: free).
@@ -96,31 +109,31 @@ private:
         uint32_t entry = 0;
     };
 
-    // The index is made at the first lookup, over every rule added by then;
-    // rules added later are indexed as they come. Nothing but a lookup needs
-    // it, so a sheet that is only written (the export) never pays for it.
-    // Const lookups may make it too: like every other use of a sheet, they
-    // are not to run on two threads at once.
+    // The index is made at the first lookup, over every rule kept by then;
+    // rules kept later are indexed as they come. A sheet that is only
+    // written never pays for it. Const lookups may make it too: like every
+    // other use of a sheet, they are not to run on two threads at once.
     void EnsureIndex() const;
     // Makes room for this many more names and links; the only step of
     // indexing that can fail, so a failed IndexRule changes nothing.
     void ReserveIndex(size_t names) const;
-    void IndexRule(StyleRule* rule) const;
+    void IndexRule(uint32_t rule) const;
     static uint32_t HashName(std::string_view name);
-    // The entry of the name, or null.
-    NameEntry* FindEntry(std::string_view name, uint32_t hash) const;
-    // A new entry for a name not yet present; room must have been reserved.
-    NameEntry& AddEntry(std::string_view name, uint32_t hash) const;
+    const NameEntry* FindEntry(std::string_view name) const;
     void Rehash(size_t slots) const;
-    void FillFrom(const NameEntry& entry, ResolvedStyle& style) const;
 
-    std::vector<StyleRule*> rules_;
-    // Names view the texts of selectors the sheet's rules own, or the names
-    // of cached styles that no rule names. Filled by the first lookup (const
-    // ones included), hence mutable.
+    TextArena texts_;
+    std::vector<Selector> selectors_;
+    std::vector<Declaration> declarations_;
+    std::vector<StyleRule> rules_;
+    // The rule being built: its first selector and declaration, just past
+    // those of the rules kept.
+    StyleRule pending_;
+
     mutable std::vector<NameEntry> entries_;
     mutable std::vector<NameSlot> slots_;  // a power of two, at most half in use
     mutable std::vector<RuleLink> links_;
+    mutable std::vector<uint32_t> selectorNames_;  // per kept selector: its entry
     mutable bool indexed_ = false;
 };
 

@@ -111,7 +111,7 @@ void RecordConverter::ConvertTable() {
         }
     }
 
-    const std::string& background = ValueOf(prop::BackgroundColor);
+    const std::string_view background = ValueOf(prop::BackgroundColor);
     ColorValue color = ColorValue(record::kWindowBackgroundAlt);
     if (!background.empty()) {
         color = ParseColor(std::string_view(background));
@@ -180,14 +180,14 @@ void RecordConverter::ConvertMargins() {
 }
 
 void RecordConverter::ConvertWidth() {
-    const std::string& text = ValueOf(prop::Width);
+    const std::string_view text = ValueOf(prop::Width);
     if (text.empty()) return;
     const SizePayload size = SizeOf(prop::Width, true);
     if (size.usable) AppendEntryWithPayload(entry::kWidth, size.value, size.payload);
 }
 
 void RecordConverter::ConvertHeight() {
-    const std::string& text = ValueOf(prop::Height);
+    const std::string_view text = ValueOf(prop::Height);
     if (text.empty() || text == "auto") return;
     const SizePayload size = SizeOf(prop::Height, false);
     if (size.usable) AppendEntryWithPayload(entry::kHeight, size.value, size.payload);
@@ -215,7 +215,7 @@ void RecordConverter::ConvertOffsets() {
         {prop::Top, entry::kTop}, {prop::Right, entry::kRight}, {prop::Bottom, entry::kBottom},
         {prop::Left, entry::kLeft}};
     for (const Offset& offset : kOffsets) {
-        const std::string& text = ValueOf(offset.property);
+        const std::string_view text = ValueOf(offset.property);
         // "auto" is what no offset gives.
         if (text.empty() || text == "auto") continue;
         const SizePayload size = SizeOf(offset.property, true);

@@ -51,7 +51,7 @@ int MarginSide(PropertyId id) {
     }
 }
 
-int LineKindOf(const std::string& value) {
+int LineKindOf(std::string_view value) {
     switch (LookupValueId(value)) {
         case kw::Dotted:
         case kw::Dashed:
@@ -85,7 +85,7 @@ FrameResult ReadFrame(const DeclarationList& declarations) {
         const int styleSide = BorderStyleSide(id);
         const int widthSide = BorderWidthSide(id);
         if (styleSide < 0 && widthSide < 0) continue;
-        const std::string& value = declaration->GetValue();
+        const std::string_view value = declaration->GetValue();
         if (widthSide >= 0) {
             int64_t width = 1;
             if (!value.empty()) {

@@ -50,9 +50,9 @@ const DisplayRow* FindDisplayRow(ValueId keyword) {
 }  // namespace
 
 RecordConverter::RecordConverter(StyleSheet& sheet, RecordBuffer& buffer, FixedPart& fixed)
-    : sheet_(sheet), buffer_(buffer), fixed_(fixed), resolved_(std::string()) {}
+    : sheet_(sheet), buffer_(buffer), fixed_(fixed) {}
 
-const std::string& RecordConverter::ValueOf(PropertyId id) const {
+std::string_view RecordConverter::ValueOf(PropertyId id) const {
     if (observer_ != nullptr) observer_->OnValueRead(id);
     return style_->ValueRef(id);
 }
@@ -90,13 +90,13 @@ int32_t RecordConverter::ToInt32(PropertyId id, int64_t value) const {
 }
 
 ValueId RecordConverter::KeywordOf(PropertyId id) const {
-    const std::string& value = ValueOf(id);
+    const std::string_view value = ValueOf(id);
     return value.empty() ? ValueId(0) : LookupValueId(value);
 }
 
 const DeclarationList& RecordConverter::MatchingDeclarations() {
     if (!matchingFetched_) {
-        sheet_.CollectMatchingDeclarations(*name_, matching_);
+        sheet_.CollectMatchingDeclarations(name_, matching_);
         matchingFetched_ = true;
     }
     return matching_;
@@ -119,8 +119,8 @@ void RecordConverter::AppendEntryWithPayload(uint32_t id, uint32_t value, int32_
     buffer_.AppendToRecord(bytes, sizeof bytes);
 }
 
-void RecordConverter::ConvertProperties(const std::string& name) {
-    name_ = &name;
+void RecordConverter::ConvertProperties(std::string_view name) {
+    name_ = name;
     matchingFetched_ = false;
     table_ = false;
     sheet_.ResolveInto(name, resolved_);

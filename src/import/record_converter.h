@@ -25,13 +25,13 @@ public:
     RecordConverter& operator=(const RecordConverter&) = delete;
 
     // The record has been begun (fixed part reset, name appended).
-    void ConvertProperties(const std::string& name);
+    void ConvertProperties(std::string_view name);
 
     // Null for none; only diagnostic tools listen.
     void SetObserver(ImportObserver* observer) { observer_ = observer; }
 
 private:
-    const std::string& ValueOf(PropertyId id) const;
+    std::string_view ValueOf(PropertyId id) const;
     // For the observer: whether the style has a value, without reading it.
     bool Given(PropertyId id) const { return !style_->ValueRef(id).empty(); }
     void Read(std::initializer_list<PropertyId> ids) const;
@@ -60,7 +60,7 @@ private:
     void ConvertList();
     void NoteListIndents() const;
     void ConvertCharacter();
-    void ConvertFaceName(const std::string& family);
+    void ConvertFaceName(std::string_view family);
     void ConvertFontSize();
     void ConvertFontWeight();
     void ConvertFontStyle();
@@ -96,7 +96,7 @@ private:
 
     // Per record; the style and the list keep their room from one record
     // to the next, since each name is resolved once.
-    const std::string* name_ = nullptr;
+    std::string_view name_;
     ResolvedStyle resolved_;
     const ResolvedStyle* style_ = nullptr;
     bool table_ = false;

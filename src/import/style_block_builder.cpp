@@ -17,26 +17,36 @@ void StyleBlockBuilder::SetObserver(ImportObserver* observer) {
 }
 
 void StyleBlockBuilder::ConvertRules() {
-    size_t selectors = 0;
-    for (const StyleRule* rule : sheet_.GetRules()) selectors += rule->GetSelectors().size();
-    names_.Reserve(selectors);
-    for (const StyleRule* rule : sheet_.GetRules()) {
-        for (const Selector* selector : rule->GetSelectors()) {
-            if (selector != nullptr) ConvertSelector(*selector);
+    const Span<const Selector> selectors = sheet_.AllSelectors();
+    // What the first selector with each text came to: a later one with the
+    // same text repeats a name that is refused, or repeats a record.
+    constexpr uint8_t kUnseen = 0xFF;
+    std::vector<uint8_t> firstOutcome(sheet_.NameCount(), kUnseen);
+    names_.Reserve(firstOutcome.size());
+    for (size_t i = 0; i < selectors.size(); ++i) {
+        uint8_t& first = firstOutcome[sheet_.NameOf(i)];
+        if (first == kUnseen) {
+            first = uint8_t(ConvertSelector(selectors[i]));
+            continue;
         }
+        const auto outcome = SelectorOutcome(first);
+        Report(selectors[i], outcome == SelectorOutcome::UnwritableName || outcome == SelectorOutcome::NameTooLong
+                                 ? outcome
+                                 : SelectorOutcome::Repeated);
     }
 }
 
-void StyleBlockBuilder::ConvertSelector(const Selector& selector) {
-    const std::string& name = selector.GetText();
-    if (name.find_first_of(record::kNameCharactersCssCannotCarry) != std::string::npos) {
+SelectorOutcome StyleBlockBuilder::ConvertSelector(const Selector& selector) {
+    const std::string_view name = selector.GetText();
+    if (name.find_first_of(record::kNameCharactersCssCannotCarry) != std::string_view::npos) {
         Report(selector, SelectorOutcome::UnwritableName);
-        return;
+        return SelectorOutcome::UnwritableName;
     }
-    const SelectorOutcome outcome = MakeWideName(name);
+    SelectorOutcome outcome = MakeWideName(name);
     if (outcome == SelectorOutcome::NameTooLong || HasStyleNamed()) {
-        Report(selector, outcome == SelectorOutcome::NameTooLong ? outcome : SelectorOutcome::Repeated);
-        return;
+        if (outcome != SelectorOutcome::NameTooLong) outcome = SelectorOutcome::Repeated;
+        Report(selector, outcome);
+        return outcome;
     }
     Report(selector, outcome);
     BeginRecord();
@@ -45,10 +55,12 @@ void StyleBlockBuilder::ConvertSelector(const Selector& selector) {
     buffer_.OverwriteRecordStart(fixed_.Bytes(), fixed_.Size());
     names_.Add(wideName_.data(), wideName_.size());
     if (observer_ != nullptr) observer_->OnRecordFinished(fixed_.Bytes());
+    return outcome;
 }
 
-SelectorOutcome StyleBlockBuilder::MakeWideName(const std::string& name) {
-    if (!ToWide(name.c_str(), wideName_)) {
+SelectorOutcome StyleBlockBuilder::MakeWideName(std::string_view name) {
+    // A sheet's texts are followed by a zero byte.
+    if (!ToWide(name.data(), wideName_)) {
         // Unconvertible text keeps a record, under the empty name.
         wideName_.assign(1, WCHAR(0));
         return SelectorOutcome::NameUnconverted;

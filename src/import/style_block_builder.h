@@ -30,9 +30,11 @@ public:
     // Null for none; only diagnostic tools listen. The filter never sets one.
     void SetObserver(ImportObserver* observer);
 
-    // Every selector of every rule, in order.
+    // Every selector of every rule, in order: one record per distinct text
+    // (first occurrence wins), and one per distinct record name.
     void ConvertRules();
-    void ConvertSelector(const Selector& selector);
+    // One selector as the first with its text: what became of it.
+    SelectorOutcome ConvertSelector(const Selector& selector);
     // Moves the last records, writes the header and gives up the block; the
     // caller owns the handle.
     HGLOBAL TakeBlock();
@@ -40,7 +42,7 @@ public:
 private:
     // Sets wideName_ (zero unit included): Converted, NameUnconverted (the
     // empty name), or NameTooLong for a name too long for a record.
-    SelectorOutcome MakeWideName(const std::string& name);
+    SelectorOutcome MakeWideName(std::string_view name);
     void Report(const Selector& selector, SelectorOutcome outcome) const {
         if (observer_ != nullptr) observer_->OnSelector(selector, outcome);
     }

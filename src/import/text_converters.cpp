@@ -69,7 +69,7 @@ void RecordConverter::ConvertParagraph() {
 }
 
 void RecordConverter::ConvertLineSpacing() {
-    const std::string& text = ValueOf(prop::LineHeight);
+    const std::string_view text = ValueOf(prop::LineHeight);
     if (text.empty()) return;
     uint16_t spacing = 0;
     if (EqualsIgnoringAsciiCase(text, "normal")) {
@@ -103,7 +103,7 @@ void RecordConverter::ConvertLineSpacing() {
 }
 
 void RecordConverter::ConvertTextIndent() {
-    const std::string& text = ValueOf(prop::TextIndent);
+    const std::string_view text = ValueOf(prop::TextIndent);
     if (text.empty()) return;
     const LengthValue length = ParseLength(text);
     if (IsAbsoluteUnit(length.unit)) {
@@ -197,7 +197,7 @@ void RecordConverter::NoteListIndents() const {
 }
 
 void RecordConverter::ConvertCharacter() {
-    const std::string& family = ValueOf(prop::FontFamily);
+    const std::string_view family = ValueOf(prop::FontFamily);
     if (!family.empty()) ConvertFaceName(family);
     ConvertFontSize();
     ConvertFontWeight();
@@ -206,7 +206,7 @@ void RecordConverter::ConvertCharacter() {
     ConvertColors();
 }
 
-void RecordConverter::ConvertFaceName(const std::string& family) {
+void RecordConverter::ConvertFaceName(std::string_view family) {
     if (family.size() > record::kFaceNameBytes) Note(prop::FontFamily, ValueNote::CutToField);
     uint8_t* face = fixed_.Bytes() + record::kFaceName;
     std::memset(face, 0, record::kFaceNameBytes);
@@ -216,7 +216,8 @@ void RecordConverter::ConvertFaceName(const std::string& family) {
     uint8_t* wideFace = fixed_.Bytes() + record::kFaceNameWide;
     std::memset(wideFace, 0, record::kFaceNameWideUnits * 2);
     WideString wide;
-    if (ToWide(family.c_str(), wide)) {
+    // A sheet's values are followed by a zero byte.
+    if (ToWide(family.data(), wide)) {
         const size_t copied = std::min(wide.size(), record::kFaceNameWideUnits);
         for (size_t i = 0; i < copied; ++i) WriteU16(wideFace + 2 * i, uint16_t(wide[i]));
     }
@@ -224,7 +225,7 @@ void RecordConverter::ConvertFaceName(const std::string& family) {
 }
 
 void RecordConverter::ConvertFontSize() {
-    const std::string& text = ValueOf(prop::FontSize);
+    const std::string_view text = ValueOf(prop::FontSize);
     if (text.empty()) return;
     const LengthValue length = ParseLength(text);
     if (IsAbsoluteUnit(length.unit)) {
@@ -294,7 +295,7 @@ void RecordConverter::ConvertFontStyle() {
 }
 
 void RecordConverter::ConvertTextDecoration() {
-    const std::string& text = ValueOf(prop::TextDecoration);
+    const std::string_view text = ValueOf(prop::TextDecoration);
     bool taken = false;
     size_t wordStart = 0;
     while (wordStart < text.size()) {
@@ -326,7 +327,7 @@ void RecordConverter::ConvertTextDecoration() {
 }
 
 void RecordConverter::ConvertColors() {
-    const std::string& color = ValueOf(prop::Color);
+    const std::string_view color = ValueOf(prop::Color);
     if (!color.empty()) {
         const ColorValue value = ParseColor(std::string_view(color));
         if (value != kNoColor) {
@@ -339,7 +340,7 @@ void RecordConverter::ConvertColors() {
 
     // A table style's background went into its TablePayload.
     if (table_) return;
-    const std::string& background = ValueOf(prop::BackgroundColor);
+    const std::string_view background = ValueOf(prop::BackgroundColor);
     const ColorValue value = background.empty() ? ColorValue(record::kWindowBackgroundAlt)
                                                 : ParseColor(std::string_view(background));
     if (value != kNoColor) {

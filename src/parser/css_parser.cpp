@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-#include "cssom/list_guard.h"
-#include "cssom/object_factory.h"
 #include "parser/selector_builder.h"
 
 namespace rv12 {
@@ -21,7 +19,9 @@ int CssParser::Parse(const char* text, size_t length, StyleSheet& sheet) {
 }
 
 void CssParser::RunRules(RuleScanner& scanner, StyleSheet& sheet) {
-    ListGuard<SelectorList> selectors;
+    // The rule being built has a selector list (its text was not empty);
+    // only a block closed after one makes a rule.
+    bool selectors = false;
     bool finished = true;
 
     while (!scanner.AtEnd()) {
@@ -37,30 +37,34 @@ void CssParser::RunRules(RuleScanner& scanner, StyleSheet& sheet) {
             case ScannerState::ReadBlock:
                 if (observer_ != nullptr && gathered.text.find('@') != std::string_view::npos)
                     observer_->OnAtRuleReadAsRule(gathered.offset, gathered.text);
-                selectors.Reset(BuildSelectors(gathered.text));
+                sheet.BeginRule();
+                selectors = AddSelectors(gathered.text, sheet);
                 break;
             case ScannerState::RuleComplete: {
-                ListGuard<DeclarationList> declarations(
-                    gathered.inPlace ? declarations_.ReadInPlace(gathered.text, gathered.offset, observer_)
-                                     : declarations_.Read(gathered.text, observer_,
-                                                          observer_ != nullptr ? &scanner.BlockOffsets() : nullptr));
-                if (selectors.Get() != nullptr && declarations.Get() != nullptr) {
-                    // The factory owns both lists from the call on, the sheet the rule.
-                    sheet.AddRule(
-                        ObjectFactory::Instance().CreateRule(selectors.Release(), declarations.Release()));
-                } else if (observer_ != nullptr) {
-                    if (selectors.Get() == nullptr)
-                        observer_->OnBlockWithoutSelector(scanner.BlockStart());
-                    else
-                        observer_->OnEmptyBlock(scanner.BlockStart());
+                const bool declarations =
+                    gathered.inPlace
+                        ? declarations_.ReadInPlace(gathered.text, gathered.offset, sheet, observer_)
+                        : declarations_.Read(gathered.text, sheet, observer_,
+                                             observer_ != nullptr ? &scanner.BlockOffsets() : nullptr);
+                if (selectors && declarations) {
+                    sheet.KeepRule();
+                } else {
+                    sheet.DropRule();
+                    if (observer_ != nullptr) {
+                        if (!selectors)
+                            observer_->OnBlockWithoutSelector(scanner.BlockStart());
+                        else
+                            observer_->OnEmptyBlock(scanner.BlockStart());
+                    }
                 }
-                selectors.Reset(nullptr);
+                selectors = false;
                 break;
             }
             case ScannerState::ReadSelector: break;
         }
     }
-    // A selector list whose block never closed is deleted by its guard.
+    // The selectors of a block that never closed make no rule.
+    sheet.DropRule();
     if (observer_ != nullptr) ReportUnfinished(scanner, finished);
 }
 

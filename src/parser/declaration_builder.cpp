@@ -7,52 +7,39 @@
 #include <memory>
 #include <string>
 
-#include "cssom/list_guard.h"
-#include "cssom/object_factory.h"
 #include "parser/byte_classes.h"
 #include "parser/shorthands.h"
 #include "parser/value_tests.h"
 
 namespace rv12 {
 
-DeclarationList* DeclarationReader::Read(std::string_view block, ParseObserver* observer,
-                                         const std::vector<size_t>* sourceOffsets) {
-    if (block.empty()) return nullptr;
+bool DeclarationReader::Read(std::string_view block, StyleSheet& sheet, ParseObserver* observer,
+                             const std::vector<size_t>* sourceOffsets) {
+    if (block.empty()) return false;
     copy_.assign(block.data(), block.size());
-    return ReadBlock(copy_, observer, Source{sourceOffsets, 0, false});
+    return ReadBlock(copy_, sheet, observer, Source{sourceOffsets, 0, false});
 }
 
-DeclarationList* DeclarationReader::ReadInPlace(std::string_view block, size_t offset,
-                                                ParseObserver* observer) {
+bool DeclarationReader::ReadInPlace(std::string_view block, size_t offset, StyleSheet& sheet,
+                                    ParseObserver* observer) {
     // Control bytes alone would leave no block text at all.
     size_t i = 0;
     while (i < block.size() && IsControlByte(block[i])) ++i;
-    if (i == block.size()) return nullptr;
-    return ReadBlock(block, observer, Source{nullptr, offset, true});
+    if (i == block.size()) return false;
+    return ReadBlock(block, sheet, observer, Source{nullptr, offset, true});
 }
 
-DeclarationList* DeclarationReader::ReadBlock(std::string_view block, ParseObserver* observer,
-                                              const Source& source) {
-    if (block.empty()) return nullptr;
-
-    made_.clear();
-    // The declarations made so far, should the reading stop before they are
-    // handed out in a list.
-    const ListGuard<DeclarationList> guard(made_, ListGuard<DeclarationList>::ElementsOnly{});
-    DeclarationSink sink(made_, observer, &shorthands_);
+bool DeclarationReader::ReadBlock(std::string_view block, StyleSheet& sheet, ParseObserver* observer,
+                                  const Source& source) {
+    if (block.empty()) return false;
+    DeclarationSink sink(sheet, observer, &shorthands_);
     // ";" or the end of the block closes a pair.
     for (size_t begin = 0;;) {
         const size_t end = ReadPair(sink, block, begin, source);
         if (end >= block.size()) break;
         begin = end + 1;
     }
-
-    // The list gets exactly the room its declarations take.
-    ListGuard<DeclarationList> list(ObjectFactory::Instance().CreateDeclarationList());
-    list->reserve(made_.size());
-    list->insert(list->end(), made_.begin(), made_.end());
-    made_.clear();
-    return list.Release();
+    return true;
 }
 
 namespace {
@@ -185,10 +172,10 @@ void DeclarationReader::LocateValue(std::string_view block, size_t first, size_t
     }
 }
 
-DeclarationList* BuildDeclarations(std::string_view block, ParseObserver* observer,
-                                   const std::vector<size_t>* sourceOffsets) {
+bool AddDeclarations(std::string_view block, StyleSheet& sheet, ParseObserver* observer,
+                     const std::vector<size_t>* sourceOffsets) {
     DeclarationReader reader;
-    return reader.Read(block, observer, sourceOffsets);
+    return reader.Read(block, sheet, observer, sourceOffsets);
 }
 
 void DispatchDeclaration(DeclarationSink& sink, std::string_view name, std::string_view value) {
@@ -199,7 +186,7 @@ void DispatchDeclaration(DeclarationSink& sink, std::string_view name, std::stri
         return;
     }
 
-    const size_t before = sink.List().size();
+    const size_t before = sink.Count();
     switch (id) {
         case prop::FontFamily: ExpandFontFamily(sink, value); return;
         case prop::TextDecoration: ExpandTextDecoration(sink, value); return;
@@ -219,7 +206,7 @@ void DispatchDeclaration(DeclarationSink& sink, std::string_view name, std::stri
         default: AddDeclaration(sink, id, value); return;
     }
     if (ParseObserver* observer = sink.Observer())
-        if (sink.List().size() == before) observer->OnShorthandEmpty(sink.NameOffset(), id, value);
+        if (sink.Count() == before) observer->OnShorthandEmpty(sink.NameOffset(), id, value);
 }
 
 }  // namespace rv12

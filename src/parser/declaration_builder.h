@@ -7,28 +7,29 @@
 #include <string_view>
 #include <vector>
 
-#include "cssom/rule.h"
+#include "cssom/style_sheet.h"
 #include "parser/declaration_sink.h"
 #include "parser/parse_observer.h"
 
 namespace rv12 {
 
-// Reads declaration blocks one after another; its buffers are reused, so
-// that a block costs the allocations of what it makes and little more.
+// Reads declaration blocks one after another into the rule a sheet is
+// building; its buffers are reused, so that a block costs nothing beyond the
+// room its declarations take in the sheet.
 class DeclarationReader {
 public:
     DeclarationReader() = default;
     DeclarationReader(const DeclarationReader&) = delete;
     DeclarationReader& operator=(const DeclarationReader&) = delete;
 
-    // As BuildDeclarations.
-    DeclarationList* Read(std::string_view block, ParseObserver* observer = nullptr,
-                          const std::vector<size_t>* sourceOffsets = nullptr);
+    // As AddDeclarations.
+    bool Read(std::string_view block, StyleSheet& sheet, ParseObserver* observer = nullptr,
+              const std::vector<size_t>* sourceOffsets = nullptr);
     // The same for a block as it stands in the text, at offset, before the
     // scanner drops its control bytes: the result is that of Read on the
     // block without them.
-    DeclarationList* ReadInPlace(std::string_view block, size_t offset,
-                                 ParseObserver* observer = nullptr);
+    bool ReadInPlace(std::string_view block, size_t offset, StyleSheet& sheet,
+                     ParseObserver* observer = nullptr);
 
 private:
     // Where the bytes of a block came from, and whether its control bytes
@@ -38,8 +39,8 @@ private:
         size_t base;                         // without offsets: the first byte's
         bool inPlace;
     };
-    DeclarationList* ReadBlock(std::string_view block, ParseObserver* observer,
-                               const Source& source);
+    bool ReadBlock(std::string_view block, StyleSheet& sheet, ParseObserver* observer,
+                   const Source& source);
     // The pair that starts at begin; returns where it ends: at its ";" or
     // at the end of the block. The byte just past the block must be one the
     // reader stops at (the "}" after a block in place, or a zero).
@@ -54,15 +55,15 @@ private:
     std::string name_;                 // a name whose bytes are not all together
     std::string value_;                // a value that is not a run of the block
     std::vector<size_t> valueOffsets_; // with an observer: the source of each value byte
-    DeclarationList made_;             // the block's declarations so far
     ShorthandBuffers shorthands_;
 };
 
-// A new list of the block's declarations, or null for an empty block.
+// Adds the block's declarations to the rule the sheet is building; false for
+// an empty block, which gives the rule no declaration list at all.
 // sourceOffsets, when given, maps each block byte to its offset in the text
 // (for the observer only).
-DeclarationList* BuildDeclarations(std::string_view block, ParseObserver* observer = nullptr,
-                                   const std::vector<size_t>* sourceOffsets = nullptr);
+bool AddDeclarations(std::string_view block, StyleSheet& sheet, ParseObserver* observer = nullptr,
+                     const std::vector<size_t>* sourceOffsets = nullptr);
 
 // Hands a cleaned pair (both non-empty) to its handler or to AddDeclaration.
 void DispatchDeclaration(DeclarationSink& sink, std::string_view name, std::string_view value);

@@ -3,9 +3,8 @@
 #include "parser/declaration_sink.h"
 
 #include <functional>
-#include <memory>
 
-#include "cssom/object_factory.h"
+#include "base/quotes.h"
 #include "parser/byte_classes.h"
 #include "parser/value_tests.h"
 
@@ -54,16 +53,13 @@ void DeclarationSink::ReportUnused(PropertyId shorthand, std::string_view word) 
 void AddDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value) {
     value = TrimEnd(value);
     if (IsValidValue(id, value)) {
-        std::unique_ptr<Declaration> declaration(
-            ObjectFactory::Instance().CreateDeclaration(id, value.data(), value.size()));
-        if (!declaration) return;
-        // The factory takes off one outer pair of quotes, so a family such as
-        // '"' or '" "' is left with nothing or blanks: it names no font.
-        if (id != prop::FontFamily || !TrimEnd(declaration->GetValue()).empty()) {
-            sink.List().push_back(declaration.get());
+        // One outer pair of quotes goes, so a family such as '"' or '" "' is
+        // left with nothing or blanks: it names no font.
+        const std::string_view stored = WithoutOuterQuotes(value);
+        if (id != prop::FontFamily || !TrimEnd(stored).empty()) {
+            const Declaration& declaration = sink.Sheet().AddDeclaration(id, stored);
             if (ParseObserver* observer = sink.Observer())
-                observer->OnDeclarationAdded(sink.OffsetOf(value), *declaration);
-            declaration.release();
+                observer->OnDeclarationAdded(sink.OffsetOf(value), declaration);
             return;
         }
     }

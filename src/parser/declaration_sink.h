@@ -1,4 +1,4 @@
-// Where the declarations of one block go: the list they are added to, the
+// Where the declarations of one block go: the rule they are added to, the
 // check every value passes first, and, with an observer, where the pieces of
 // the pair being handled came from. The declaration reader and the
 // shorthand handlers both add through it.
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cssom/rule.h"
+#include "cssom/style_sheet.h"
 #include "keywords/keywords.h"
 #include "parser/parse_observer.h"
 
@@ -26,13 +26,16 @@ struct ShorthandBuffers {
 class DeclarationSink {
 public:
     // buffers, when given, must outlive the sink; otherwise the sink has its own.
-    explicit DeclarationSink(DeclarationList& list, ParseObserver* observer = nullptr,
+    // Declarations go to the rule the sheet is building.
+    explicit DeclarationSink(StyleSheet& sheet, ParseObserver* observer = nullptr,
                              ShorthandBuffers* buffers = nullptr)
-        : list_(list), observer_(observer), buffers_(buffers != nullptr ? buffers : &own_) {}
+        : sheet_(sheet), observer_(observer), buffers_(buffers != nullptr ? buffers : &own_) {}
     DeclarationSink(const DeclarationSink&) = delete;
     DeclarationSink& operator=(const DeclarationSink&) = delete;
 
-    DeclarationList& List() { return list_; }
+    StyleSheet& Sheet() { return sheet_; }
+    // Declarations made so far for the rule.
+    size_t Count() const { return sheet_.PendingDeclarations().size(); }
     ParseObserver* Observer() const { return observer_; }
     ShorthandBuffers& Buffers() { return *buffers_; }
 
@@ -51,7 +54,7 @@ public:
     void ReportUnused(PropertyId shorthand, std::string_view word) const;
 
 private:
-    DeclarationList& list_;
+    StyleSheet& sheet_;
     ParseObserver* observer_;
     ShorthandBuffers own_;
     ShorthandBuffers* buffers_;

@@ -1,57 +1,44 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
-#include <typeinfo>
-#include <utility>
 #include <vector>
 
-#include "cssom/object_factory.h"
 #include "cssom/style_sheet.h"
+#include "cssom/text_arena.h"
 #include "keywords/keywords.h"
-#include "recording.h"
 
 namespace rv12 {
 namespace {
-
-using testing::DeletionLog;
-using testing::RecordingDeclaration;
-using testing::RecordingSelector;
 
 struct Value {
     PropertyId id;
     const char* text;
 };
 
-// Rules whose selectors are made the way the parser makes them: "*" universal,
-// a text with a dot a class selector, anything else a simple selector.
 struct SheetFixture : ::testing::Test {
-    ObjectFactory& factory = ObjectFactory::Instance();
     StyleSheet sheet;
 
-    Selector* MakeSelector(const std::string& text) {
-        if (text == "*") return factory.CreateUniversalSelector();
-        const size_t dot = text.find('.');
-        if (dot == std::string::npos) return factory.CreateSelector(text.c_str());
-        return factory.CreateClassSelector(text.substr(0, dot).c_str(), text.c_str() + dot + 1);
-    }
-
     void Add(std::vector<std::string> selectors, std::vector<Value> values) {
-        SelectorList* s = factory.CreateSelectorList();
-        for (const std::string& text : selectors) s->push_back(MakeSelector(text));
-        DeclarationList* d = factory.CreateDeclarationList();
-        for (const Value& v : values) d->push_back(factory.CreateDeclaration(v.id, v.text));
-        sheet.AddRule(factory.CreateRule(s, d));
+        sheet.BeginRule();
+        for (const std::string& text : selectors) sheet.AddSelector(text);
+        for (const Value& v : values) sheet.AddDeclaration(v.id, v.text);
+        sheet.KeepRule();
     }
 
     std::vector<std::string> Matching(const char* name) {
-        std::unique_ptr<DeclarationList> list(sheet.GetMatchingDeclarations(name));
+        DeclarationList list;
+        sheet.CollectMatchingDeclarations(name, list);
         std::vector<std::string> values;
-        for (const Declaration* d : *list) {
-            values.push_back(std::string(GetPropertyName(d->GetPropertyId())) + ":" + d->GetValue());
-        }
+        for (const Declaration* d : list)
+            values.push_back(std::string(GetPropertyName(d->GetPropertyId())) + ":" + std::string(d->GetValue()));
         return values;
+    }
+
+    std::string ValueOf(const char* name, PropertyId id) {
+        ResolvedStyle style;
+        sheet.ResolveInto(name, style);
+        return std::string(style.ValueRef(id));
     }
 };
 
@@ -67,7 +54,7 @@ struct CascadeFixture : SheetFixture {
         Add({"p.note"}, {{prop::FontWeight, "bold"}});
         Add({"H1"}, {{prop::Color, "yellow"}});
         Add({"h5", "h5"}, {{prop::TextIndent, "1pt"}});
-        Add({"h6"}, {{prop::FontFamily, "''"}});
+        Add({"h6"}, {{prop::FontFamily, ""}});
         Add({"h3"}, {{prop::Color, "purple"}});
         Add({"odd"}, {{0, "zero"}, {103, "beyond"}, {-3, "negative"}, {prop::Padding, "last"}});
     }
@@ -101,45 +88,17 @@ TEST_F(CascadeFixture, LaterValueWinsAndOnlyEqualTextsContribute) {
         {"odd", prop::BackgroundAttachment, ""},
         {"h7", prop::Color, ""},
     };
-    for (const auto& c : kCases) {
-        ResolvedStyle* style = sheet.Resolve(c.name);
-        ASSERT_NE(style, nullptr) << c.name;
-        EXPECT_EQ(style->GetName(), c.name);
-        EXPECT_EQ(style->ValueRef(c.id), c.value) << c.name << " property " << c.id;
-        EXPECT_EQ(style->ValueRef(c.id), c.value) << c.name << " property " << c.id;
+    for (const auto& c : kCases) EXPECT_EQ(ValueOf(c.name, c.id), c.value) << c.name << " property " << c.id;
+
+    ResolvedStyle style;
+    for (const char* name : {"h6", "odd"}) {
+        sheet.ResolveInto(name, style);
+        EXPECT_FALSE(style.IsEmpty()) << name;
     }
-    EXPECT_FALSE(sheet.Resolve("h6")->IsEmpty());
-    EXPECT_FALSE(sheet.Resolve("odd")->IsEmpty());
-    EXPECT_TRUE(sheet.Resolve("h7")->IsEmpty());
-    EXPECT_TRUE(sheet.Resolve("")->IsEmpty());
-    EXPECT_TRUE(sheet.Resolve("h1 ")->IsEmpty());
-}
-
-TEST_F(CascadeFixture, ResolveIsCachedPerExactName) {
-    ResolvedStyle* first = sheet.Resolve("h1");
-    EXPECT_EQ(sheet.Resolve("h1"), first);
-    EXPECT_EQ(sheet.Resolve(std::string_view("h1 and more", 2)), first);
-    EXPECT_EQ(sheet.Resolve(std::string("h1")), first);
-    EXPECT_NE(sheet.Resolve("H1"), first);
-    EXPECT_EQ(sheet.Resolve("H1"), sheet.Resolve("H1"));
-
-    ResolvedStyle* nothing = sheet.Resolve("h9");
-    EXPECT_EQ(sheet.Resolve("h9"), nothing);
-
-    // Results are made once: rules added later do not reach them.
-    Add({"h1"}, {{prop::Color, "olive"}, {prop::FontStyle, "italic"}});
-    Add({"h9"}, {{prop::Color, "olive"}});
-    EXPECT_EQ(sheet.Resolve("h1"), first);
-    EXPECT_EQ(first->ValueRef(prop::Color), "blue");
-    EXPECT_EQ(first->ValueRef(prop::FontStyle), "");
-    EXPECT_TRUE(sheet.Resolve("h9")->IsEmpty());
-    // A name looked up for the first time sees every rule.
-    EXPECT_EQ(sheet.Resolve("h1x")->ValueRef(prop::Color), "");
-    Add({"late", "h9"}, {{prop::Color, "teal"}});
-    EXPECT_EQ(sheet.Resolve("late")->ValueRef(prop::Color), "teal");
-    EXPECT_EQ(Matching("h9"), (std::vector<std::string>{"color:olive", "color:teal"}));
-    EXPECT_EQ(Matching("h1"), (std::vector<std::string>{"color:red", "font-size:10pt", "color:blue", "color:olive",
-                                                        "font-style:italic"}));
+    for (const char* name : {"h7", "", "h1 "}) {
+        sheet.ResolveInto(name, style);
+        EXPECT_TRUE(style.IsEmpty()) << name;
+    }
 }
 
 TEST_F(CascadeFixture, MatchingDeclarationsRepeatInSheetOrder) {
@@ -160,64 +119,179 @@ TEST_F(CascadeFixture, MatchingDeclarationsRepeatInSheetOrder) {
     for (const auto& c : kCases) EXPECT_EQ(Matching(c.name), c.values) << c.name;
 
     // The list holds the rule's own declarations, not copies.
-    std::unique_ptr<DeclarationList> list(sheet.GetMatchingDeclarations(std::string_view("h4")));
-    ASSERT_EQ(list->size(), 1u);
-    EXPECT_EQ((*list)[0], sheet.GetRules()[3]->GetDeclarations()[0]);
-    list.reset(sheet.GetMatchingDeclarations(static_cast<const char*>(nullptr)));
-    EXPECT_TRUE(list->empty());
+    DeclarationList list;
+    sheet.CollectMatchingDeclarations("h4", list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], &sheet.DeclarationsOf(sheet.GetRules()[3])[0]);
 }
 
-// A later value for an id takes the place of the earlier one, for the
-// ids of the table and for those outside it alike.
+// Names are numbered by first occurrence over every selector in order.
+TEST_F(CascadeFixture, NamesAreNumberedInOrderOfFirstUse) {
+    std::vector<std::string> texts;
+    std::vector<uint32_t> numbers;
+    for (size_t i = 0; i < sheet.AllSelectors().size(); ++i) {
+        texts.emplace_back(sheet.AllSelectors()[i].GetText());
+        numbers.push_back(sheet.NameOf(i));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"h1", "h1", "h2", "h3", "h4", "p", ".note", "*", "p.note", "H1",
+                                               "h5", "h5", "h6", "h3", "odd"}));
+    EXPECT_EQ(numbers, (std::vector<uint32_t>{0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 10, 2, 11}));
+    EXPECT_EQ(sheet.NameCount(), 12u);
+}
+
+// Rules kept after the first lookup are indexed as they come.
+TEST_F(CascadeFixture, RulesKeptAfterALookupJoinTheCascade) {
+    EXPECT_EQ(ValueOf("h1", prop::Color), "blue");
+    Add({"h1"}, {{prop::Color, "olive"}, {prop::FontStyle, "italic"}});
+    Add({"late", "h9"}, {{prop::Color, "teal"}});
+    EXPECT_EQ(ValueOf("h1", prop::Color), "olive");
+    EXPECT_EQ(ValueOf("late", prop::Color), "teal");
+    EXPECT_EQ(Matching("h9"), (std::vector<std::string>{"color:teal"}));
+    EXPECT_EQ(sheet.NameCount(), 14u);
+    EXPECT_EQ(sheet.NameOf(sheet.AllSelectors().size() - 1), 13u);
+}
+
+TEST(StyleSheetBuilding, SelectorKindsAndTexts) {
+    static const struct {
+        const char* text;
+        SelectorKind kind;
+        const char* stored;
+        const char* element;
+        const char* className;
+    } kCases[] = {
+        {"h1", SelectorKind::Simple, "h1", "", ""},
+        {"*", SelectorKind::Universal, "*", "", ""},
+        {"**", SelectorKind::Simple, "**", "", ""},
+        {"p.note", SelectorKind::Class, "p.note", "p", "note"},
+        {".note", SelectorKind::Class, ".note", "", "note"},
+        {"p.", SelectorKind::Class, "p.", "p", ""},
+        {"p.a.b", SelectorKind::Class, "p.a.b", "p", "a.b"},
+        {"p#intro", SelectorKind::Class, "p.intro", "p", "intro"},  // an id is read as a class
+        {"a#b.c", SelectorKind::Class, "a#b.c", "a#b", "c"},        // the dot comes first
+    };
+    StyleSheet sheet;
+    sheet.BeginRule();
+    for (const auto& c : kCases) sheet.AddSelector(c.text);
+    sheet.AddDeclaration(prop::Color, "red");
+    sheet.KeepRule();
+    ASSERT_EQ(sheet.AllSelectors().size(), std::size(kCases));
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        const auto& c = kCases[i];
+        const Selector& selector = sheet.AllSelectors()[i];
+        EXPECT_EQ(selector.GetKind(), c.kind) << c.text;
+        EXPECT_EQ(selector.GetText(), c.stored) << c.text;
+        if (c.kind != SelectorKind::Class) continue;
+        EXPECT_EQ(selector.GetElement(), c.element) << c.text;
+        EXPECT_EQ(selector.GetClassName(), c.className) << c.text;
+    }
+}
+
+// A dropped rule leaves nothing behind; beginning a rule drops one not kept.
+TEST(StyleSheetBuilding, OnlyKeptRulesRemain) {
+    StyleSheet sheet;
+    sheet.BeginRule();
+    sheet.AddSelector("a");
+    sheet.AddDeclaration(prop::Color, "red");
+    sheet.DropRule();
+    sheet.BeginRule();
+    sheet.AddSelector("b");
+    sheet.AddDeclaration(prop::Color, "green");
+    EXPECT_EQ(sheet.PendingDeclarations().size(), 1u);
+    sheet.BeginRule();
+    sheet.AddSelector("c");
+    sheet.AddDeclaration(prop::Color, "blue");
+    sheet.KeepRule();
+    sheet.BeginRule();  // a rule with neither selectors nor declarations
+    sheet.KeepRule();
+    sheet.BeginRule();
+    sheet.AddSelector("d");
+
+    ASSERT_EQ(sheet.GetRules().size(), 2u);
+    ASSERT_EQ(sheet.AllSelectors().size(), 1u) << "the pending selector is not yet the sheet's";
+    EXPECT_EQ(sheet.AllSelectors()[0].GetText(), "c");
+    EXPECT_TRUE(sheet.SelectorsOf(sheet.GetRules()[1]).empty());
+    EXPECT_TRUE(sheet.DeclarationsOf(sheet.GetRules()[1]).empty());
+    DeclarationList list;
+    for (const char* name : {"a", "b", "d"}) {
+        sheet.CollectMatchingDeclarations(name, list);
+        EXPECT_TRUE(list.empty()) << name;
+    }
+    sheet.CollectMatchingDeclarations("c", list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->GetValue(), "blue");
+}
+
+// Texts are copied, end in a zero byte, and stay where they are as the
+// sheet grows past many chunks; a value may hold a zero byte.
+TEST(StyleSheetBuilding, TextsAreCopiesThatNeverMove) {
+    StyleSheet sheet;
+    std::vector<const char*> first;
+    const std::string big(300000, 'x');
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = "name" + std::to_string(i);
+        std::string value = i % 1000 == 7 ? big : "v" + std::to_string(i);
+        sheet.BeginRule();
+        sheet.AddSelector(name);
+        first.push_back(sheet.AddDeclaration(prop::Color, value).GetValue().data());
+        name.assign(name.size(), '?');
+        value.assign(value.size(), '?');
+        sheet.KeepRule();
+    }
+    sheet.BeginRule();
+    sheet.AddSelector("zero");
+    sheet.AddDeclaration(prop::Content, std::string_view("a\0b", 3));
+    sheet.KeepRule();
+
+    for (int i = 0; i < 3000; ++i) {
+        const StyleRule& rule = sheet.GetRules()[size_t(i)];
+        const std::string_view name = sheet.SelectorsOf(rule)[0].GetText();
+        const std::string_view value = sheet.DeclarationsOf(rule)[0].GetValue();
+        ASSERT_EQ(name, "name" + std::to_string(i));
+        ASSERT_EQ(name.data()[name.size()], '\0');
+        ASSERT_EQ(value.data(), first[size_t(i)]) << "moved";
+        ASSERT_EQ(value, i % 1000 == 7 ? big : "v" + std::to_string(i));
+        ASSERT_EQ(value.data()[value.size()], '\0');
+    }
+    EXPECT_EQ(sheet.DeclarationsOf(sheet.GetRules().back())[0].GetValue(), std::string_view("a\0b", 3));
+}
+
+// A later value for an id takes the place of the earlier one, for the ids of
+// the table and for those outside it alike; a cleared style keeps nothing.
 TEST(ResolvedStyle, LaterValuesReplaceEarlierOnesPerId) {
-    ObjectFactory& factory = ObjectFactory::Instance();
-    SelectorList* selectors = factory.CreateSelectorList();
-    selectors->push_back(factory.CreateSelector("x"));
-    DeclarationList* declarations = factory.CreateDeclarationList();
-    for (PropertyId id = 1; id <= prop::Count; ++id)
-        declarations->push_back(factory.CreateDeclaration(id, ("v" + std::to_string(id)).c_str()));
+    StyleSheet sheet;
+    sheet.BeginRule();
+    sheet.AddSelector("x");
+    std::vector<std::string> values;
+    for (PropertyId id = 1; id <= prop::Count; ++id) sheet.AddDeclaration(id, "v" + std::to_string(id));
     for (const auto& [id, value] : std::vector<std::pair<PropertyId, const char*>>{
              {prop::Color, "red"}, {prop::Color, "blue"}, {-32768, "low"}, {32767, "high"}, {-32768, "lower"}})
-        declarations->push_back(factory.CreateDeclaration(id, value));
-    StyleSheet sheet;
-    sheet.AddRule(factory.CreateRule(selectors, declarations));
+        sheet.AddDeclaration(id, value);
+    sheet.KeepRule();
 
-    const ResolvedStyle* style = sheet.Resolve("x");
-    for (PropertyId id = 1; id <= prop::Count; ++id) {
-        EXPECT_EQ(style->ValueRef(id), id == prop::Color ? "blue" : "v" + std::to_string(id));
-    }
-    EXPECT_EQ(style->ValueRef(-32768), "lower");
-    EXPECT_EQ(style->ValueRef(32767), "high");
-    EXPECT_EQ(style->ValueRef(0), "");
+    ResolvedStyle style;
+    sheet.ResolveInto("x", style);
+    for (PropertyId id = 1; id <= prop::Count; ++id)
+        EXPECT_EQ(style.ValueRef(id), id == prop::Color ? "blue" : "v" + std::to_string(id));
+    EXPECT_EQ(style.ValueRef(-32768), "lower");
+    EXPECT_EQ(style.ValueRef(32767), "high");
+    EXPECT_EQ(style.ValueRef(0), "");
+    sheet.ResolveInto("y", style);
+    EXPECT_TRUE(style.IsEmpty());
+    EXPECT_EQ(style.ValueRef(prop::Color), "");
+    EXPECT_EQ(style.ValueRef(32767), "");
 }
 
-TEST(StyleSheet, NullRuleIsIgnored) {
-    StyleSheet sheet;
-    sheet.AddRule(nullptr);
-    EXPECT_TRUE(sheet.GetRules().empty());
-    EXPECT_TRUE(sheet.Resolve("h1")->IsEmpty());
-}
-
-TEST(StyleSheet, DestructionFreesRulesLastToFirst) {
-    DeletionLog log;
-    ObjectFactory& factory = ObjectFactory::Instance();
-    {
-        auto sheet = std::make_unique<StyleSheet>();
-        for (const char* name : {"a", "b", "c"}) {
-            SelectorList* s = factory.CreateSelectorList();
-            s->push_back(new RecordingSelector(name, log));
-            DeclarationList* d = factory.CreateDeclarationList();
-            d->push_back(new RecordingDeclaration(prop::Color, std::string(name) + "1", log));
-            d->push_back(new RecordingDeclaration(prop::Width, std::string(name) + "2", log));
-            sheet->AddRule(factory.CreateRule(s, d));
-        }
-        EXPECT_EQ(sheet->Resolve("b")->ValueRef(prop::Width), "b2");
-        EXPECT_TRUE(sheet->Resolve("z")->IsEmpty());
-        EXPECT_TRUE(log.empty());
-    }
-    EXPECT_EQ(log, (DeletionLog{"declaration c2", "declaration c1", "selector c",
-                                "declaration b2", "declaration b1", "selector b",
-                                "declaration a2", "declaration a1", "selector a"}));
+TEST(TextArena, StoresLargeAndEmptyTexts) {
+    TextArena arena;
+    const std::string_view empty = arena.Store("");
+    EXPECT_EQ(empty.size(), 0u);
+    EXPECT_EQ(empty.data()[0], '\0');
+    const std::string large(5u << 20, 'y');
+    const std::string_view stored = arena.Store(large);
+    EXPECT_EQ(stored, large);
+    EXPECT_NE(stored.data(), large.data());
+    EXPECT_EQ(arena.Store("after").data()[5], '\0');
+    EXPECT_LT(arena.Capacity(), large.size() + (2u << 20)) << "one large text takes a chunk of its own size";
 }
 
 }  // namespace

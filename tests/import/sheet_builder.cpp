@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/block_dump.h"
-#include "cssom/object_factory.h"
+#include "base/quotes.h"
 #include "import/style_block_builder.h"
 #include "keywords/keywords.h"
 
@@ -31,16 +31,13 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }  // namespace
 
 std::unique_ptr<StyleSheet> MakeSheet(const std::vector<RuleText>& rules) {
-    ObjectFactory& factory = ObjectFactory::Instance();
     auto sheet = std::make_unique<StyleSheet>();
     for (const RuleText& rule : rules) {
-        SelectorList* selectors = factory.CreateSelectorList();
+        sheet->BeginRule();
         // An empty text stands for a rule without selectors.
         for (const std::string& name : rule.selectors.empty() ? std::vector<std::string>{}
-                                                               : Split(rule.selectors, ',')) {
-            selectors->push_back(factory.CreateSelector(name.c_str()));
-        }
-        DeclarationList* declarations = factory.CreateDeclarationList();
+                                                               : Split(rule.selectors, ','))
+            sheet->AddSelector(name);
         for (const std::string& pair : Split(rule.declarations, ';')) {
             if (pair.empty()) continue;
             const size_t colon = pair.find(':');
@@ -48,9 +45,9 @@ std::unique_ptr<StyleSheet> MakeSheet(const std::vector<RuleText>& rules) {
             const PropertyId id = LookupPropertyId(name);
             EXPECT_NE(id, 0) << "unknown property " << name;
             const std::string value = colon == std::string::npos ? "" : Trim(pair.substr(colon + 1));
-            declarations->push_back(factory.CreateDeclaration(id, value.c_str()));
+            sheet->AddDeclaration(id, WithoutOuterQuotes(value));
         }
-        sheet->AddRule(factory.CreateRule(selectors, declarations));
+        sheet->KeepRule();
     }
     return sheet;
 }

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "cssom/rule.h"
-#include "cssom/selector.h"
+#include "cssom/style_sheet.h"
 #include "parser/selector_builder.h"
 
 namespace rv12 {
@@ -11,24 +10,29 @@ namespace {
 
 // Each selector as kind letter and text; class selectors add (element|class).
 std::string DumpSelectors(const char* text) {
-    SelectorList* list = BuildSelectors(text);
-    if (list == nullptr) return "null";
+    StyleSheet sheet;
+    sheet.BeginRule();
+    if (!AddSelectors(text, sheet)) return "null";
+    sheet.AddDeclaration(prop::Color, "red");
+    sheet.KeepRule();
     std::string out;
-    for (const Selector* selector : *list) {
+    for (const Selector& selector : sheet.AllSelectors()) {
         if (!out.empty()) out += ' ';
-        switch (selector->GetKind()) {
+        switch (selector.GetKind()) {
             case SelectorKind::Simple: out += "S:"; break;
             case SelectorKind::Universal: out += "U:"; break;
             case SelectorKind::Class: out += "C:"; break;
             case SelectorKind::Base: out += "?:"; break;
         }
-        out += selector->GetText();
-        if (selector->GetKind() == SelectorKind::Class) {
-            const auto* classSelector = static_cast<const ClassSelector*>(selector);
-            out += "(" + classSelector->GetElement() + "|" + classSelector->GetClassName() + ")";
+        out += selector.GetText();
+        if (selector.GetKind() == SelectorKind::Class) {
+            out += "(";
+            out += selector.GetElement();
+            out += "|";
+            out += selector.GetClassName();
+            out += ")";
         }
     }
-    DeleteListAndElements(list);
     return out;
 }
 

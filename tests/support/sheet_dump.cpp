@@ -6,27 +6,27 @@
 
 namespace rv12::testing {
 
-std::string DumpDeclarations(const std::vector<Declaration*>& declarations) {
+std::string DumpDeclarations(Span<const Declaration> declarations) {
     std::string out;
-    for (const Declaration* declaration : declarations) {
+    for (const Declaration& declaration : declarations) {
         if (!out.empty()) out += ';';
-        const char* name = GetPropertyName(declaration->GetPropertyId());
-        out += (name != nullptr ? std::string(name) : std::to_string(declaration->GetPropertyId())) + ':' +
-               declaration->GetValue();
+        const char* name = GetPropertyName(declaration.GetPropertyId());
+        out += (name != nullptr ? std::string(name) : std::to_string(declaration.GetPropertyId())) + ':';
+        out += declaration.GetValue();
     }
     return out;
 }
 
 std::string DumpSheet(const StyleSheet& sheet) {
     std::string out;
-    for (const StyleRule* rule : sheet.GetRules()) {
+    for (const StyleRule& rule : sheet.GetRules()) {
         if (!out.empty()) out += ' ';
         std::string selectors;
-        for (const Selector* selector : rule->GetSelectors()) {
+        for (const Selector& selector : sheet.SelectorsOf(rule)) {
             if (!selectors.empty()) selectors += ',';
-            selectors += selector->GetText();
+            selectors += selector.GetText();
         }
-        out += selectors + '{' + DumpDeclarations(rule->GetDeclarations()) + '}';
+        out += selectors + '{' + DumpDeclarations(sheet.DeclarationsOf(rule)) + '}';
     }
     return out;
 }
@@ -39,11 +39,10 @@ std::string ParseAndDump(std::string_view css) {
 }
 
 std::string DumpBlock(std::string_view block) {
-    DeclarationList* list = BuildDeclarations(block);
-    if (list == nullptr) return "null";
-    const std::string out = DumpDeclarations(*list);
-    DeleteListAndElements(list);
-    return out;
+    StyleSheet sheet;
+    sheet.BeginRule();
+    if (!AddDeclarations(block, sheet)) return "null";
+    return DumpDeclarations(sheet.PendingDeclarations());
 }
 
 }  // namespace rv12::testing

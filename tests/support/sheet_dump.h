@@ -11,11 +11,11 @@
 
 namespace rv12::testing {
 
-std::string DumpDeclarations(const std::vector<Declaration*>& declarations);
+std::string DumpDeclarations(Span<const Declaration> declarations);
 std::string DumpSheet(const StyleSheet& sheet);
 // Parses the text (all its bytes) with a fresh parser and dumps the sheet.
 std::string ParseAndDump(std::string_view css);
-// BuildDeclarations of the block: its dump, or "null" when no list was made.
+// AddDeclarations of the block: its dump, or "null" when no list was made.
 std::string DumpBlock(std::string_view block);
 
 }  // namespace rv12::testing

@@ -1,0 +1,41 @@
+// The texts of a style sheet, copied into a few large chunks that never
+// move, so that a selector or a value costs no allocation of its own and its
+// view stays valid as long as the arena.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace rv12 {
+
+class TextArena {
+public:
+    TextArena() = default;
+    TextArena(const TextArena&) = delete;
+    TextArena& operator=(const TextArena&) = delete;
+
+    // A copy of the text followed by a zero byte; the view leaves the zero out.
+    std::string_view Store(std::string_view text);
+    // Room for size bytes and a zero after them, for a caller that fills
+    // them itself.
+    char* Allocate(size_t size);
+
+    // Bytes taken from the system so far.
+    size_t Capacity() const { return capacity_; }
+
+private:
+    // The first chunk is small, for the many small sheets; later ones double
+    // up to a limit, so that the waste stays below one chunk.
+    static constexpr size_t kFirstChunk = 4096;
+    static constexpr size_t kLargestChunk = size_t(1) << 20;
+
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    char* next_ = nullptr;
+    size_t left_ = 0;
+    size_t nextChunk_ = kFirstChunk;
+    size_t capacity_ = 0;
+};
+
+}  // namespace rv12
