@@ -17,7 +17,6 @@ public:
         : value_(value.data()), length_(uint32_t(value.size())), id_(id) {}
 
     PropertyId GetPropertyId() const { return id_; }
-    // Followed by a zero byte in the text of a style sheet.
     std::string_view GetValue() const { return std::string_view(value_, length_); }
 
 private:

@@ -1,5 +1,5 @@
-// A rule: the range of its selectors and the range of its declarations in
-// the style sheet that holds it.
+// A rule: the range of its selectors and the run of its declarations in the
+// style sheet that holds it.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,8 @@ using DeclarationList = std::vector<const Declaration*>;
 struct StyleRule {
     uint32_t firstSelector = 0;
     uint32_t selectorCount = 0;
-    uint32_t firstDeclaration = 0;
-    uint32_t declarationCount = 0;
+    const Declaration* declarations = nullptr;
+    size_t declarationCount = 0;
 };
 
 }  // namespace rv12

@@ -53,35 +53,48 @@ void ResolvedStyle::Clear() {
 
 void StyleSheet::BeginRule() { DropRule(); }
 
+std::string_view StyleSheet::Keep(std::string_view text) {
+    const char* begin = source_.data();
+    const std::less_equal<const char*> notAfter;
+    if (!source_.empty() && notAfter(begin, text.data()) && notAfter(text.data() + text.size(), begin + source_.size()))
+        return text;
+    return texts_.Store(text);
+}
+
 void StyleSheet::AddSelector(std::string_view text) {
-    if (text.size() >= UINT32_MAX || selectors_.size() >= UINT32_MAX - 1) throw std::bad_alloc();
+    if (text.size() >= Selector::kMaxText || selectors_.size() >= UINT32_MAX - 1) throw std::bad_alloc();
     Grow(selectors_, 1);
     if (text == "*") {
-        selectors_.emplace_back(texts_.Store(text), SelectorKind::Universal);
+        selectors_.emplace_back(Keep(text), SelectorKind::Universal);
         return;
     }
     size_t split = text.find('.');
     if (split == std::string_view::npos) split = text.find('#');
-    const std::string_view stored = texts_.Store(text);
     if (split == std::string_view::npos) {
-        selectors_.emplace_back(stored, SelectorKind::Simple);
+        selectors_.emplace_back(Keep(text), SelectorKind::Simple);
         return;
     }
-    const_cast<char*>(stored.data())[split] = '.';
-    selectors_.emplace_back(stored, SelectorKind::Class, uint32_t(split));
+    if (text[split] == '.') {
+        selectors_.emplace_back(Keep(text), SelectorKind::Class, uint32_t(split));
+        return;
+    }
+    // An id part is read as a class part: the text is written anew.
+    char* rewritten = texts_.Allocate(text.size());
+    std::memcpy(rewritten, text.data(), text.size());
+    rewritten[split] = '.';
+    selectors_.emplace_back(std::string_view(rewritten, text.size()), SelectorKind::Class, uint32_t(split));
 }
 
 const Declaration& StyleSheet::AddDeclaration(PropertyId id, std::string_view value) {
-    if (value.size() >= UINT32_MAX || declarations_.size() >= UINT32_MAX - 1) throw std::bad_alloc();
-    Grow(declarations_, 1);
-    declarations_.emplace_back(id, texts_.Store(value));
-    return declarations_.back();
+    if (value.size() >= UINT32_MAX) throw std::bad_alloc();
+    return declarations_.Append(Declaration(id, Keep(value)));
 }
 
 void StyleSheet::KeepRule() {
     if (rules_.size() >= UINT32_MAX - 1) throw std::bad_alloc();
-    const StyleRule rule{pending_.firstSelector, uint32_t(selectors_.size() - pending_.firstSelector),
-                         pending_.firstDeclaration, uint32_t(declarations_.size() - pending_.firstDeclaration)};
+    const Span<const Declaration> declarations = declarations_.Open();
+    const StyleRule rule{pendingSelector_, uint32_t(selectors_.size() - pendingSelector_), declarations.begin(),
+                         declarations.size()};
     // Room first, so that nothing below can fail once the rule is indexed.
     Grow(rules_, 1);
     if (indexed_) {
@@ -89,13 +102,14 @@ void StyleSheet::KeepRule() {
         Grow(selectorNames_, rule.selectorCount);
     }
     rules_.push_back(rule);
-    pending_ = StyleRule{uint32_t(selectors_.size()), 0, uint32_t(declarations_.size()), 0};
+    declarations_.Close();
+    pendingSelector_ = uint32_t(selectors_.size());
     if (indexed_) IndexRule(uint32_t(rules_.size() - 1));
 }
 
 void StyleSheet::DropRule() {
-    selectors_.resize(pending_.firstSelector);
-    declarations_.resize(pending_.firstDeclaration);
+    selectors_.resize(pendingSelector_);
+    declarations_.DropOpen();
 }
 
 size_t StyleSheet::NameCount() const {
@@ -106,6 +120,11 @@ size_t StyleSheet::NameCount() const {
 uint32_t StyleSheet::NameOf(size_t selector) const {
     EnsureIndex();
     return selectorNames_[selector];
+}
+
+std::string_view StyleSheet::NameText(uint32_t name) const {
+    EnsureIndex();
+    return entries_.at(name).name;
 }
 
 void StyleSheet::ReserveIndex(size_t names) const {
@@ -131,10 +150,15 @@ void StyleSheet::Rehash(size_t slots) const {
 
 void StyleSheet::EnsureIndex() const {
     if (indexed_) return;
-    const size_t selectors = pending_.firstSelector;
+    // Links and selector numbers take one place per selector; the names,
+    // often far fewer, make their room as they come.
+    const size_t selectors = pendingSelector_;
     try {
-        ReserveIndex(selectors);
+        if (selectors > UINT32_MAX / 4) throw std::bad_alloc();
+        links_.reserve(selectors);
         selectorNames_.reserve(selectors);
+        ReserveIndex(std::min<size_t>(selectors, 1024));
+        for (uint32_t rule = 0; rule < rules_.size(); ++rule) IndexRule(rule);
     } catch (...) {
         entries_.clear();
         slots_.clear();
@@ -142,7 +166,6 @@ void StyleSheet::EnsureIndex() const {
         selectorNames_.clear();
         throw;
     }
-    for (uint32_t rule = 0; rule < rules_.size(); ++rule) IndexRule(rule);
     indexed_ = true;
 }
 
@@ -164,12 +187,14 @@ const StyleSheet::NameEntry* StyleSheet::FindEntry(std::string_view name) const 
     return nullptr;
 }
 
-// Room for the rule's names, links and selector numbers has been made.
+// Room for the rule's links and selector numbers has been made; a name
+// beyond the room reserved grows the table, which only the first indexing
+// lets happen (it starts again from nothing when that fails).
 void StyleSheet::IndexRule(uint32_t rule) const {
-    const size_t mask = slots_.size() - 1;
     for (const Selector& selector : SelectorsOf(rules_[rule])) {
         const std::string_view text = selector.GetText();
         const uint32_t hash = HashName(text);
+        size_t mask = slots_.size() - 1;
         size_t i = hash & mask;
         uint32_t found = kNoName;
         for (; slots_[i].entry != 0; i = (i + 1) & mask) {
@@ -179,6 +204,13 @@ void StyleSheet::IndexRule(uint32_t rule) const {
             }
         }
         if (found == kNoName) {
+            if (entries_.size() >= UINT32_MAX / 4) throw std::bad_alloc();
+            Grow(entries_, 1);
+            if (2 * (entries_.size() + 1) > slots_.size()) {
+                Rehash(2 * slots_.size());
+                mask = slots_.size() - 1;
+                for (i = hash & mask; slots_[i].entry != 0;) i = (i + 1) & mask;
+            }
             entries_.push_back(NameEntry{text});
             found = uint32_t(entries_.size() - 1);
             slots_[i] = NameSlot{hash, found + 1};
@@ -198,26 +230,41 @@ void StyleSheet::IndexRule(uint32_t rule) const {
     }
 }
 
-void StyleSheet::ResolveInto(std::string_view name, ResolvedStyle& style) const {
-    EnsureIndex();
-    style.Clear();
-    const NameEntry* found = FindEntry(name);
-    if (found == nullptr) return;
-    for (uint32_t link = found->firstLink; link != kNoLink; link = links_[link].next) {
+void StyleSheet::FillFrom(const NameEntry& entry, ResolvedStyle& style) const {
+    for (uint32_t link = entry.firstLink; link != kNoLink; link = links_[link].next) {
         for (const Declaration& declaration : DeclarationsOf(rules_[links_[link].rule]))
             style.Store(declaration.GetPropertyId(), declaration.GetValue());
     }
 }
 
+void StyleSheet::CollectFrom(const NameEntry& entry, DeclarationList& out) const {
+    for (uint32_t link = entry.firstLink; link != kNoLink; link = links_[link].next) {
+        for (const Declaration& declaration : DeclarationsOf(rules_[links_[link].rule])) out.push_back(&declaration);
+    }
+}
+
+void StyleSheet::ResolveInto(std::string_view name, ResolvedStyle& style) const {
+    EnsureIndex();
+    style.Clear();
+    if (const NameEntry* found = FindEntry(name)) FillFrom(*found, style);
+}
+
+void StyleSheet::ResolveInto(uint32_t name, ResolvedStyle& style) const {
+    EnsureIndex();
+    style.Clear();
+    FillFrom(entries_.at(name), style);
+}
+
 void StyleSheet::CollectMatchingDeclarations(std::string_view name, DeclarationList& out) const {
     EnsureIndex();
     out.clear();
-    const NameEntry* found = FindEntry(name);
-    if (found == nullptr) return;
-    for (uint32_t link = found->firstLink; link != kNoLink; link = links_[link].next) {
-        for (const Declaration& declaration : DeclarationsOf(rules_[links_[link].rule]))
-            out.push_back(&declaration);
-    }
+    if (const NameEntry* found = FindEntry(name)) CollectFrom(*found, out);
+}
+
+void StyleSheet::CollectMatchingDeclarations(uint32_t name, DeclarationList& out) const {
+    EnsureIndex();
+    out.clear();
+    CollectFrom(entries_.at(name), out);
 }
 
 }  // namespace rv12

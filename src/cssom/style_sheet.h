@@ -13,6 +13,7 @@
 #include "base/span.h"
 #include "cssom/declaration.h"
 #include "cssom/rule.h"
+#include "cssom/run_store.h"
 #include "cssom/text_arena.h"
 #include "keywords/keywords.h"
 
@@ -50,8 +51,12 @@ public:
     StyleSheet(const StyleSheet&) = delete;
     StyleSheet& operator=(const StyleSheet&) = delete;
 
+    // Texts given later that lie within this one are kept as views of it
+    // rather than copied: it must stay as it is while the sheet is used.
+    void ViewTextsOf(std::string_view source) { source_ = source; }
+
     // Building: a rule is begun, given selectors and declarations (the texts
-    // are copied), then kept or dropped. Beginning a rule drops one not yet
+    // are copied unless they lie in the viewed source), then kept or dropped. Beginning a rule drops one not yet
     // kept. A failed addition leaves the rule as it was.
     void BeginRule();
     // "*" is universal; a text with a "." or a "#" is element "." class (the
@@ -59,10 +64,7 @@ public:
     void AddSelector(std::string_view text);
     const Declaration& AddDeclaration(PropertyId id, std::string_view value);
     // Declarations of the rule being built so far.
-    Span<const Declaration> PendingDeclarations() const {
-        return Span<const Declaration>(declarations_.data() + pending_.firstDeclaration,
-                                       declarations_.size() - pending_.firstDeclaration);
-    }
+    Span<const Declaration> PendingDeclarations() const { return declarations_.Open(); }
     void KeepRule();
     void DropRule();
 
@@ -71,23 +73,26 @@ public:
         return Span<const Selector>(selectors_.data() + rule.firstSelector, rule.selectorCount);
     }
     Span<const Declaration> DeclarationsOf(const StyleRule& rule) const {
-        return Span<const Declaration>(declarations_.data() + rule.firstDeclaration, rule.declarationCount);
+        return Span<const Declaration>(rule.declarations, rule.declarationCount);
     }
     // Every selector of every kept rule, in order.
     Span<const Selector> AllSelectors() const {
-        return Span<const Selector>(selectors_.data(), pending_.firstSelector);
+        return Span<const Selector>(selectors_.data(), pendingSelector_);
     }
 
     // Distinct selector texts, numbered in order of first occurrence; the
     // number of the text of AllSelectors()[i].
     size_t NameCount() const;
     uint32_t NameOf(size_t selector) const;
+    std::string_view NameText(uint32_t name) const;
 
-    // Fills style with what applies to the name.
+    // Fills style with what applies to the name (a text, or the number of one).
     void ResolveInto(std::string_view name, ResolvedStyle& style) const;
+    void ResolveInto(uint32_t name, ResolvedStyle& style) const;
     // Empties out, then adds every declaration of every matching rule in
     // order, repeats included.
     void CollectMatchingDeclarations(std::string_view name, DeclarationList& out) const;
+    void CollectMatchingDeclarations(uint32_t name, DeclarationList& out) const;
 
 private:
     static constexpr uint32_t kNoLink = UINT32_MAX;
@@ -120,15 +125,21 @@ private:
     void IndexRule(uint32_t rule) const;
     static uint32_t HashName(std::string_view name);
     const NameEntry* FindEntry(std::string_view name) const;
+    void FillFrom(const NameEntry& entry, ResolvedStyle& style) const;
+    void CollectFrom(const NameEntry& entry, DeclarationList& out) const;
     void Rehash(size_t slots) const;
 
+    // A text the sheet keeps: a view of the source or a copy.
+    std::string_view Keep(std::string_view text);
+
+    std::string_view source_;
     TextArena texts_;
     std::vector<Selector> selectors_;
-    std::vector<Declaration> declarations_;
+    RunStore<Declaration> declarations_;
     std::vector<StyleRule> rules_;
-    // The rule being built: its first selector and declaration, just past
-    // those of the rules kept.
-    StyleRule pending_;
+    // The rule being built: its first selector, just past those of the
+    // rules kept; its declarations are the open run.
+    uint32_t pendingSelector_ = 0;
 
     mutable std::vector<NameEntry> entries_;
     mutable std::vector<NameSlot> slots_;  // a power of two, at most half in use

@@ -42,6 +42,7 @@ void StyleBlockWriter::Reserve(size_t needed) {
     // the block's final size, where an allocator moves the block on resize.
     const size_t most = std::numeric_limits<uint32_t>::max();
     size_t capacity = capacity_ <= most - capacity_ / 2 ? capacity_ + capacity_ / 2 : most;
+    if (capacity < expected_) capacity = expected_ < most ? expected_ : most;
     if (capacity < needed) capacity = needed;
     Resize(capacity);
 }

@@ -25,6 +25,11 @@ public:
     void Append(const uint8_t* bytes, size_t n);
     // Bytes in use, header included.
     size_t Fill() const { return fill_; }
+    // What the block is expected to hold in the end: a growth goes straight
+    // there when that is more than the usual step, so that a block whose
+    // size can be foreseen is moved (and counted twice) once, not at every
+    // step. Growth stays geometric either way.
+    void ExpectFinalSize(size_t bytes) { expected_ = bytes; }
     // Trims the block to Fill() bytes, writes the header and gives up the
     // block (allocating the bare header when nothing was appended).
     HGLOBAL Finish(uint32_t recordCount);
@@ -39,6 +44,7 @@ private:
     HGLOBAL block_ = nullptr;
     size_t fill_ = styleblock::kHeaderSize;
     size_t capacity_ = 0;
+    size_t expected_ = 0;
 };
 
 }  // namespace rv12

@@ -32,8 +32,11 @@ void ImportJob::PrepareInput() {
 void ImportJob::Run() {
     PrepareInput();
     sheet_.reset(new StyleSheet);
+    // The text outlives the sheet: its selectors and values are views of it.
+    const std::string_view text(input_.Get());
+    sheet_->ViewTextsOf(text);
     CssParser parser;
-    if (parser.Parse(input_.Get(), *sheet_) != 0) Fail(FilterResult::GeneralFailure);
+    if (parser.Parse(text.data(), text.size(), *sheet_) != 0) Fail(FilterResult::GeneralFailure);
     if (sheet_->GetRules().empty()) Fail(FilterResult::GeneralFailure);
 
     builder_.reset(new StyleBlockBuilder(*sheet_));

@@ -119,7 +119,7 @@ void RecordConverter::AppendEntryWithPayload(uint32_t id, uint32_t value, int32_
     buffer_.AppendToRecord(bytes, sizeof bytes);
 }
 
-void RecordConverter::ConvertProperties(std::string_view name) {
+void RecordConverter::ConvertProperties(uint32_t name) {
     name_ = name;
     matchingFetched_ = false;
     table_ = false;

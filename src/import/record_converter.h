@@ -14,6 +14,7 @@
 #include "import/fixed_part.h"
 #include "import/import_observer.h"
 #include "import/record_buffer.h"
+#include "platform/platform.h"
 #include "keywords/keywords.h"
 
 namespace rv12 {
@@ -24,8 +25,9 @@ public:
     RecordConverter(const RecordConverter&) = delete;
     RecordConverter& operator=(const RecordConverter&) = delete;
 
-    // The record has been begun (fixed part reset, name appended).
-    void ConvertProperties(std::string_view name);
+    // The record has been begun (fixed part reset, name appended); name is
+    // the sheet's number of its selector text.
+    void ConvertProperties(uint32_t name);
 
     // Null for none; only diagnostic tools listen.
     void SetObserver(ImportObserver* observer) { observer_ = observer; }
@@ -96,12 +98,15 @@ private:
 
     // Per record; the style and the list keep their room from one record
     // to the next, since each name is resolved once.
-    std::string_view name_;
+    uint32_t name_ = 0;
     ResolvedStyle resolved_;
     const ResolvedStyle* style_ = nullptr;
     bool table_ = false;
     DeclarationList matching_;
     bool matchingFetched_ = false;
+    // The face name zero-terminated and in UTF-16, reused.
+    std::string faceText_;
+    WideString face_;
 };
 
 }  // namespace rv12

@@ -2,6 +2,8 @@
 // converted and completed.
 #include "import/style_block_builder.h"
 
+#include <algorithm>
+
 #include "hostformat/byte_io.h"
 #include "hostformat/style_record.h"
 #include "platform/code_page.h"
@@ -20,15 +22,16 @@ void StyleBlockBuilder::ConvertRules() {
     const Span<const Selector> selectors = sheet_.AllSelectors();
     // What the first selector with each text came to: a later one with the
     // same text repeats a name that is refused, or repeats a record.
-    constexpr uint8_t kUnseen = 0xFF;
-    std::vector<uint8_t> firstOutcome(sheet_.NameCount(), kUnseen);
-    names_.Reserve(firstOutcome.size());
+    firstOutcome_.assign(sheet_.NameCount(), kUnseen);
+    size_t namesSeen = 0;
     for (size_t i = 0; i < selectors.size(); ++i) {
-        uint8_t& first = firstOutcome[sheet_.NameOf(i)];
-        if (first == kUnseen) {
-            first = uint8_t(ConvertSelector(selectors[i]));
+        const uint32_t nameNumber = sheet_.NameOf(i);
+        if (firstOutcome_[nameNumber] == kUnseen) {
+            firstOutcome_[nameNumber] = uint8_t(ConvertSelector(selectors[i], nameNumber));
+            if (++namesSeen % kProjectionStep == 0) ProjectBlockSize(namesSeen, firstOutcome_.size());
             continue;
         }
+        const uint8_t first = firstOutcome_[nameNumber];
         const auto outcome = SelectorOutcome(first);
         Report(selectors[i], outcome == SelectorOutcome::UnwritableName || outcome == SelectorOutcome::NameTooLong
                                  ? outcome
@@ -36,31 +39,64 @@ void StyleBlockBuilder::ConvertRules() {
     }
 }
 
-SelectorOutcome StyleBlockBuilder::ConvertSelector(const Selector& selector) {
+// The names still to come are taken to make records of the average size so
+// far, and an eighth more, so that a sheet of even records grows its block
+// once or twice; names that make no record only make the guess larger.
+void StyleBlockBuilder::ProjectBlockSize(size_t namesSeen, size_t names) {
+    const size_t made = block_.Fill() + buffer_.BytesUsed();
+    const double projected = double(made) / double(namesSeen) * double(names) * 1.125;
+    block_.ExpectFinalSize(projected < double(SIZE_MAX / 2) ? size_t(projected) : SIZE_MAX / 2);
+}
+
+SelectorOutcome StyleBlockBuilder::ConvertSelector(const Selector& selector, uint32_t nameNumber) {
     const std::string_view name = selector.GetText();
     if (name.find_first_of(record::kNameCharactersCssCannotCarry) != std::string_view::npos) {
         Report(selector, SelectorOutcome::UnwritableName);
         return SelectorOutcome::UnwritableName;
     }
     SelectorOutcome outcome = MakeWideName(name);
-    if (outcome == SelectorOutcome::NameTooLong || HasStyleNamed()) {
+    if (outcome == SelectorOutcome::NameTooLong || HasStyleNamed(name, outcome)) {
         if (outcome != SelectorOutcome::NameTooLong) outcome = SelectorOutcome::Repeated;
         Report(selector, outcome);
         return outcome;
     }
     Report(selector, outcome);
     BeginRecord();
-    converter_.ConvertProperties(name);
+    converter_.ConvertProperties(nameNumber);
     fixed_.SetU32(record::kRecordSize, uint32_t(buffer_.CurrentRecordBytes()));
     buffer_.OverwriteRecordStart(fixed_.Bytes(), fixed_.Size());
-    names_.Add(wideName_.data(), wideName_.size());
+    if (!asciiNamesOnly_) names_.Add(wideName_.data(), wideName_.size());
     if (observer_ != nullptr) observer_->OnRecordFinished(fixed_.Bytes());
     return outcome;
 }
 
+bool StyleBlockBuilder::HasStyleNamed(std::string_view text, SelectorOutcome outcome) {
+    if (asciiNamesOnly_) {
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; });
+        if (outcome == SelectorOutcome::Converted && ascii) return false;
+        StartNameSet();
+    }
+    return names_.Contains(wideName_.data(), wideName_.size());
+}
+
+void StyleBlockBuilder::StartNameSet() {
+    names_.Reserve(firstOutcome_.size());
+    WideString wide;
+    for (uint32_t n = 0; n < firstOutcome_.size(); ++n) {
+        if (firstOutcome_[n] != uint8_t(SelectorOutcome::Converted)) continue;
+        const std::string_view text = sheet_.NameText(n);
+        wide.assign(text.begin(), text.end());
+        wide.push_back(WCHAR(0));
+        names_.Add(wide.data(), wide.size());
+    }
+    asciiNamesOnly_ = false;
+}
+
 SelectorOutcome StyleBlockBuilder::MakeWideName(std::string_view name) {
-    // A sheet's texts are followed by a zero byte.
-    if (!ToWide(name.data(), wideName_)) {
+    // Converted as the zero-terminated text it was read as, so that a lead
+    // byte at its end meets the zero as before.
+    zeroTerminated_.assign(name.data(), name.size());
+    if (!ToWide(zeroTerminated_.c_str(), wideName_)) {
         // Unconvertible text keeps a record, under the empty name.
         wideName_.assign(1, WCHAR(0));
         return SelectorOutcome::NameUnconverted;

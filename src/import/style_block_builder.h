@@ -33,8 +33,9 @@ public:
     // Every selector of every rule, in order: one record per distinct text
     // (first occurrence wins), and one per distinct record name.
     void ConvertRules();
-    // One selector as the first with its text: what became of it.
-    SelectorOutcome ConvertSelector(const Selector& selector);
+    // One selector as the first with its text (the sheet's name number):
+    // what became of it.
+    SelectorOutcome ConvertSelector(const Selector& selector, uint32_t nameNumber);
     // Moves the last records, writes the header and gives up the block; the
     // caller owns the handle.
     HGLOBAL TakeBlock();
@@ -46,8 +47,15 @@ private:
     void Report(const Selector& selector, SelectorOutcome outcome) const {
         if (observer_ != nullptr) observer_->OnSelector(selector, outcome);
     }
-    bool HasStyleNamed() const { return names_.Contains(wideName_.data(), wideName_.size()); }
+    // Whether a record already has the name just made of this text.
+    bool HasStyleNamed(std::string_view text, SelectorOutcome outcome);
+    // Fills the set with the names of the records made so far, all ASCII.
+    void StartNameSet();
     void BeginRecord();
+    // Tells the block what it is likely to hold once every name is made.
+    void ProjectBlockSize(size_t namesSeen, size_t names);
+    static constexpr size_t kProjectionStep = 64;
+    static constexpr uint8_t kUnseen = 0xFF;  // in firstOutcome_: no selector with the name yet
 
     StyleSheet& sheet_;
     StyleBlockWriter block_;
@@ -56,9 +64,16 @@ private:
     RecordConverter converter_;
     ImportObserver* observer_ = nullptr;
 
+    std::string zeroTerminated_;  // the name being made, reused between records
     WideString wideName_;
     std::vector<uint8_t> nameBytes_;  // wideName_ little-endian, reused between records
-    NameSet names_;  // every name made so far
+    // What the first selector with each name number came to.
+    std::vector<uint8_t> firstOutcome_;
+    // While every record has an ASCII name, each name is its own UTF-16
+    // form and distinct texts make distinct names, so no set is kept; the
+    // first other name starts it with the names made before.
+    bool asciiNamesOnly_ = true;
+    NameSet names_;  // every name made so far, once started
 };
 
 }  // namespace rv12

@@ -215,11 +215,10 @@ void RecordConverter::ConvertFaceName(std::string_view family) {
 
     uint8_t* wideFace = fixed_.Bytes() + record::kFaceNameWide;
     std::memset(wideFace, 0, record::kFaceNameWideUnits * 2);
-    WideString wide;
-    // A sheet's values are followed by a zero byte.
-    if (ToWide(family.data(), wide)) {
-        const size_t copied = std::min(wide.size(), record::kFaceNameWideUnits);
-        for (size_t i = 0; i < copied; ++i) WriteU16(wideFace + 2 * i, uint16_t(wide[i]));
+    faceText_.assign(family.data(), family.size());
+    if (ToWide(faceText_.c_str(), face_)) {
+        const size_t copied = std::min(face_.size(), record::kFaceNameWideUnits);
+        for (size_t i = 0; i < copied; ++i) WriteU16(wideFace + 2 * i, uint16_t(face_[i]));
     }
     fixed_.AddCharFlags(record::cf::FaceName);
 }

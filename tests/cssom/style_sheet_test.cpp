@@ -255,6 +255,61 @@ TEST(StyleSheetBuilding, TextsAreCopiesThatNeverMove) {
     EXPECT_EQ(sheet.DeclarationsOf(sheet.GetRules().back())[0].GetValue(), std::string_view("a\0b", 3));
 }
 
+// A rule's declarations stay one run, however many it has and wherever it
+// starts, and earlier rules keep theirs where they were.
+TEST(StyleSheetBuilding, RulesOfAnySizeKeepTheirDeclarationsTogether) {
+    StyleSheet sheet;
+    const size_t sizes[] = {200, 100, 100000, 1, 70000, 3};
+    std::vector<const Declaration*> starts;
+    for (size_t r = 0; r < std::size(sizes); ++r) {
+        sheet.BeginRule();
+        sheet.AddSelector("r" + std::to_string(r));
+        for (size_t i = 0; i < sizes[r]; ++i) sheet.AddDeclaration(PropertyId(1 + i % 100), std::to_string(i));
+        sheet.KeepRule();
+        starts.push_back(sheet.DeclarationsOf(sheet.GetRules().back()).begin());
+    }
+    for (size_t r = 0; r < std::size(sizes); ++r) {
+        const Span<const Declaration> declarations = sheet.DeclarationsOf(sheet.GetRules()[r]);
+        ASSERT_EQ(declarations.size(), sizes[r]);
+        ASSERT_EQ(declarations.begin(), starts[r]) << "moved";
+        for (size_t i = 0; i < sizes[r]; ++i) {
+            ASSERT_EQ(declarations[i].GetValue(), std::to_string(i)) << "rule " << r;
+            ASSERT_EQ(declarations[i].GetPropertyId(), PropertyId(1 + i % 100));
+        }
+    }
+}
+
+// Texts within the viewed source are kept as views of it, others are
+// copied; an id read as a class is written anew, the source left as it is.
+TEST(StyleSheetBuilding, TextsOfTheViewedSourceAreViews) {
+    const std::string source = "h1 p#intro p.note red";
+    const std::string other = "h1";
+    StyleSheet sheet;
+    sheet.ViewTextsOf(source);
+    sheet.BeginRule();
+    const std::string_view text(source);
+    sheet.AddSelector(text.substr(0, 2));
+    sheet.AddSelector(text.substr(3, 7));
+    sheet.AddSelector(text.substr(11, 6));
+    sheet.AddSelector(other);
+    sheet.AddDeclaration(prop::Color, text.substr(18, 3));
+    sheet.AddDeclaration(prop::Color, std::string_view(source.data() + 19, 3));  // runs past the source's end
+    sheet.KeepRule();
+
+    const Span<const Selector> selectors = sheet.AllSelectors();
+    EXPECT_EQ(selectors[0].GetText().data(), source.data());
+    EXPECT_EQ(selectors[1].GetText(), "p.intro");
+    EXPECT_NE(selectors[1].GetText().data(), source.data() + 3);
+    EXPECT_EQ(source, "h1 p#intro p.note red");
+    EXPECT_EQ(selectors[2].GetText().data(), source.data() + 11);
+    EXPECT_EQ(selectors[3].GetText(), "h1");
+    EXPECT_NE(selectors[3].GetText().data(), other.data());
+    const Span<const Declaration> declarations = sheet.DeclarationsOf(sheet.GetRules()[0]);
+    EXPECT_EQ(declarations[0].GetValue().data(), source.data() + 18);
+    EXPECT_EQ(declarations[1].GetValue(), std::string_view("ed\0", 3));
+    EXPECT_NE(declarations[1].GetValue().data(), source.data() + 19);
+}
+
 // A later value for an id takes the place of the earlier one, for the ids of
 // the table and for those outside it alike; a cleared style keeps nothing.
 TEST(ResolvedStyle, LaterValuesReplaceEarlierOnesPerId) {

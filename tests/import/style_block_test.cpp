@@ -220,6 +220,56 @@ TEST(StyleBlockWriter, GrowsGeometricallyAndIsTrimmedAtHandOver) {
 #endif
 }
 
+// A foreseen final size is taken in one step, and the block is still
+// trimmed to the bytes in use; a guess too small falls back on growing by half.
+TEST(StyleBlockWriter, GrowsStraightToTheExpectedSize) {
+    for (const size_t expected : {size_t(1) << 20, size_t(100000)}) {
+        SCOPED_TRACE(expected);
+        StyleBlockWriter writer;
+        writer.ExpectFinalSize(expected);
+        const std::vector<uint8_t> piece(1000, 7);
+        writer.Append(piece.data(), piece.size());
+        EXPECT_EQ(writer.Capacity(), expected);
+        for (int i = 0; i < 299; ++i) writer.Append(piece.data(), piece.size());
+        if (expected >= writer.Fill()) EXPECT_EQ(writer.Capacity(), expected);
+        else EXPECT_EQ(writer.Capacity(), 337500u) << "by half from the guess, twice";
+        HGLOBAL block = writer.Finish(1);
+        EXPECT_EQ(GlobalSize(block), 16u + 300000u);
+        GlobalFree(block);
+    }
+}
+
+#ifndef _WIN32
+// Distinct texts can make one name where the code page refuses them: the
+// first makes the record under the empty name, the next is a repeat; ASCII
+// names made before keep their records whether or not a non-ASCII one
+// follows.
+TEST(StyleBlock, NamesTheCodePageRefusesShareTheEmptyName) {
+    struct Outcomes : ImportObserver {
+        std::string seen;
+        void OnSelector(const Selector& selector, SelectorOutcome outcome) override {
+            seen += std::string(selector.GetText()) + "=" + std::to_string(int(outcome)) + " ";
+            // The next conversion, d's, is refused too.
+            if (selector.GetText() == "c") faults::FailNthCall(faults::Service::MultiByteToWideChar, 1);
+        }
+    };
+    auto sheet = MakeSheet({{"a, b, M\xFCller", "color: red"}, {"c, a, d, M\xFCller, e", "color: blue"}});
+    faults::Reset();
+    // Each conversion asks twice (the size, then the units): b's first call fails.
+    faults::FailNthCall(faults::Service::MultiByteToWideChar, 3);
+    StyleBlockBuilder builder(*sheet);
+    Outcomes outcomes;
+    builder.SetObserver(&outcomes);
+    builder.ConvertRules();
+    faults::Reset();
+    const DecodedBlock decoded = DecodeBlock(builder.TakeBlock());
+    std::string names;
+    for (const std::string& record : decoded.records) names += "[" + record.substr(0, record.find(' ')) + "]";
+    EXPECT_EQ(outcomes.seen, "a=0 b=4 M\xFCller=0 c=0 a=1 d=1 M\xFCller=1 e=0 ");
+    EXPECT_EQ(names, "[a][\"\"][M\\u00fcller][c][e]");
+}
+#endif
+
 // Names are told apart by every unit and by length, across rehashes.
 TEST(NameSet, FindsExactlyTheNamesAdded) {
     NameSet names;
