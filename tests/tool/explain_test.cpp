@@ -104,6 +104,9 @@ TEST(Explain, FollowsTheTextIntoTheHostsStyles) {
          "font-size", "18pt important", "p"},
         {"p {color: rgba(1,2,3,0.5)}", FindingKind::RefusedInConversion, "1:11", "no color", "color",
          "rgba(1,2,3,0.5)", "p"},
+        // A block dropped before the rule does not take its declaration's place.
+        {"{font-size: 1px}\np {font-size: 12}", FindingKind::RefusedInConversion, "2:15", "a number without a unit",
+         "font-size", "12", "p"},
         {"p {font-size: 12}", FindingKind::RefusedInConversion, "1:15", "a number without a unit", "font-size", "12",
          "p"},
         {"p {margin-left: -1pt}", FindingKind::RefusedInConversion, "1:17", "no negative value", "margin-left", "-1pt",
