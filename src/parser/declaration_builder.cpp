@@ -118,6 +118,16 @@ size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block
         break;
     }
 
+    ParseObserver* const observer = sink.Observer();
+    // The id decides before the value is read: without an observer nothing
+    // is done with an unknown property's value, so the pair is passed over.
+    const PropertyId id = name.empty() ? PropertyId(0) : LookupPropertyId(name);
+    if (id == 0 && observer == nullptr) {
+        if (!colon) return i;
+        const void* semicolon = std::memchr(text + i, ';', end - i);
+        return semicolon != nullptr ? static_cast<size_t>(static_cast<const char*>(semicolon) - text) : end;
+    }
+
     std::string_view value;
     size_t valueFirst = 0;
     if (colon) {
@@ -152,11 +162,10 @@ size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block
         }
     }
 
-    ParseObserver* const observer = sink.Observer();
     if (observer == nullptr) {
-        if (!name.empty() && !value.empty()) {
+        if (!value.empty()) {
             sink.SetPair(0, value, nullptr);
-            DispatchDeclaration(sink, name, value);
+            DispatchDeclaration(sink, id, name, value);
         }
         return i;
     }
@@ -164,7 +173,7 @@ size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block
     if (!value.empty()) LocateValue(block, valueFirst, i, source);
     if (!name.empty() && !value.empty()) {
         sink.SetPair(nameOffset, value, &valueOffsets_);
-        DispatchDeclaration(sink, name, value);
+        DispatchDeclaration(sink, id, name, value);
     } else if (!name.empty()) {
         observer->OnPairWithoutValue(nameOffset, name);
     } else if (!value.empty()) {
@@ -192,7 +201,11 @@ DeclarationList* BuildDeclarations(std::string_view block, ParseObserver* observ
 }
 
 void DispatchDeclaration(DeclarationSink& sink, std::string_view name, std::string_view value) {
-    const PropertyId id = LookupPropertyId(name);
+    DispatchDeclaration(sink, LookupPropertyId(name), name, value);
+}
+
+void DispatchDeclaration(DeclarationSink& sink, PropertyId id, std::string_view name,
+                         std::string_view value) {
     if (id == 0) {
         if (ParseObserver* observer = sink.Observer())
             observer->OnUnknownProperty(sink.NameOffset(), name);
