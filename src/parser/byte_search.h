@@ -61,6 +61,27 @@ struct CommentMarkBytes {  // "/" and "*": where a comment mark may start
 #endif
 };
 
+#if defined(__SSE2__)
+// The bytes of v from lo to hi, as a mask.
+inline __m128i InRange(__m128i v, char lo, char hi) {
+    const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(lo));
+    return _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(char(hi - lo))), shifted);
+}
+#endif
+
+struct NonNameBytes {  // where a run of name bytes ends
+    static bool Has(char c) { return !IsNameByte(c); }
+#if defined(__SSE2__)
+    static __m128i Mask(__m128i v) {
+        // The 0x20 bit makes a capital its small letter and moves no other byte into a to z.
+        const __m128i letter = InRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+        const __m128i name = _mm_or_si128(_mm_or_si128(letter, InRange(v, '0', '9')),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+        return _mm_xor_si128(name, _mm_set1_epi8(char(0xFF)));
+    }
+#endif
+};
+
 // The first byte of [p, end) in the set, or end.
 template <typename Set>
 inline const char* FindFirstPlain(const char* p, const char* end) {

@@ -10,6 +10,7 @@
 #include "cssom/list_guard.h"
 #include "cssom/object_factory.h"
 #include "parser/byte_classes.h"
+#include "parser/byte_search.h"
 #include "parser/shorthands.h"
 #include "parser/value_tests.h"
 
@@ -102,7 +103,7 @@ size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block
             continue;
         }
         const size_t first = i;
-        while (IsNameByte(text[i])) ++i;
+        i = static_cast<size_t>(FindFirst<NonNameBytes>(text + i, text + end) - text);
         const size_t last = i;
         while (i < end && text[i] != ':' && text[i] != ';' && !IsNameByte(text[i])) ++i;
         if (i < end && IsNameByte(text[i])) {

@@ -39,6 +39,7 @@ TEST(ByteSearch, BlockSearchFindsWhatTheByteLoopFinds) {
     ExpectSearchesAgree<BlockStopBytes>("block stops");
     ExpectSearchesAgree<SelectorStopBytes>("selector stops");
     ExpectSearchesAgree<CommentMarkBytes>("comment marks");
+    ExpectSearchesAgree<NonNameBytes>("non-name bytes");
 }
 
 // A filler of k bytes: a pair of no known property, ended by its ";", so that
