@@ -14,7 +14,7 @@ build=${BUILD_DIR:-$root/build-bench}
 
 echo "building the benchmarks in $build" >&2
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target rv12_bench_import rv12_bench_export -j"$(nproc)" >/dev/null
+cmake --build "$build" --target rv12_bench_import rv12_bench_export rv12_bench_parser -j"$(nproc)" >/dev/null
 for program in import export; do
   [ -x "$build/bench/rv12_bench_$program" ] ||
     { echo "no $build/bench/rv12_bench_$program: is Google Benchmark (libbenchmark-dev) installed?" >&2; exit 2; }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "parser/byte_search.h"
+
 namespace rv12 {
 
 // The position just past the comment that opens at pos (text holds "/*"
@@ -17,7 +19,7 @@ inline size_t CommentEnd(std::string_view text, size_t pos) {
     size_t depth = 0;
     for (;;) {
         // Only a "/" or a "*" can start either mark.
-        while (pos < end && text[pos] != '/' && text[pos] != '*') ++pos;
+        pos = static_cast<size_t>(FindFirst<CommentMarkBytes>(text.data() + pos, text.data() + end) - text.data());
         if (pos >= end) return std::string_view::npos;
         if (at(pos, '/', '*')) {
             ++depth;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "parser/byte_classes.h"
+#include "parser/byte_search.h"
 #include "parser/shorthands.h"
 #include "parser/value_tests.h"
 
@@ -89,7 +90,7 @@ size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block
             continue;
         }
         const size_t first = i;
-        while (IsNameByte(text[i])) ++i;
+        i = static_cast<size_t>(FindFirst<NonNameBytes>(text + i, text + end) - text);
         const size_t last = i;
         while (i < end && text[i] != ':' && text[i] != ';' && !IsNameByte(text[i])) ++i;
         if (i < end && IsNameByte(text[i])) {
@@ -103,6 +104,16 @@ size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block
         nameFirst = first;
         colon = i < end && text[i] == ':';
         break;
+    }
+
+    ParseObserver* const observer = sink.Observer();
+    // The id decides before the value is read: without an observer nothing
+    // is done with an unknown property's value, so the pair is passed over.
+    const PropertyId id = name.empty() ? PropertyId(0) : LookupPropertyId(name);
+    if (id == 0 && observer == nullptr) {
+        if (!colon) return i;
+        const void* semicolon = std::memchr(text + i, ';', end - i);
+        return semicolon != nullptr ? static_cast<size_t>(static_cast<const char*>(semicolon) - text) : end;
     }
 
     std::string_view value;
@@ -139,11 +150,10 @@ size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block
         }
     }
 
-    ParseObserver* const observer = sink.Observer();
     if (observer == nullptr) {
-        if (!name.empty() && !value.empty()) {
+        if (!value.empty()) {
             sink.SetPair(0, value, nullptr);
-            DispatchDeclaration(sink, name, value);
+            DispatchDeclaration(sink, id, name, value);
         }
         return i;
     }
@@ -151,7 +161,7 @@ size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block
     if (!value.empty()) LocateValue(block, valueFirst, i, source);
     if (!name.empty() && !value.empty()) {
         sink.SetPair(nameOffset, value, &valueOffsets_);
-        DispatchDeclaration(sink, name, value);
+        DispatchDeclaration(sink, id, name, value);
     } else if (!name.empty()) {
         observer->OnPairWithoutValue(nameOffset, name);
     } else if (!value.empty()) {
@@ -179,7 +189,11 @@ bool AddDeclarations(std::string_view block, StyleSheet& sheet, ParseObserver* o
 }
 
 void DispatchDeclaration(DeclarationSink& sink, std::string_view name, std::string_view value) {
-    const PropertyId id = LookupPropertyId(name);
+    DispatchDeclaration(sink, LookupPropertyId(name), name, value);
+}
+
+void DispatchDeclaration(DeclarationSink& sink, PropertyId id, std::string_view name,
+                         std::string_view value) {
     if (id == 0) {
         if (ParseObserver* observer = sink.Observer())
             observer->OnUnknownProperty(sink.NameOffset(), name);

@@ -67,5 +67,8 @@ bool AddDeclarations(std::string_view block, StyleSheet& sheet, ParseObserver* o
 
 // Hands a cleaned pair (both non-empty) to its handler or to AddDeclaration.
 void DispatchDeclaration(DeclarationSink& sink, std::string_view name, std::string_view value);
+// The same with the name's id already looked up (LookupPropertyId of name).
+void DispatchDeclaration(DeclarationSink& sink, PropertyId id, std::string_view name,
+                         std::string_view value);
 
 }  // namespace rv12

@@ -1,9 +1,8 @@
 // The rule scanner's steps.
 #include "parser/rule_scanner.h"
 
-#include <cstring>
-
 #include "parser/byte_classes.h"
+#include "parser/byte_search.h"
 #include "parser/comments.h"
 
 namespace rv12 {
@@ -43,16 +42,17 @@ bool RuleScanner::Step() {
 
     if (state_ == ScannerState::ReadBlock) {
         // Most blocks hold no comment: then the first "}" closes them and
-        // their bytes can be read where they are.
-        const void* found = std::memchr(text + pos, '}', end - pos);
-        if (found == nullptr) return GatherBlock(pos);
-        const size_t close = static_cast<size_t>(static_cast<const char*>(found) - text);
-        for (size_t i = pos; i < close; ++i) {
-            const void* slash = std::memchr(text + i, '/', close - i);
-            if (slash == nullptr) break;
-            i = static_cast<size_t>(static_cast<const char*>(slash) - text);
-            if (i + 1 < end && text[i + 1] == '*') return GatherBlock(pos);
+        // their bytes can be read where they are. One pass finds the "}" and
+        // every "/" before it.
+        const char* mark = text + pos;
+        for (;;) {
+            mark = FindFirst<BlockMarkBytes>(mark, text + end);
+            if (mark == text + end) return GatherBlock(pos);
+            if (*mark == '}') break;
+            if (mark + 1 < text + end && mark[1] == '*') return GatherBlock(pos);
+            ++mark;
         }
+        const size_t close = static_cast<size_t>(mark - text);
         token_ = ScannedText{std::string_view(text + pos, close - pos), pos, true};
         pos_ = close + 1;
         state_ = ScannerState::RuleComplete;
@@ -64,8 +64,7 @@ bool RuleScanner::Step() {
     for (;;) {
         token_ = ScannedText{};
         for (;;) {
-            size_t run = pos;
-            while (run < end && !IsSelectorStop(text[run])) ++run;
+            const size_t run = static_cast<size_t>(FindFirst<SelectorStopBytes>(text + pos, text + end) - text);
             if (run > pos) {
                 Keep(pos, run);
                 pos = run;
@@ -109,8 +108,7 @@ bool RuleScanner::GatherBlock(size_t pos) {
     token_.offset = pos;
     for (;;) {
         // Bytes kept as they are, up to a "/", a "}" or a control byte.
-        size_t run = pos;
-        while (run < end && !IsBlockStop(text[run])) ++run;
+        const size_t run = static_cast<size_t>(FindFirst<BlockStopBytes>(text + pos, text + end) - text);
         if (run > pos) {
             AppendBlockBytes(pos, run);
             pos = run;
