@@ -1,8 +1,9 @@
 // The import's byte-level work alone, on the 8.8 MB corpus, linked against
 // the parser's own archive rather than the shared library:
 //   parser/scan/<k>      the rule scanner's steps over the text, nothing built
-//   parser/read/<k>      the steps and every block read into declarations
-//                        (lists made and deleted), the selectors not built
+//   parser/read/<k>      the steps and every block read into the
+//                        declarations of a rule, dropped at once; the
+//                        selectors not built
 //   parser/observed/<k>  the same with an observer that listens to nothing,
 //                        the path the tool's explain takes
 #include <benchmark/benchmark.h>
@@ -10,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "cssom/list_guard.h"
+#include "cssom/style_sheet.h"
 #include "inputs.h"
 #include "parser/declaration_builder.h"
 #include "parser/parse_observer.h"
@@ -40,15 +41,20 @@ void Read(benchmark::State& state, ParseObserver* observer) {
     const std::string& text = Corpus();
     DeclarationReader reader;
     for (auto _ : state) {
+        StyleSheet sheet;
+        sheet.ViewTextsOf(text);
         RuleScanner scanner(text, observer);
         size_t declarations = 0;
         while (!scanner.AtEnd() && scanner.Step()) {
             if (scanner.State() != ScannerState::RuleComplete) continue;
             const ScannedText& block = scanner.Gathered();
-            ListGuard<DeclarationList> list(
-                block.inPlace ? reader.ReadInPlace(block.text, block.offset, observer)
-                              : reader.Read(block.text, observer, observer != nullptr ? &scanner.BlockOffsets() : nullptr));
-            if (list.Get() != nullptr) declarations += list->size();
+            sheet.BeginRule();
+            if (block.inPlace)
+                reader.ReadInPlace(block.text, block.offset, sheet, observer);
+            else
+                reader.Read(block.text, sheet, observer, observer != nullptr ? &scanner.BlockOffsets() : nullptr);
+            declarations += sheet.PendingDeclarations().size();
+            sheet.DropRule();
         }
         benchmark::DoNotOptimize(declarations);
     }

@@ -10,6 +10,25 @@
 
 namespace rv12 {
 
+namespace {
+
+// The characters a style name may not hold, as a table over all bytes.
+struct RefusedBytes {
+    bool refused[256] = {};
+    constexpr RefusedBytes() {
+        for (const char* c = record::kNameCharactersCssCannotCarry; *c != '\0'; ++c) refused[uint8_t(*c)] = true;
+    }
+};
+constexpr RefusedBytes kRefusedBytes;
+
+bool HoldsCharacterCssCannotCarry(std::string_view name) {
+    for (const char c : name)
+        if (kRefusedBytes.refused[uint8_t(c)]) return true;
+    return false;
+}
+
+}  // namespace
+
 StyleBlockBuilder::StyleBlockBuilder(StyleSheet& sheet)
     : sheet_(sheet), buffer_(block_), converter_(sheet, buffer_, fixed_) {}
 
@@ -50,7 +69,7 @@ void StyleBlockBuilder::ProjectBlockSize(size_t namesSeen, size_t names) {
 
 SelectorOutcome StyleBlockBuilder::ConvertSelector(const Selector& selector, uint32_t nameNumber) {
     const std::string_view name = selector.GetText();
-    if (name.find_first_of(record::kNameCharactersCssCannotCarry) != std::string_view::npos) {
+    if (HoldsCharacterCssCannotCarry(name)) {
         Report(selector, SelectorOutcome::UnwritableName);
         return SelectorOutcome::UnwritableName;
     }
