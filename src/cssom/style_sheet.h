@@ -56,8 +56,9 @@ public:
     void ViewTextsOf(std::string_view source) { source_ = source; }
 
     // Building: a rule is begun, given selectors and declarations (the texts
-    // are copied unless they lie in the viewed source), then kept or dropped. Beginning a rule drops one not yet
-    // kept. A failed addition leaves the rule as it was.
+    // are copied unless they lie in the viewed source), then kept or
+    // dropped. Beginning a rule drops one not yet kept. A failed addition
+    // leaves the rule as it was.
     void BeginRule();
     // "*" is universal; a text with a "." or a "#" is element "." class (the
     // first of them, "p#intro" becoming "p.intro"); any other text is simple.
@@ -119,8 +120,9 @@ private:
     // written never pays for it. Const lookups may make it too: like every
     // other use of a sheet, they are not to run on two threads at once.
     void EnsureIndex() const;
-    // Makes room for this many more names and links; the only step of
-    // indexing that can fail, so a failed IndexRule changes nothing.
+    // Makes room for this many more names and links. Indexing a rule kept
+    // after the first lookup reserves first, so that it cannot fail half
+    // way; the first indexing starts again from nothing when it fails.
     void ReserveIndex(size_t names) const;
     void IndexRule(uint32_t rule) const;
     static uint32_t HashName(std::string_view name);
