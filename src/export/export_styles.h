@@ -42,6 +42,10 @@ private:
     // Its selector is in names_; an ASCII name is its own selector and is
     // read again from the record.
     static constexpr uint32_t kConvertedName = 1u << 30;
+    // Asks for the records the first walk reads soon: one further ahead, and
+    // the parent of a nearer one.
+    void AskForRecordAndParent(size_t index) const;
+
     static_assert((kAllDroppedAttributes & (kWritten | kConvertedName)) == 0, "marks apart from the bits");
 
     const uint8_t* records_ = nullptr;
