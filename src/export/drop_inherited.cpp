@@ -3,7 +3,6 @@
 #include "export/drop_inherited.h"
 
 #include <cstring>
-#include <string_view>
 
 namespace rv12 {
 namespace {
@@ -15,30 +14,39 @@ bool SameFaceName(const StyleRecordView& a, const StyleRecordView& b) {
     return a.faceNameLength == b.faceNameLength && std::memcmp(a.faceName, b.faceName, a.faceNameLength) == 0;
 }
 
+// The list-style-types a list can be written as, each once.
+enum ListLook : uint8_t { kDecimalLook, kLowerAlphaLook, kUpperAlphaLook, kUpperRomanLook, kLowerRomanLook,
+                          kCircleLook, kSquareLook, kDiscLook };
+constexpr const char* kListLookTexts[] = {"decimal", "lower-alpha", "upper-alpha", "upper-roman", "lower-roman",
+                                          "circle", "square", "disc"};
+
+// Numbering by listType, bullets by bulletChar.
+ListLook LookOf(uint16_t listType, uint8_t bulletChar) {
+    switch (listType) {
+        case kDecimal: return kDecimalLook;
+        case kLowerAlpha: return kLowerAlphaLook;
+        case kUpperAlpha: return kUpperAlphaLook;
+        case kUpperRoman: return kUpperRomanLook;
+        case kLowerRoman: return kLowerRomanLook;
+        default: break;
+    }
+    // Every other type, none included, reads as bullets.
+    if (bulletChar == kBulletCircle) return kCircleLook;
+    if (bulletChar == kBulletSquare) return kSquareLook;
+    return kDiscLook;
+}
+
 // Whether two lists of one listType come out alike: the same bullet, and
 // both hanging or neither.
 bool SameListLook(const StyleRecordView& own, const StyleRecordView& parent) {
-    return std::string_view(ListStyleTypeText(own.listType, own.bulletChar)) ==
-               ListStyleTypeText(parent.listType, parent.bulletChar) &&
+    return LookOf(own.listType, own.bulletChar) == LookOf(parent.listType, parent.bulletChar) &&
            (own.firstLineIndent < 0) == (parent.firstLineIndent < 0);
 }
-
 
 }  // namespace
 
 const char* ListStyleTypeText(uint16_t listType, uint8_t bulletChar) {
-    switch (listType) {
-        case kDecimal: return "decimal";
-        case kLowerAlpha: return "lower-alpha";
-        case kUpperAlpha: return "upper-alpha";
-        case kUpperRoman: return "upper-roman";
-        case kLowerRoman: return "lower-roman";
-        default: break;
-    }
-    // Every other type, none included, reads as bullets.
-    if (bulletChar == kBulletCircle) return "circle";
-    if (bulletChar == kBulletSquare) return "square";
-    return "disc";
+    return kListLookTexts[LookOf(listType, bulletChar)];
 }
 
 // Every test looks at the stored values alone, so the bits do not depend on

@@ -129,7 +129,7 @@ StyleExport::StyleExport(const StyleList& list, Measure measure) : records_(list
     WideString name;  // reused, so its room settles after a few records
     std::string converted;
     for (size_t index = 0; index < entries_.size(); ++index) {
-        AskForRecordAndParent(index);
+        AskAhead(index, measure == Measure::Yes);
         Entry& entry = entries_[index];
         const uint8_t* data = records_ + entry.offset;
         const uint16_t nameSize = ReadU16(data + record::kNameSize);
@@ -158,46 +158,52 @@ StyleExport::StyleExport(const StyleList& list, Measure measure) : records_(list
             marks |= kConvertedName;
         }
 
-        // A parent outside the list names nothing: the style is written in
-        // full. One not reduced yet (later in the list, skipped, the style
-        // itself) is compared as stored.
-        const StyleRecordView stored = ViewStyleRecord(data);
-        DroppedAttributes dropped = 0;
-        const int parentIndex = stored.parentIndex;
-        if (parentIndex >= 2 && size_t(parentIndex) <= entries_.size()) {
-            const Entry& parent = entries_[size_t(parentIndex) - 1];
-            StyleRecordView parentFields = ViewStyleRecord(records_ + parent.offset);
-            ClearDropped(parentFields, parent.state & kAllDroppedAttributes);
-            dropped = InheritedAttributes(stored, parentFields);
-        }
-        entry.state = dropped | marks;
+        entry.state = marks;
+        // A block made at the text's size needs the reductions now; a file
+        // gets them as it is written, when the records are at hand anyway.
         if (measure == Measure::Yes) {
+            const StyleRecordView stored = ViewStyleRecord(data);
+            const DroppedAttributes dropped = Reduction(stored);
+            entry.state |= dropped;
             const size_t length = DeclarationsLength(ExportStyle(stored, dropped));
             if (length > 0) textSize_ += kLineFrame + selectorLength + length;
         }
     }
+    reduced_ = measure == Measure::Yes;
 }
 
-void StyleExport::AskForRecordAndParent(size_t index) const {
+// A parent outside the list names nothing: the style is written in full. One
+// not reduced yet (later in the list, skipped, the style itself) is compared
+// as stored. Styles are reduced in list order, whichever walk does it.
+DroppedAttributes StyleExport::Reduction(const StyleRecordView& stored) const {
+    const int parentIndex = stored.parentIndex;
+    if (parentIndex < 2 || size_t(parentIndex) > entries_.size()) return 0;
+    const Entry& parent = entries_[size_t(parentIndex) - 1];
+    StyleRecordView parentFields = ViewStyleRecord(records_ + parent.offset);
+    ClearDropped(parentFields, parent.state & kAllDroppedAttributes);
+    return InheritedAttributes(stored, parentFields);
+}
+
+void StyleExport::AskAhead(size_t index, bool parents) const {
     const size_t count = entries_.size();
     if (index + 2 * kRecordsAhead < count) PrefetchRecord(records_ + entries_[index + 2 * kRecordsAhead].offset);
     // That record was asked for a while ago, so its parent index is at hand.
-    if (index + kRecordsAhead < count) {
+    if (parents && index + kRecordsAhead < count) {
         const int parentIndex = ReadI16(records_ + entries_[index + kRecordsAhead].offset + record::kParentIndex);
         if (parentIndex >= 2 && size_t(parentIndex) <= count)
             PrefetchRecord(records_ + entries_[size_t(parentIndex) - 1].offset);
     }
 }
 
-void StyleExport::Write(TextSink& sink) const {
+void StyleExport::Write(TextSink& sink) {
     // One line at a time, handed to the sink whole. line serves where the
     // sink has no room; it grows only for a longer selector than any before.
     std::vector<char> line;
     size_t converted = 0;
     uint32_t convertedStart = 0;
     for (size_t index = 0; index < entries_.size(); ++index) {
-        if (index + kRecordsAhead < entries_.size()) PrefetchRecord(records_ + entries_[index + kRecordsAhead].offset);
-        const Entry& entry = entries_[index];
+        AskAhead(index, !reduced_);
+        Entry& entry = entries_[index];
         if (!(entry.state & kWritten)) continue;
         const uint8_t* data = records_ + entry.offset;
         std::string_view selector;
@@ -224,7 +230,9 @@ void StyleExport::Write(TextSink& sink) const {
         }
         *at++ = ' ';
         *at++ = '{';
-        const ExportStyle style(ViewStyleRecord(data), entry.state & kAllDroppedAttributes);
+        const StyleRecordView stored = ViewStyleRecord(data);
+        if (!reduced_) entry.state |= Reduction(stored);
+        const ExportStyle style(stored, entry.state & kAllDroppedAttributes);
         const size_t length = FormatDeclarations(style, at);
         if (length == 0) continue;
         at += length;
@@ -237,6 +245,7 @@ void StyleExport::Write(TextSink& sink) const {
         }
         sink.RuleEnded();
     }
+    reduced_ = true;
 }
 
 }  // namespace rv12
