@@ -19,16 +19,18 @@ namespace {
 
 using namespace record;
 
-// The property names with their lengths, measured once.
-std::string_view PropertyNameOf(PropertyId id) {
-    static const auto kNames = [] {
-        std::array<std::string_view, prop::Count + 1> names{};
+// The property names with their lengths, measured once; the writers fetch
+// the table once a style rather than once a declaration.
+using PropertyNames = std::array<std::string_view, prop::Count + 1>;
+const PropertyNames& PropertyNameTable() {
+    static const PropertyNames kNames = [] {
+        PropertyNames names{};
         for (PropertyId i = 1; i <= prop::Count; ++i) {
             if (const char* name = GetPropertyName(i)) names[size_t(i)] = name;
         }
         return names;
     }();
-    return id >= 1 && id <= prop::Count ? kNames[size_t(id)] : std::string_view();
+    return kNames;
 }
 
 // The face name as written: without its outer quotes.
@@ -39,7 +41,7 @@ std::string_view UnquotedFaceName(const StyleRecordView& r) {
 // Declarations one after another into a buffer of kDeclarationsRoom bytes.
 class DeclarationWriter {
 public:
-    explicit DeclarationWriter(char* out) : begin_(out), at_(out) {}
+    explicit DeclarationWriter(char* out) : names_(PropertyNameTable()), begin_(out), at_(out) {}
 
     void Keyword(PropertyId id, std::string_view value) {
         Name(id);
@@ -71,14 +73,16 @@ public:
 
 private:
     void Name(PropertyId id) {
-        Put(PropertyNameOf(id));
-        Put(": ");
+        Put(names_[size_t(id)]);
+        *at_++ = ':';
+        *at_++ = ' ';
     }
     void Put(std::string_view text) {
         std::memcpy(at_, text.data(), text.size());
         at_ += text.size();
     }
 
+    const PropertyNames& names_;
     char* begin_;
     char* at_;
 };
@@ -86,6 +90,8 @@ private:
 // The length of what DeclarationWriter would write, without writing it.
 class DeclarationCounter {
 public:
+    DeclarationCounter() : names_(PropertyNameTable()) {}
+
     void Keyword(PropertyId id, std::string_view value) { length_ += NameLength(id) + value.size() + 1; }
     void Number(PropertyId id, int64_t value, int32_t divisor, std::string_view unit) {
         length_ += NameLength(id) + FormatFixedLength(value, divisor) + unit.size() + 1;
@@ -101,8 +107,9 @@ public:
 
 private:
     // The name and ": ".
-    static size_t NameLength(PropertyId id) { return PropertyNameOf(id).size() + 2; }
+    size_t NameLength(PropertyId id) const { return names_[size_t(id)].size() + 2; }
 
+    const PropertyNames& names_;
     size_t length_ = 0;
 };
 

@@ -27,8 +27,9 @@ public:
     // The number of bytes Write gives; 0 unless measured.
     uint64_t TextSize() const { return textSize_; }
     // One line per rule: " sel {" declarations "}\r\n", RuleEnded after each;
-    // a style without declarations gives none.
-    void Write(TextSink& sink) const;
+    // a style without declarations gives none. Unless measured, the styles
+    // are reduced here, as they are written.
+    void Write(TextSink& sink);
 
 private:
     // One record, in list order: where it starts among the records, what its
@@ -42,6 +43,12 @@ private:
     // Its selector is in names_; an ASCII name is its own selector and is
     // read again from the record.
     static constexpr uint32_t kConvertedName = 1u << 30;
+    // Asks for the records a walk reads soon: one further ahead, and with
+    // parents the parent of a nearer one.
+    void AskAhead(size_t index, bool parents) const;
+    // What the style's parent shares with it, the parent as reduced so far.
+    DroppedAttributes Reduction(const StyleRecordView& stored) const;
+
     static_assert((kAllDroppedAttributes & (kWritten | kConvertedName)) == 0, "marks apart from the bits");
 
     const uint8_t* records_ = nullptr;
@@ -49,6 +56,7 @@ private:
     std::string names_;                   // the converted selectors, back to back
     std::vector<uint32_t> convertedEnds_;  // where each of them ends in names_
     uint64_t textSize_ = 0;
+    bool reduced_ = false;  // every entry holds its reduction
 };
 
 }  // namespace rv12

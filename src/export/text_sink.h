@@ -13,6 +13,12 @@ public:
     virtual void Append(const char* data, size_t size) = 0;
     // Called after each whole rule: flushes when 6000 bytes or more have gathered.
     virtual void RuleEnded() = 0;
+
+    // Room for size bytes right after the text, so that a writer can put its
+    // text there instead of copying it in; null where the sink has none.
+    // Commit then takes the first bytes of it as Append would take them.
+    virtual char* Room(size_t /*size*/) { return nullptr; }
+    virtual void Commit(size_t /*size*/) {}
 };
 
 }  // namespace rv12

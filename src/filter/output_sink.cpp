@@ -91,6 +91,24 @@ void OutputSink::Append(const char* data, size_t size) {
     }
 }
 
+char* OutputSink::Room(size_t size) {
+    return size <= sizeof buffer_ - fill_ ? buffer_ + fill_ : nullptr;
+}
+
+void OutputSink::Commit(size_t size) {
+    if (size <= kBufferSize - fill_) {
+        fill_ += size;
+        return;
+    }
+    // What Append does with a piece that does not fit: fill the buffer, move
+    // it out whole, keep the rest.
+    const size_t rest = size - (kBufferSize - fill_);
+    fill_ = kBufferSize;
+    Flush();
+    std::memmove(buffer_, buffer_ + kBufferSize, rest);
+    fill_ = rest;
+}
+
 void OutputSink::RuleEnded() {
     if (fill_ >= kFlushThreshold) Flush();
 }

@@ -71,6 +71,7 @@ class OutputSink final : public TextSink {
 public:
     static constexpr size_t kBufferSize = 8000;
     static constexpr size_t kFlushThreshold = 6000;
+    static constexpr size_t kRoomBeyondBuffer = 4096;
 
     explicit OutputSink(OutputTarget& target) : target_(target) {}
     OutputSink(const OutputSink&) = delete;
@@ -80,6 +81,11 @@ public:
     // ever lands beyond the buffer.
     void Append(const char* data, size_t size) override;
     void RuleEnded() override;
+    // Up to kRoomBeyondBuffer bytes beyond the buffer's 8000 for a writer to
+    // fill; Commit moves the buffer out and keeps what lies beyond, exactly
+    // as Append of those bytes would.
+    char* Room(size_t size) override;
+    void Commit(size_t size) override;
     // Moves whatever is buffered out; the target's failure leaves the
     // count as it was.
     void Flush();
@@ -91,7 +97,7 @@ private:
     OutputTarget& target_;
     uint32_t totalWritten_ = 0;
     size_t fill_ = 0;
-    char buffer_[kBufferSize];
+    char buffer_[kBufferSize + kRoomBeyondBuffer];
 };
 
 }  // namespace rv12

@@ -1,6 +1,5 @@
-// The fixed part of a style record read and written field by field, a lean
-// view of it for writers of its text, the walk over a sequence of records and
-// their names.
+// The fixed part of a style record read and written field by field, the walk
+// over a sequence of records and their names.
 #include "hostformat/style_record.h"
 
 #include <cstring>
@@ -132,37 +131,6 @@ void ReadRecordName(const RecordSpan& record, std::u16string& name) {
     while (length < unitCount && ReadU16(units + 2 * length) != 0) ++length;
     name.resize(length);
     for (size_t i = 0; i < length; ++i) name[i] = char16_t(ReadU16(units + 2 * i));
-}
-
-StyleRecordView ViewStyleRecord(const uint8_t* p) {
-    StyleRecordView f;
-    f.charFlags = ReadU32(p + kCharFlags);
-    f.paraFlags = ReadU32(p + kParaFlags);
-    f.textColor = ReadU32(p + kTextColor);
-    f.backColor = ReadU32(p + kBackColor);
-    f.faceName = p + kFaceName;
-    const void* zero = std::memchr(f.faceName, 0, kFaceNameBytes);
-    f.faceNameLength = uint8_t(zero ? static_cast<const uint8_t*>(zero) - f.faceName : kFaceNameBytes);
-    f.styleType = ReadU16(p + kStyleType);
-    f.parentIndex = ReadI16(p + kParentIndex);
-    f.fontHeight = ReadI16(p + kFontHeight);
-    f.fontWeight = ReadU16(p + kFontWeight);
-    f.paraAlign = ReadU16(p + kParaAlign);
-    f.leftIndent = ReadI16(p + kLeftIndent);
-    f.rightIndent = ReadI16(p + kRightIndent);
-    f.firstLineIndent = ReadI16(p + kFirstLineIndent);
-    f.spaceBefore = ReadI16(p + kSpaceBefore);
-    f.spaceAfter = ReadI16(p + kSpaceAfter);
-    f.lineSpacing = ReadU16(p + kLineSpacing);
-    f.frameFlags = ReadU16(p + kFrameFlags);
-    f.frameWidth = ReadU16(p + kFrameWidth);
-    f.framePadding = ReadU16(p + kFramePadding);
-    f.listType = ReadU16(p + kListType);
-    f.italic = p[kItalic];
-    f.underline = p[kUnderline];
-    f.strikeOut = p[kStrikeOut];
-    f.bulletChar = p[kBulletChar];
-    return f;
 }
 
 }  // namespace rv12

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hostformat/byte_io.h"
 #include "rv12_css_formats.h"
 
 namespace rv12::record {
@@ -227,7 +228,39 @@ struct StyleRecordView {
 };
 
 // fixedPart must have record::kFixedSize readable bytes, which faceName then
-// points into.
-StyleRecordView ViewStyleRecord(const uint8_t* fixedPart);
+// points into. Inline: the export views every record at least twice.
+inline StyleRecordView ViewStyleRecord(const uint8_t* p) {
+    using namespace record;
+    StyleRecordView f;
+    f.charFlags = ReadU32(p + kCharFlags);
+    f.paraFlags = ReadU32(p + kParaFlags);
+    f.textColor = ReadU32(p + kTextColor);
+    f.backColor = ReadU32(p + kBackColor);
+    f.faceName = p + kFaceName;
+    // Face names are short: a plain scan beats a call to memchr.
+    uint8_t length = 0;
+    while (length < kFaceNameBytes && f.faceName[length] != 0) ++length;
+    f.faceNameLength = length;
+    f.styleType = ReadU16(p + kStyleType);
+    f.parentIndex = ReadI16(p + kParentIndex);
+    f.fontHeight = ReadI16(p + kFontHeight);
+    f.fontWeight = ReadU16(p + kFontWeight);
+    f.paraAlign = ReadU16(p + kParaAlign);
+    f.leftIndent = ReadI16(p + kLeftIndent);
+    f.rightIndent = ReadI16(p + kRightIndent);
+    f.firstLineIndent = ReadI16(p + kFirstLineIndent);
+    f.spaceBefore = ReadI16(p + kSpaceBefore);
+    f.spaceAfter = ReadI16(p + kSpaceAfter);
+    f.lineSpacing = ReadU16(p + kLineSpacing);
+    f.frameFlags = ReadU16(p + kFrameFlags);
+    f.frameWidth = ReadU16(p + kFrameWidth);
+    f.framePadding = ReadU16(p + kFramePadding);
+    f.listType = ReadU16(p + kListType);
+    f.italic = p[kItalic];
+    f.underline = p[kUnderline];
+    f.strikeOut = p[kStrikeOut];
+    f.bulletChar = p[kBulletChar];
+    return f;
+}
 
 }  // namespace rv12

@@ -44,22 +44,36 @@ TEST(OutputSink, FlushesBetweenRulesOnceTheThresholdIsReached) {
         {"over between rules", {5000, 999, 1000, 7}, {6999, 7}},
         {"a rule that fills the buffer", {5999, 2001, 1}, {8000, 1}},
         {"a piece larger than the buffer", {20000, 3}, {8000, 8000, 4003}},
+        {"a rule that runs past the buffer", {5999, 3000, 5}, {8000, 1004}},
+        {"a rule that ends at the buffer's end", {5999, 2001}, {8000}},
     };
-    for (const Case& c : cases) {
-        RecordingTarget target;
-        OutputSink sink(target);
-        std::string expected;
-        char fill = 'a';
-        for (size_t size : c.rules) {
-            const std::string rule = Rule(size, fill++);
-            expected += rule;
-            sink.Append(rule.data(), rule.size());
-            sink.RuleEnded();
+    // Written in place (Room and Commit) where the sink has the room, the
+    // pieces must be the ones Append gives.
+    for (const bool inPlace : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + (inPlace ? ", in place" : ", appended");
+            RecordingTarget target;
+            OutputSink sink(target);
+            std::string expected;
+            char fill = 'a';
+            for (size_t size : c.rules) {
+                const std::string rule = Rule(size, fill++);
+                expected += rule;
+                char* room = inPlace ? sink.Room(rule.size()) : nullptr;
+                if (room) {
+                    rule.copy(room, rule.size());
+                    sink.Commit(rule.size());
+                } else {
+                    EXPECT_FALSE(inPlace && size <= OutputSink::kRoomBeyondBuffer) << what;
+                    sink.Append(rule.data(), rule.size());
+                }
+                sink.RuleEnded();
+            }
+            sink.Flush();
+            EXPECT_EQ(target.pieces, c.pieces) << what;
+            EXPECT_EQ(target.text, expected) << what;
+            EXPECT_EQ(sink.TotalWritten(), expected.size()) << what;
         }
-        sink.Flush();
-        EXPECT_EQ(target.pieces, c.pieces) << c.what;
-        EXPECT_EQ(target.text, expected) << c.what;
-        EXPECT_EQ(sink.TotalWritten(), expected.size()) << c.what;
     }
 }
 
