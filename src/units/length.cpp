@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -48,6 +49,17 @@ LengthUnit UnitOf(std::string_view unitText) {
 // "-"? digits ("." digits)?, stopping where that form ends; locale-free and
 // correctly rounded. Too large a number reads as infinity, too small as zero.
 double ReadNumber(const char* begin, const char* end) {
+    // Most numbers are small whole ones: those are exact as they are read.
+    const bool negative = begin != end && *begin == '-';
+    const char* p = negative ? begin + 1 : begin;
+    uint64_t whole = 0;
+    const char* digits = p;
+    while (p != end && *p >= '0' && *p <= '9' && p - digits < 15) whole = whole * 10 + uint64_t(*p++ - '0');
+    if (p != digits && (p == end || (*p == '.' && (p + 1 == end || p[1] < '0' || p[1] > '9')) ||
+                        (*p != '.' && (*p < '0' || *p > '9')))) {
+        const double magnitude = double(whole);
+        return negative ? -magnitude : magnitude;
+    }
     double value = 0;
     const auto result = std::from_chars(begin, end, value, std::chars_format::fixed);
     if (result.ec == std::errc::result_out_of_range) {

@@ -39,7 +39,8 @@ TEST(ParseLength, NumbersAndUnits) {
         {"50%", 50, LengthUnit::Percent},      {"0.1pt", 0.1, LengthUnit::Point},
         {"2.675pt", 2.675, LengthUnit::Point}, {"5.pt", 5, LengthUnit::Point},
         {".pt", 0, LengthUnit::Point},         {"1.2.3pt", 1.2, LengthUnit::Point},
-        {"007.50pt", 7.5, LengthUnit::Point},
+        {"007.50pt", 7.5, LengthUnit::Point},  {"123456789012345pt", 123456789012345.0, LengthUnit::Point},
+        {"0000000000000012pt", 12, LengthUnit::Point},
         // Everything before the number is ignored, apart from a "-" right before it.
         {"-18pt", -18, LengthUnit::Point},     {"x-18pt", -18, LengthUnit::Point},
         {"--18pt", -18, LengthUnit::Point},    {"-x18pt", 18, LengthUnit::Point},
