@@ -4,9 +4,10 @@
 
 #include <cstddef>
 #include <cstring>
-#include <map>
+#include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "base/ascii.h"
 #include "platform/platform.h"
@@ -184,15 +185,49 @@ ColorValue ParseRgb(std::string_view text) {
 
 }  // namespace
 
+// Names in an open-addressing table over the entries, so that a lookup
+// (made for many words of a sheet) costs a hash and one comparison.
 struct ColorTable::Impl {
-    // Transparent comparison: lookups by string_view allocate nothing.
-    std::map<std::string, std::string, std::less<>> entries;
+    struct Entry {
+        std::string name;
+        std::string text;
+    };
+    static constexpr size_t kSlots = 1024;  // a power of two, well over twice the names
+    std::vector<Entry> entries;
+    uint16_t slots[kSlots] = {};  // entry index + 1; 0: free
+
+    static size_t Hash(std::string_view name) {
+        uint32_t hash = 2166136261u;  // FNV-1a
+        for (const char c : name) hash = (hash ^ uint8_t(c)) * 16777619u;
+        return hash & (kSlots - 1);
+    }
+    const Entry* Find(std::string_view name) const {
+        for (size_t slot = Hash(name); slots[slot] != 0; slot = (slot + 1) & (kSlots - 1)) {
+            const Entry& entry = entries[slots[slot] - 1];
+            if (entry.name == name) return &entry;
+        }
+        return nullptr;
+    }
+    // A later text for a name replaces the earlier one.
+    void Set(std::string_view name, std::string text) {
+        size_t slot = Hash(name);
+        for (; slots[slot] != 0; slot = (slot + 1) & (kSlots - 1)) {
+            Entry& entry = entries[slots[slot] - 1];
+            if (entry.name == name) {
+                entry.text = std::move(text);
+                return;
+            }
+        }
+        entries.push_back(Entry{std::string(name), std::move(text)});
+        slots[slot] = uint16_t(entries.size());
+    }
 };
 
 ColorTable::ColorTable() {
     auto impl = std::make_unique<Impl>();
-    for (const NamedColor& c : kNamedColors) impl->entries[c.name] = c.text;
-    for (const SystemColor& c : kSystemColors) impl->entries[c.name] = FormatSystemColor(c.index);
+    static_assert(std::size(kNamedColors) + std::size(kSystemColors) <= Impl::kSlots / 2, "room in the table");
+    for (const NamedColor& c : kNamedColors) impl->Set(c.name, c.text);
+    for (const SystemColor& c : kSystemColors) impl->Set(c.name, FormatSystemColor(c.index));
     impl_ = std::move(impl);
 }
 
@@ -210,8 +245,8 @@ const ColorTable& g_colorTableAtLoad = ColorTable::Get();
 }  // namespace
 
 const std::string* ColorTable::Find(std::string_view name) const {
-    const auto it = impl_->entries.find(name);
-    return it == impl_->entries.end() ? nullptr : &it->second;
+    const Impl::Entry* entry = impl_->Find(name);
+    return entry != nullptr ? &entry->text : nullptr;
 }
 
 size_t ColorText(uint32_t color, char* buffer) {
