@@ -91,7 +91,9 @@ SelectorOutcome StyleBlockBuilder::ConvertSelector(const Selector& selector, uin
 
 bool StyleBlockBuilder::HasStyleNamed(std::string_view text, SelectorOutcome outcome) {
     if (asciiNamesOnly_) {
-        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; });
+        // A zero byte would end the text early: such a name takes the set too.
+        const bool ascii =
+            std::all_of(text.begin(), text.end(), [](char c) { return c != '\0' && uint8_t(c) < 0x80; });
         if (outcome == SelectorOutcome::Converted && ascii) return false;
         StartNameSet();
     }
