@@ -3,6 +3,7 @@
 // over.
 #include "hostformat/style_block_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -42,8 +43,14 @@ void StyleBlockWriter::Reserve(size_t needed) {
     // the block's final size, where an allocator moves the block on resize.
     const size_t most = std::numeric_limits<uint32_t>::max();
     size_t capacity = capacity_ <= most - capacity_ / 2 ? capacity_ + capacity_ / 2 : most;
-    if (capacity < expected_) capacity = expected_ < most ? expected_ : most;
     if (capacity < needed) capacity = needed;
+    // A foreseen size is a guess: a step towards it goes no further than
+    // 64 MB or four usual steps, whichever is more, so that a guess far too
+    // large costs a bounded amount of room.
+    if (capacity < expected_) {
+        const size_t bound = std::max(capacity <= most / 4 ? 4 * capacity : most, kForeseenAllowance);
+        capacity = std::min({expected_, bound, most});
+    }
     Resize(capacity);
 }
 

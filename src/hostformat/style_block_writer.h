@@ -25,10 +25,11 @@ public:
     void Append(const uint8_t* bytes, size_t n);
     // Bytes in use, header included.
     size_t Fill() const { return fill_; }
-    // What the block is expected to hold in the end: a growth goes straight
-    // there when that is more than the usual step, so that a block whose
-    // size can be foreseen is moved (and counted twice) once, not at every
-    // step. Growth stays geometric either way.
+    // What the block is expected to hold in the end: a growth goes towards
+    // it (up to 64 MB, or four usual steps at once beyond that) when that is
+    // more than the usual step, so that a block whose size can be foreseen
+    // is moved (and counted twice) once or twice, not at every step. Growth
+    // stays geometric.
     void ExpectFinalSize(size_t bytes) { expected_ = bytes; }
     // Trims the block to Fill() bytes, writes the header and gives up the
     // block (allocating the bare header when nothing was appended).
@@ -45,6 +46,7 @@ private:
     size_t fill_ = styleblock::kHeaderSize;
     size_t capacity_ = 0;
     size_t expected_ = 0;
+    static constexpr size_t kForeseenAllowance = size_t(64) << 20;
 };
 
 }  // namespace rv12

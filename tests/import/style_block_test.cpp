@@ -220,19 +220,27 @@ TEST(StyleBlockWriter, GrowsGeometricallyAndIsTrimmedAtHandOver) {
 #endif
 }
 
-// A foreseen final size is taken in one step, and the block is still
-// trimmed to the bytes in use; a guess too small falls back on growing by half.
-TEST(StyleBlockWriter, GrowsStraightToTheExpectedSize) {
-    for (const size_t expected : {size_t(1) << 20, size_t(100000)}) {
-        SCOPED_TRACE(expected);
+// A foreseen final size is grown towards, no further than 64 MB (or four
+// usual steps) at once, so that a wild guess costs a bounded amount; a guess
+// too small falls back on growing by half. The block is trimmed to the bytes
+// in use either way.
+TEST(StyleBlockWriter, GrowsTowardsTheExpectedSize) {
+    const struct {
+        size_t expected, capacityAfterFirst, capacityAtEnd;
+    } cases[] = {
+        {16 + 300000, 16 + 300000, 16 + 300000},           // the guess at once
+        {100000, 100000, 337500},                          // the guess, then by half three times
+        {size_t(1) << 30, size_t(64) << 20, size_t(64) << 20},  // no further than 64 MB at once
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
         StyleBlockWriter writer;
-        writer.ExpectFinalSize(expected);
+        writer.ExpectFinalSize(c.expected);
         const std::vector<uint8_t> piece(1000, 7);
         writer.Append(piece.data(), piece.size());
-        EXPECT_EQ(writer.Capacity(), expected);
+        EXPECT_EQ(writer.Capacity(), c.capacityAfterFirst);
         for (int i = 0; i < 299; ++i) writer.Append(piece.data(), piece.size());
-        if (expected >= writer.Fill()) EXPECT_EQ(writer.Capacity(), expected);
-        else EXPECT_EQ(writer.Capacity(), 337500u) << "by half from the guess, twice";
+        EXPECT_EQ(writer.Capacity(), c.capacityAtEnd);
         HGLOBAL block = writer.Finish(1);
         EXPECT_EQ(GlobalSize(block), 16u + 300000u);
         GlobalFree(block);
