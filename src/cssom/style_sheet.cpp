@@ -174,17 +174,18 @@ uint32_t StyleSheet::HashName(std::string_view name) {
     return uint32_t(hash ^ (uint64_t(hash) >> 32));
 }
 
+size_t StyleSheet::Probe(std::string_view name, uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i].entry != 0 && !(slots_[i].hash == hash && entries_[slots_[i].entry - 1].name == name))
+        i = (i + 1) & mask;
+    return i;
+}
+
 const StyleSheet::NameEntry* StyleSheet::FindEntry(std::string_view name) const {
     if (slots_.empty()) return nullptr;
-    const uint32_t hash = HashName(name);
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask; slots_[i].entry != 0; i = (i + 1) & mask) {
-        if (slots_[i].hash == hash) {
-            const NameEntry& entry = entries_[slots_[i].entry - 1];
-            if (entry.name == name) return &entry;
-        }
-    }
-    return nullptr;
+    const NameSlot& slot = slots_[Probe(name, HashName(name))];
+    return slot.entry != 0 ? &entries_[slot.entry - 1] : nullptr;
 }
 
 // Room for the rule's links and selector numbers has been made; a name
@@ -194,27 +195,18 @@ void StyleSheet::IndexRule(uint32_t rule) const {
     for (const Selector& selector : SelectorsOf(rules_[rule])) {
         const std::string_view text = selector.GetText();
         const uint32_t hash = HashName(text);
-        size_t mask = slots_.size() - 1;
-        size_t i = hash & mask;
-        uint32_t found = kNoName;
-        for (; slots_[i].entry != 0; i = (i + 1) & mask) {
-            if (slots_[i].hash == hash && entries_[slots_[i].entry - 1].name == text) {
-                found = slots_[i].entry - 1;
-                break;
-            }
-        }
-        if (found == kNoName) {
+        size_t i = Probe(text, hash);
+        if (slots_[i].entry == 0) {
             if (entries_.size() >= UINT32_MAX / 4) throw std::bad_alloc();
             Grow(entries_, 1);
             if (2 * (entries_.size() + 1) > slots_.size()) {
                 Rehash(2 * slots_.size());
-                mask = slots_.size() - 1;
-                for (i = hash & mask; slots_[i].entry != 0;) i = (i + 1) & mask;
+                i = Probe(text, hash);
             }
             entries_.push_back(NameEntry{text});
-            found = uint32_t(entries_.size() - 1);
-            slots_[i] = NameSlot{hash, found + 1};
+            slots_[i] = NameSlot{hash, uint32_t(entries_.size())};
         }
+        const uint32_t found = slots_[i].entry - 1;
         selectorNames_.push_back(found);
         NameEntry& entry = entries_[found];
         // A rule naming one text twice is listed once.

@@ -44,9 +44,6 @@ private:
 
 class StyleSheet {
 public:
-    // Entry indexes are 32 bits wide.
-    static constexpr uint32_t kNoName = UINT32_MAX;
-
     StyleSheet() = default;
     StyleSheet(const StyleSheet&) = delete;
     StyleSheet& operator=(const StyleSheet&) = delete;
@@ -126,6 +123,8 @@ private:
     void ReserveIndex(size_t names) const;
     void IndexRule(uint32_t rule) const;
     static uint32_t HashName(std::string_view name);
+    // The slot that holds the name, or the free one where it would go.
+    size_t Probe(std::string_view name, uint32_t hash) const;
     const NameEntry* FindEntry(std::string_view name) const;
     void FillFrom(const NameEntry& entry, ResolvedStyle& style) const;
     void CollectFrom(const NameEntry& entry, DeclarationList& out) const;

@@ -3,7 +3,6 @@
 #include "export/export_styles.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -29,13 +28,6 @@ void ReadName(const uint8_t* record, uint16_t nameSize, WideString& units) {
     }
 }
 
-// The name's ASCII characters CSS cannot carry, by character.
-constexpr auto kRefusedCharacters = [] {
-    std::array<bool, 0x80> refused{};
-    for (const char* c = record::kNameCharactersCssCannotCarry; *c != 0; ++c) refused[size_t(*c)] = true;
-    return refused;
-}();
-
 // What one look at a name's units tells.
 struct NameScan {
     size_t length = 0;     // units before the zero unit
@@ -52,7 +44,7 @@ NameScan ScanName(const uint8_t* record, uint16_t nameSize) {
         if (unit == 0) break;
         if (unit >= 0x80) {
             scan.ascii = false;
-        } else if (kRefusedCharacters[unit]) {
+        } else if (record::IsNameCharacterCssCannotCarry(unit)) {
             scan.refused = true;
         }
     }

@@ -60,6 +60,16 @@ constexpr size_t kMaxNameUnits = RV12_RECORD_NAME_MAX_UNITS;
 // escapes and a document holding them could never be exported again.
 constexpr char kNameCharactersCssCannotCarry[] = RV12_NAME_CHARACTERS_REFUSED;
 
+// The same as a table over the ASCII range; none of them lies beyond it.
+constexpr auto kNameCharacterRefused = [] {
+    std::array<bool, 0x80> refused{};
+    for (const char* c = kNameCharactersCssCannotCarry; *c != 0; ++c) refused[size_t(uint8_t(*c))] = true;
+    return refused;
+}();
+// Whether a character of a name (a byte of its ANSI text or a UTF-16 unit)
+// is one of them.
+constexpr bool IsNameCharacterCssCannotCarry(uint32_t c) { return c < 0x80 && kNameCharacterRefused[c]; }
+
 constexpr uint16_t kParagraphStyle = RV12_STYLE_PARAGRAPH;
 constexpr uint16_t kCharacterStyle = RV12_STYLE_CHARACTER;
 

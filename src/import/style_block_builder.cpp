@@ -2,8 +2,6 @@
 // converted and completed.
 #include "import/style_block_builder.h"
 
-#include <algorithm>
-
 #include "hostformat/byte_io.h"
 #include "hostformat/style_record.h"
 #include "platform/code_page.h"
@@ -12,19 +10,21 @@ namespace rv12 {
 
 namespace {
 
-// The characters a style name may not hold, as a table over all bytes.
-struct RefusedBytes {
-    bool refused[256] = {};
-    constexpr RefusedBytes() {
-        for (const char* c = record::kNameCharactersCssCannotCarry; *c != '\0'; ++c) refused[uint8_t(*c)] = true;
-    }
+// What one look at a selector text tells.
+struct TextScan {
+    bool refused = false;  // it holds a character CSS cannot carry in a style name
+    bool ascii = true;     // ASCII without a zero byte: its own UTF-16 form
 };
-constexpr RefusedBytes kRefusedBytes;
 
-bool HoldsCharacterCssCannotCarry(std::string_view name) {
-    for (const char c : name)
-        if (kRefusedBytes.refused[uint8_t(c)]) return true;
-    return false;
+TextScan ScanText(std::string_view text) {
+    TextScan scan;
+    for (const char c : text) {
+        const uint8_t byte = uint8_t(c);
+        if (record::IsNameCharacterCssCannotCarry(byte)) scan.refused = true;
+        // A zero byte would end the text early: such a name takes the set of names too.
+        if (byte == 0 || byte >= 0x80) scan.ascii = false;
+    }
+    return scan;
 }
 
 }  // namespace
@@ -69,12 +69,13 @@ void StyleBlockBuilder::ProjectBlockSize(size_t namesSeen, size_t names) {
 
 SelectorOutcome StyleBlockBuilder::ConvertSelector(const Selector& selector, uint32_t nameNumber) {
     const std::string_view name = selector.GetText();
-    if (HoldsCharacterCssCannotCarry(name)) {
+    const TextScan scan = ScanText(name);
+    if (scan.refused) {
         Report(selector, SelectorOutcome::UnwritableName);
         return SelectorOutcome::UnwritableName;
     }
     SelectorOutcome outcome = MakeWideName(name);
-    if (outcome == SelectorOutcome::NameTooLong || HasStyleNamed(name, outcome)) {
+    if (outcome == SelectorOutcome::NameTooLong || HasStyleNamed(scan.ascii, outcome)) {
         if (outcome != SelectorOutcome::NameTooLong) outcome = SelectorOutcome::Repeated;
         Report(selector, outcome);
         return outcome;
@@ -89,12 +90,9 @@ SelectorOutcome StyleBlockBuilder::ConvertSelector(const Selector& selector, uin
     return outcome;
 }
 
-bool StyleBlockBuilder::HasStyleNamed(std::string_view text, SelectorOutcome outcome) {
+bool StyleBlockBuilder::HasStyleNamed(bool asciiText, SelectorOutcome outcome) {
     if (asciiNamesOnly_) {
-        // A zero byte would end the text early: such a name takes the set too.
-        const bool ascii =
-            std::all_of(text.begin(), text.end(), [](char c) { return c != '\0' && uint8_t(c) < 0x80; });
-        if (outcome == SelectorOutcome::Converted && ascii) return false;
+        if (outcome == SelectorOutcome::Converted && asciiText) return false;
         StartNameSet();
     }
     return names_.Contains(wideName_.data(), wideName_.size());

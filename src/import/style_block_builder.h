@@ -47,8 +47,9 @@ private:
     void Report(const Selector& selector, SelectorOutcome outcome) const {
         if (observer_ != nullptr) observer_->OnSelector(selector, outcome);
     }
-    // Whether a record already has the name just made of this text.
-    bool HasStyleNamed(std::string_view text, SelectorOutcome outcome);
+    // Whether a record already has the name just made of the text (ASCII
+    // without a zero byte, or not).
+    bool HasStyleNamed(bool asciiText, SelectorOutcome outcome);
     // Fills the set with the names of the records made so far, all ASCII.
     void StartNameSet();
     void BeginRecord();
