@@ -8,10 +8,7 @@ set(expected_dir ${CMAKE_CURRENT_LIST_DIR}/expected)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-function(fail)
-  string(JOIN "" message ${ARGN})
-  message(SEND_ERROR "${message}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/expected_files.cmake)
 
 # Runs a program in the work folder, so that the file names it prints are
 # the short ones; output goes through files, since a Wine server started
@@ -25,19 +22,6 @@ function(run prefix program)
   set(${prefix}_out "${out}" PARENT_SCOPE)
   set(${prefix}_err "${err}" PARENT_SCOPE)
   set(${prefix}_rc "${rc}" PARENT_SCOPE)
-endfunction()
-
-# The text equals the expected file byte for byte (line ends included).
-function(expect_text name text what)
-  if(UPDATE_EXPECTED)
-    file(WRITE ${expected_dir}/${name} "${text}")
-    return()
-  endif()
-  file(READ ${expected_dir}/${name} wanted)
-  if(NOT text STREQUAL wanted)
-    file(WRITE ${WORK_DIR}/${name} "${text}")
-    fail("${what}: differs from expected/${name} (got ${WORK_DIR}/${name})")
-  endif()
 endfunction()
 
 function(expect_output name program)

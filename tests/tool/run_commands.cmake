@@ -9,11 +9,7 @@ set(expected_dir ${here}/expected)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-# Reports a failed check and goes on with the next; the script then fails.
-function(fail)
-  string(JOIN "" message ${ARGN})
-  message(SEND_ERROR "${message}")
-endfunction()
+include(${here}/../support/expected_files.cmake)
 
 # Runs the tool from the source folder, so that file names in its output are
 # the short ones the expected files hold. Output goes through files: a Wine
@@ -51,15 +47,7 @@ function(expect_output name)
     fail("rv12css ${ARGN_TEXT}: exit ${r_rc}: ${r_err}")
     return()
   endif()
-  if(UPDATE_EXPECTED)
-    file(WRITE ${expected_dir}/${name} "${r_out}")
-    return()
-  endif()
-  file(READ ${expected_dir}/${name} wanted)
-  if(NOT r_out STREQUAL wanted)
-    file(WRITE ${WORK_DIR}/${name} "${r_out}")
-    fail("rv12css ${ARGN_TEXT}: output differs from expected/${name} (got ${WORK_DIR}/${name})")
-  endif()
+  expect_text(${name} "${r_out}" "rv12css ${ARGN_TEXT}: output")
 endfunction()
 
 # The tool fails with the exit code and one line on standard error matching
