@@ -188,10 +188,6 @@ bool AddDeclarations(std::string_view block, StyleSheet& sheet, ParseObserver* o
     return reader.Read(block, sheet, observer, sourceOffsets);
 }
 
-void DispatchDeclaration(DeclarationSink& sink, std::string_view name, std::string_view value) {
-    DispatchDeclaration(sink, LookupPropertyId(name), name, value);
-}
-
 void DispatchDeclaration(DeclarationSink& sink, PropertyId id, std::string_view name,
                          std::string_view value) {
     if (id == 0) {

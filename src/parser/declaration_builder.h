@@ -65,9 +65,8 @@ private:
 bool AddDeclarations(std::string_view block, StyleSheet& sheet, ParseObserver* observer = nullptr,
                      const std::vector<size_t>* sourceOffsets = nullptr);
 
-// Hands a cleaned pair (both non-empty) to its handler or to AddDeclaration.
-void DispatchDeclaration(DeclarationSink& sink, std::string_view name, std::string_view value);
-// The same with the name's id already looked up (LookupPropertyId of name).
+// Hands a cleaned pair (both non-empty) to its handler or to AddDeclaration;
+// id is LookupPropertyId of name, 0 for an unknown property.
 void DispatchDeclaration(DeclarationSink& sink, PropertyId id, std::string_view name,
                          std::string_view value);
 
