@@ -7,6 +7,8 @@
 #include <functional>
 #include <new>
 
+#include "base/linear_probe.h"
+
 namespace rv12 {
 
 namespace {
@@ -137,15 +139,7 @@ void StyleSheet::ReserveIndex(size_t names) const {
 }
 
 void StyleSheet::Rehash(size_t slots) const {
-    std::vector<NameSlot> grown(slots);
-    const size_t mask = slots - 1;
-    for (const NameSlot& slot : slots_) {
-        if (slot.entry == 0) continue;
-        size_t i = slot.hash & mask;
-        while (grown[i].entry != 0) i = (i + 1) & mask;
-        grown[i] = slot;
-    }
-    slots_.swap(grown);
+    RehashSlots(slots_, slots, IsFreeSlot, [](const NameSlot& slot) { return slot.hash; });
 }
 
 void StyleSheet::EnsureIndex() const {
@@ -175,11 +169,9 @@ uint32_t StyleSheet::HashName(std::string_view name) {
 }
 
 size_t StyleSheet::Probe(std::string_view name, uint32_t hash) const {
-    const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
-    while (slots_[i].entry != 0 && !(slots_[i].hash == hash && entries_[slots_[i].entry - 1].name == name))
-        i = (i + 1) & mask;
-    return i;
+    return ProbeSlots(slots_.data(), slots_.size(), hash, IsFreeSlot, [this, hash, name](const NameSlot& slot) {
+        return slot.hash == hash && entries_[slot.entry - 1].name == name;
+    });
 }
 
 const StyleSheet::NameEntry* StyleSheet::FindEntry(std::string_view name) const {

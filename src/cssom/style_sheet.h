@@ -111,6 +111,7 @@ private:
         uint32_t hash = 0;
         uint32_t entry = 0;
     };
+    static bool IsFreeSlot(const NameSlot& slot) { return slot.entry == 0; }
 
     // The index is made at the first lookup, over every rule kept by then;
     // rules kept later are indexed as they come. A sheet that is only

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/linear_probe.h"
+
 namespace rv12 {
 
 uint32_t NameSet::Hash(const WCHAR* units, size_t length) {
@@ -26,25 +28,16 @@ void NameSet::Reserve(size_t names) {
 }
 
 void NameSet::Rehash(size_t slots) {
-    std::vector<Slot> grown(slots);
-    const size_t mask = slots - 1;
-    for (const Slot& slot : slots_) {
-        if (slot.offset == SIZE_MAX) continue;
-        size_t i = slot.hash & mask;
-        while (grown[i].offset != SIZE_MAX) i = (i + 1) & mask;
-        grown[i] = slot;
-    }
-    slots_.swap(grown);
+    RehashSlots(slots_, slots, IsFree, [](const Slot& slot) { return slot.hash; });
 }
 
 bool NameSet::Contains(const WCHAR* units, size_t length) const {
     if (slots_.empty()) return false;
     const uint32_t hash = Hash(units, length);
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask; slots_[i].offset != SIZE_MAX; i = (i + 1) & mask) {
-        if (Matches(slots_[i], hash, units, length)) return true;
-    }
-    return false;
+    const size_t i = ProbeSlots(slots_.data(), slots_.size(), hash, IsFree, [&](const Slot& slot) {
+        return Matches(slot, hash, units, length);
+    });
+    return !IsFree(slots_[i]);
 }
 
 void NameSet::Add(const WCHAR* units, size_t length) {
@@ -54,9 +47,7 @@ void NameSet::Add(const WCHAR* units, size_t length) {
     const size_t offset = units_.size();
     units_.insert(units_.end(), units, units + length);
     const uint32_t hash = Hash(units, length);
-    const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
-    while (slots_[i].offset != SIZE_MAX) i = (i + 1) & mask;
+    const size_t i = ProbeSlots(slots_.data(), slots_.size(), hash, IsFree, [](const Slot&) { return false; });
     slots_[i] = Slot{hash, uint32_t(length), offset};
     ++count_;
 }

@@ -29,6 +29,7 @@ private:
         uint32_t length = 0;
         size_t offset = SIZE_MAX;  // into units_; SIZE_MAX: free
     };
+    static bool IsFree(const Slot& slot) { return slot.offset == SIZE_MAX; }
 
     static uint32_t Hash(const WCHAR* units, size_t length);
     bool Matches(const Slot& slot, uint32_t hash, const WCHAR* units, size_t length) const;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/linear_probe.h"
 #include "platform/platform.h"
 
 namespace rv12 {
@@ -196,30 +197,29 @@ struct ColorTable::Impl {
     std::vector<Entry> entries;
     uint16_t slots[kSlots] = {};  // entry index + 1; 0: free
 
-    static size_t Hash(std::string_view name) {
+    static uint32_t Hash(std::string_view name) {
         uint32_t hash = 2166136261u;  // FNV-1a
         for (const char c : name) hash = (hash ^ uint8_t(c)) * 16777619u;
-        return hash & (kSlots - 1);
+        return hash;
+    }
+    // The slot of the name's entry, or the free one where it would go.
+    size_t SlotOf(std::string_view name) const {
+        return ProbeSlots(slots, kSlots, Hash(name), [](uint16_t slot) { return slot == 0; },
+                          [this, name](uint16_t slot) { return entries[slot - 1].name == name; });
     }
     const Entry* Find(std::string_view name) const {
-        for (size_t slot = Hash(name); slots[slot] != 0; slot = (slot + 1) & (kSlots - 1)) {
-            const Entry& entry = entries[slots[slot] - 1];
-            if (entry.name == name) return &entry;
-        }
-        return nullptr;
+        const uint16_t slot = slots[SlotOf(name)];
+        return slot != 0 ? &entries[slot - 1] : nullptr;
     }
     // A later text for a name replaces the earlier one.
     void Set(std::string_view name, std::string text) {
-        size_t slot = Hash(name);
-        for (; slots[slot] != 0; slot = (slot + 1) & (kSlots - 1)) {
-            Entry& entry = entries[slots[slot] - 1];
-            if (entry.name == name) {
-                entry.text = std::move(text);
-                return;
-            }
+        uint16_t& slot = slots[SlotOf(name)];
+        if (slot != 0) {
+            entries[slot - 1].text = std::move(text);
+            return;
         }
         entries.push_back(Entry{std::string(name), std::move(text)});
-        slots[slot] = uint16_t(entries.size());
+        slot = uint16_t(entries.size());
     }
 };
 
