@@ -526,14 +526,25 @@ std::u16string Utf16Units(const std::vector<uint8_t>& filterText, size_t& ignore
 }
 
 // Findings of the text as a whole: a zero that ends it early, characters the
-// code page cannot carry, a UTF-8 mark read as ANSI.
+// code page cannot carry, a UTF-8 mark where the file was said to be ANSI.
 void AddTextFindings(const CssText& input, std::string_view ansi, FindingList& list) {
     const std::vector<uint8_t>& bytes = input.filterText;
     const bool utf16 = input.encoding != Encoding::Ansi;
+    const bool utf8Mark = !utf16 && bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     size_t ignored = 0;
     if (utf16) {
         const std::u16string units = Utf16Units(bytes, ignored);
         AddLostCharacters(units, ansi, list);
+    } else if (utf8Mark) {
+        // The filter reads such text as UTF-8, converted as UTF-16 is.
+        const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t(0));
+        ignored = size_t(std::count_if(zero, bytes.end(), [](uint8_t b) { return b != 0; }));
+        rv12::WideString wide;
+        rv12::Utf8ToWide(reinterpret_cast<const char*>(bytes.data()) + 3, size_t(zero - bytes.begin()) - 3, wide);
+        AddLostCharacters(std::u16string(wide.begin(), wide.end()), ansi, list);
+        list.Add(0, FindingKind::Utf8Mark,
+                 "UTF-8 byte-order mark: the filter reads the text as UTF-8 and drops the mark, although "
+                 "--encoding ansi says the file is ANSI");
     } else {
         const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t(0));
         ignored = size_t(std::count_if(zero, bytes.end(), [](uint8_t b) { return b != 0; }));
@@ -543,10 +554,6 @@ void AddTextFindings(const CssText& input, std::string_view ansi, FindingList& l
                  std::string(utf16 ? "a zero character" : "a zero byte") +
                      " ends the text here: the filter ignores what follows it (" + std::to_string(ignored) +
                      (utf16 ? " more characters)" : " more bytes)"));
-    if (ansi.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        list.Add(0, FindingKind::Utf8Mark,
-                 "UTF-8 byte-order mark: the filter reads ANSI text, so the mark's three bytes become part of the "
-                 "first selector's name (without --encoding ansi, the tool reads the file as UTF-8)");
 }
 
 // The rule's selectors as written, for the findings inside its block.

@@ -16,7 +16,7 @@ enum class FindingKind {
     NoRules,          // nothing makes a rule: the import fails
     NulByte,          // a zero ends the text early
     LostCharacter,    // a character the ANSI code page cannot carry
-    Utf8Mark,         // a UTF-8 byte-order mark read as ANSI
+    Utf8Mark,         // a UTF-8 byte-order mark in a file said to be ANSI
     // The rule scanner.
     AtRule,
     AtRuleBlock,      // an at-rule with a block, read as a rule named after it

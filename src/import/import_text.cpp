@@ -1,8 +1,10 @@
-// The import's input text: probed, and UTF-16 converted to the ANSI code page.
+// The import's input text: probed, and UTF-16 or marked UTF-8 converted to
+// the ANSI code page.
 #include "import/import_text.h"
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "base/filter_result.h"
 #include "platform/code_page.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr uint16_t kByteOrderMark = 0xFEFF;
 constexpr uint16_t kSwappedByteOrderMark = 0xFFFE;
+constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
 // Readability is a property of whole pages: once one unit of a page has
 // been probed, the others of that page need no probe of their own.
 constexpr uintptr_t kPageGranule = 4096;
@@ -50,7 +53,23 @@ void ImportText::Normalise(const void* text) {
         return;
     }
     if (IsBadStringPtrA(static_cast<const char*>(text), ~UINT_PTR(0))) Fail(FilterResult::InvalidInput);
+    // The whole string is readable now, so the mark's third byte is too
+    // when the first two are not its end.
+    if (bytes[0] == kUtf8Mark[0] && bytes[1] == kUtf8Mark[1] && bytes[2] == kUtf8Mark[2]) {
+        ConvertUtf8(static_cast<const char*>(text) + sizeof kUtf8Mark);
+        return;
+    }
     text_ = static_cast<const char*>(text);
+}
+
+void ImportText::ConvertUtf8(const char* afterMark) {
+    // The terminating zero is converted too, so the wide text ends as the
+    // one of a UTF-16 host does.
+    WideString wide;
+    Utf8ToWide(afterMark, std::strlen(afterMark) + 1, wide);
+    if (wide.size() > size_t(INT_MAX)) Fail(FilterResult::InvalidInput);
+    if (!ToAnsi(wide.data(), wide.size(), ansiCopy_)) Fail(FilterResult::InvalidInput);
+    text_ = ansiCopy_.c_str();
 }
 
 void ImportText::ConvertWide(const unsigned char* text, bool swapped) {

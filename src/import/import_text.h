@@ -1,5 +1,6 @@
 // The CSS text of an import in the ANSI code page: the host's own bytes, or
-// a converted copy of UTF-16 text that began with a byte-order mark.
+// a converted copy of UTF-16 text that began with a byte-order mark, or of
+// UTF-8 text that began with the UTF-8 mark (EF BB BF, dropped).
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ public:
 
 private:
     void ConvertWide(const unsigned char* text, bool swapped);
+    void ConvertUtf8(const char* afterMark);
 
     const char* text_ = nullptr;
     std::string ansiCopy_;

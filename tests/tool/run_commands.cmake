@@ -189,6 +189,17 @@ run_tool(roundtrip_utf8 ARGS roundtrip tests/tool/utf8.css)
 if(NOT roundtrip_utf8_rc EQUAL 0 OR NOT roundtrip_utf8_err MATCHES "^rv12css: tests/tool/utf8.css: read as UTF-8 \\(guessed")
   fail("rv12css roundtrip of UTF-8 text says nothing of the guess: ${roundtrip_utf8_err}")
 endif()
+# A UTF-8 byte-order mark makes the filter itself read UTF-8, so the file's
+# bytes handed over as they stand give the records of the converted text.
+run_tool(marked ARGS import --encoding ansi tests/tool/utf8_mark.css)
+run_tool(unmarked ARGS import tests/tool/utf8.css)
+string(REGEX REPLACE "${guess_line}" "" unmarked_out "${unmarked_out}")
+run_tool(marked_explain ARGS explain --encoding ansi tests/tool/utf8_mark.css)
+if(NOT marked_rc EQUAL 0 OR NOT marked_out STREQUAL unmarked_out)
+  fail("rv12css import --encoding ansi of UTF-8 after a mark differs from the UTF-8 text's: ${marked_err}${marked_out}")
+elseif(NOT marked_explain_out MATCHES "^tests/tool/utf8_mark\\.css:1:1: UTF-8 byte-order mark: the filter reads the text as UTF-8 and drops the mark[^\n]*\\[utf8-mark\\]\n[^\n]*:1:32: \"日本語\"[^\n]*\\[lost-character\\]")
+  fail("rv12css explain --encoding ansi of UTF-8 after a mark: ${marked_explain_out}${marked_explain_err}")
+endif()
 # Every JSON output carries bytes 0x80 to 0xFF as the code page's characters.
 foreach(command "explain;--json" "import;--json")
   run_tool(latin ARGS ${command} tests/tool/latin1.css)
