@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstring>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
 
+#include "base/ascii.h"
 #include "cssom/style_sheet.h"
 #include "document_builder.h"
 #include "base/filter_result.h"
@@ -238,6 +240,9 @@ NoteText DescribeNote(ValueNote note, PropertyId id, std::string_view value, con
                     "the table payload"};
         case ValueNote::ListIndent:
             return {FindingKind::ChangedValue, "the list's hanging indent takes its place"};
+        case ValueNote::CssWideKeyword:
+            return {FindingKind::RefusedInConversion,
+                    "a CSS-wide keyword names no font: the style gets no face name, as if it had no font-family"};
     }
     return {FindingKind::RefusedInConversion, "it is not converted"};
 }
@@ -333,6 +338,7 @@ public:
                         PropertyName(id) + ": " + Quoted(value) + (refused ? " is not converted: " : " is stored, but ") +
                             text.reason);
         }
+        NoteGenericFamily(record);
         for (size_t id = 1; id < winners_.size(); ++id) {
             const rv12::Declaration* d = winners_[id];
             if (d == nullptr || read_.test(id)) continue;
@@ -387,6 +393,26 @@ private:
                   "selector " + Quoted(AnsiToUtf8(written)) + " is read as the style name " + Quoted(name) + " (" +
                       why + ")")
             .selector = name;
+    }
+
+    // A generic family reaches the host as the name of a font, which no
+    // system has: the host falls back to a font of its own choosing.
+    void NoteGenericFamily(const rv12::StyleRecordFields& record) {
+        const rv12::Declaration* d = winners_[size_t(rv12::prop::FontFamily)];
+        if (d == nullptr) return;
+        const std::string_view face(reinterpret_cast<const char*>(record.faceName.data()),
+                                    strnlen(reinterpret_cast<const char*>(record.faceName.data()),
+                                            record.faceName.size()));
+        for (std::string_view generic : {"serif", "sans-serif", "monospace", "cursive", "fantasy", "system-ui",
+                                         "ui-serif", "ui-sans-serif", "ui-monospace", "ui-rounded", "math", "emoji",
+                                         "fangsong"}) {
+            if (!rv12::EqualsIgnoringAsciiCase(face, generic)) continue;
+            AddForStyle(d, FindingKind::GenericFamily,
+                        "font-family: " + Quoted(AnsiToUtf8(face)) +
+                            " is a generic family, stored as a font's name: the host will look for a font named " +
+                            Quoted(AnsiToUtf8(face)) + " (name a font first, the generic family after it)");
+            return;
+        }
     }
 
     void AddNoStyle(size_t offset, const std::string& name, const std::string& why) {

@@ -41,6 +41,7 @@ constexpr KindRow kKinds[] = {
     {FindingKind::NoField, "no-field"},
     {FindingKind::RefusedInConversion, "refused-in-conversion"},
     {FindingKind::CutFontName, "cut-font-name"},
+    {FindingKind::GenericFamily, "generic-family"},
     {FindingKind::ChangedValue, "changed-value"},
 };
 static_assert(std::size(kKinds) == size_t(FindingKind::ChangedValue) + 1, "a kind without a name");
@@ -55,7 +56,7 @@ const char* KindName(FindingKind kind) {
 
 bool IsPerStyle(FindingKind kind) {
     return kind == FindingKind::NoField || kind == FindingKind::RefusedInConversion ||
-           kind == FindingKind::CutFontName || kind == FindingKind::ChangedValue;
+           kind == FindingKind::CutFontName || kind == FindingKind::GenericFamily || kind == FindingKind::ChangedValue;
 }
 
 bool IsAboutOneStyle(FindingKind kind) {

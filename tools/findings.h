@@ -45,6 +45,7 @@ enum class FindingKind {
     NoField,          // the parser keeps it, the import has no field for it here
     RefusedInConversion,
     CutFontName,
+    GenericFamily,    // a generic family ("serif") stored as a font's name
     ChangedValue,     // stored, but not as written
 };
 

@@ -121,6 +121,18 @@ TEST_P(Import, Utf8AfterAMarkReadsAsTheAnsiText) {
     EXPECT_EQ(Run("\xef\xbb\xbf /* nothing */"), 9);
 }
 
+// A CSS-wide keyword as the family leaves the face name unset, whichever
+// way the family is given; a generic family is a name like any other.
+TEST_P(Import, CssWideKeywordsGiveNoFaceName) {
+    EXPECT_EQ(
+        Dump("p { font-family: inherit } q { font: bold 12pt Initial } r { font-family: unset, Arial }"),
+        "p type=1 back=0x50000000 cf=0x100\n"
+        "q type=1 height=-240 weight=700 back=0x50000000 cf=0x106\n"
+        "r type=1 back=0x50000000 cf=0x100");
+    EXPECT_EQ(Dump("p { font-family: monospace }"),
+              "p type=1 face='monospace' faceW='monospace' back=0x50000000 cf=0x101");
+}
+
 // Characters without a 1252 form become "?" in both builds: never the
 // look-alike that Windows' best fit would give, which would be CSS syntax
 // ("；" a ";", "｛" a "{") or another value ("−" a "-", "１" a "1").

@@ -286,6 +286,28 @@ if(NOT utf16_json_out STREQUAL wanted)
   fail("rv12css export of a UTF-16 description: exit ${utf16_json_rc}: ${utf16_json_err}")
 endif()
 
+# ---- font families: a CSS-wide keyword names no font, a generic family is
+# taken as a font's name; explain says both, the export writes no keyword
+foreach(case "inherit;font-family: inherit" "Initial;font: bold 12pt Initial" "unset;font-family: unset, Arial"
+             "REVERT;font-family: REVERT")
+  list(GET case 0 keyword)
+  list(GET case 1 declaration)
+  file(WRITE ${WORK_DIR}/family.css "p { ${declaration} }\n")
+  run_tool(family ARGS explain ${WORK_DIR}/family.css)
+  run_tool(family_back ARGS roundtrip ${WORK_DIR}/family.css)
+  if(NOT family_out MATCHES "family\\.css:1:[0-9]+: font-family: \"${keyword}\" is not converted: a CSS-wide keyword names no font: the style gets no face name[^\n]*\\[refused-in-conversion\\]")
+    fail("rv12css explain of \"${declaration}\": no finding of the keyword: ${family_out}")
+  elseif(NOT family_back_rc EQUAL 0 OR family_back_out MATCHES "font-family")
+    fail("rv12css roundtrip of \"${declaration}\" writes a font family: ${family_back_out}${family_back_err}")
+  endif()
+endforeach()
+file(WRITE ${WORK_DIR}/family.css "pre { font-family: monospace }\nh1 { font-family: Arial, serif }\n")
+run_tool(family ARGS explain ${WORK_DIR}/family.css)
+if(NOT family_out MATCHES "family\\.css:1:20: font-family: \"monospace\" is a generic family, stored as a font's name: the host will look for a font named \"monospace\"[^\n]*\\[generic-family\\]\n"
+   OR family_out MATCHES "Arial[^\n]*generic-family")
+  fail("rv12css explain of a generic family: ${family_out}")
+endif()
+
 # ---- explain: several files, a summary each, and --exit-code -------------
 file(WRITE ${w}/clean.css "h1 { color: red; margin: 1pt }\n")
 run_tool(several ARGS explain examples/explain.css ${w}/clean.css)
