@@ -55,6 +55,10 @@ if(WIN32)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/docs/host-guide.md
   DESTINATION ${rv12_doc_dir})
+# The example hosts and the files the guide and the tool's help name, so
+# that both work from an installed tree.
+file(GLOB rv12_examples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*)
+install(FILES ${rv12_examples} DESTINATION ${rv12_doc_dir}/examples)
 
 if(TARGET rv12css)
   if(NOT WIN32)

@@ -230,6 +230,11 @@ std::string VersionText() {
            ", interface " + std::to_string(r.interface) + " and " + std::to_string(r.constant);
 }
 
+// Where the files the examples read are: installed with the tool.
+constexpr const char* kExampleFiles =
+    "\ndocument.css, explain.css and styles.json are in share/doc/rv12_css/examples of an installed tree\n"
+    "(examples/ of the Windows ZIP).\n";
+
 std::string Examples(std::initializer_list<const char*> lines) {
     std::string text = "\nExamples:\n";
     for (const char* line : lines) text += std::string("  ") + line + "\n";
@@ -257,13 +262,14 @@ int Main(int argc, char** argv) {
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", VersionText, "Show the tool's version and the filter's description record");
     app.require_subcommand(1, 1);
-    app.footer(Examples({"rv12css import examples/document.css",
-                         "rv12css import --json examples/document.css > styles.json",
+    app.footer(Examples({"rv12css import document.css",
+                         "rv12css import --json document.css > styles.json",
                          "rv12css export styles.json -o styles.css",
-                         "rv12css roundtrip --pretty examples/document.css",
-                         "rv12css explain examples/explain.css",
-                         "rv12css preview examples/document.css -o preview.html",
-                         "rv12css help explain"}));
+                         "rv12css roundtrip --pretty document.css",
+                         "rv12css explain explain.css",
+                         "rv12css preview document.css -o preview.html",
+                         "rv12css help explain"}) +
+               kExampleFiles);
 
     CLI::App* import = app.add_subcommand(
         "import", "Import CSS text (UTF-8, UTF-16 or ANSI) and show every style record made");
@@ -273,11 +279,11 @@ int Main(int argc, char** argv) {
                        "Also write the raw style block to this file (- for standard output, then alone); "
                        "the file is replaced only when the import succeeds");
     AddEncoding(import, o);
-    import->footer(Examples({"rv12css import examples/document.css",
-                             "rv12css import --json examples/document.css",
-                             "rv12css import -o document.block examples/document.css",
-                             "rv12css import --encoding ansi legacy.css",
-                             "cat styles.css | rv12css import -"}));
+    import->footer(Examples({"rv12css import document.css",
+                             "rv12css import --json document.css",
+                             "rv12css import -o document.block document.css",
+                             "rv12css import --encoding ansi explain.css",
+                             "cat document.css | rv12css import -"}));
 
     CLI::App* exportCommand = app.add_subcommand(
         "export", "Export host styles to CSS: FILE is a JSON description, a style block or a document block");
@@ -286,10 +292,11 @@ int Main(int argc, char** argv) {
                               "Write the CSS to this file (the filter's file output); it is replaced only "
                               "when the export succeeds");
     exportCommand->add_flag("--pretty", o.pretty, "One declaration per line, LF line ends (for reading)");
-    exportCommand->footer(Examples({"rv12css export examples/styles.json",
-                                    "rv12css export examples/styles.json -o styles.css",
-                                    "rv12css export --pretty examples/styles.json",
-                                    "rv12css import --json examples/document.css | rv12css export -",
+    exportCommand->footer(Examples({"rv12css export styles.json",
+                                    "rv12css export styles.json -o styles.css",
+                                    "rv12css export --pretty styles.json",
+                                    "rv12css import --json document.css | rv12css export -",
+                                    "rv12css import -o document.block document.css",
                                     "rv12css export document.block"}));
 
     CLI::App* roundtrip = app.add_subcommand(
@@ -300,9 +307,9 @@ int Main(int argc, char** argv) {
                           "both steps succeed");
     roundtrip->add_flag("--pretty", o.pretty, "One declaration per line, LF line ends (for reading)");
     AddEncoding(roundtrip, o);
-    roundtrip->footer(Examples({"rv12css roundtrip examples/document.css",
-                                "rv12css roundtrip --pretty examples/document.css",
-                                "rv12css roundtrip examples/document.css -o back.css"}));
+    roundtrip->footer(Examples({"rv12css roundtrip document.css",
+                                "rv12css roundtrip --pretty document.css",
+                                "rv12css roundtrip document.css -o back.css"}));
 
     CLI::App* explain = app.add_subcommand(
         "explain", "List, by line and column, everything of the CSS text that does not reach the host's styles "
@@ -311,9 +318,9 @@ int Main(int argc, char** argv) {
     explain->add_flag("--json", o.json, "Print the findings as JSON");
     explain->add_flag("--exit-code", o.exitCode, "Exit with 1 when anything was found (to gate a build)");
     AddEncoding(explain, o);
-    explain->footer(Examples({"rv12css explain examples/explain.css",
-                              "rv12css explain --json examples/explain.css",
-                              "rv12css explain --exit-code styles/*.css"}));
+    explain->footer(Examples({"rv12css explain explain.css",
+                              "rv12css explain --json explain.css",
+                              "rv12css explain --exit-code document.css explain.css"}));
 
     CLI::App* preview = app.add_subcommand(
         "preview", "Write an HTML page that shows each style as written beside what the host keeps of it");
@@ -322,9 +329,9 @@ int Main(int argc, char** argv) {
                         "Write the page to this file (standard output without -o); it is replaced only when "
                         "the page is made");
     AddEncoding(preview, o);
-    preview->footer(Examples({"rv12css preview examples/document.css -o preview.html",
-                              "rv12css preview tests/data/bootstrap.css -o bootstrap.html",
-                              "cat styles.css | rv12css preview - > preview.html"}));
+    preview->footer(Examples({"rv12css preview document.css -o preview.html",
+                              "rv12css preview explain.css -o explain.html",
+                              "cat document.css | rv12css preview - > preview.html"}));
 
     CLI::App* info = app.add_subcommand("info", "Show the filter's description record (GetFilterInfo)");
     info->add_flag("--json", o.json, "Print the record as JSON");
