@@ -236,7 +236,7 @@ file(WRITE ${WORK_DIR}/broken.json "{\"styles\": [\n  {\"name\": \"Body\"\n")
 file(WRITE ${WORK_DIR}/typo.json "{\"styles\": [{\"name\": \"Body\", \"fields\": {\"fontHieght\": \"12pt\"}}]}")
 string(REPEAT "{\"name\": \"s\"}, " 65535 many)
 file(WRITE ${WORK_DIR}/many.json "{\"styles\": [${many}{\"name\": \"last\"}]}")
-expect_failure(1 "[^\n]*missing\\.css: cannot open: [^\n]+" import ${w}/missing.css)
+expect_failure(2 "[^\n]*missing\\.css: cannot open: [^\n]+" import ${w}/missing.css)
 expect_failure(1 "[^\n]*no_rules\\.css: import failed with result 9: the CSS text holds no rules"
                import ${w}/no_rules.css)
 expect_failure(1 "[^\n]*no_rules\\.css: import failed with result 9: the CSS text holds no rules"
@@ -320,7 +320,7 @@ string(JSON refused ERROR_VARIABLE json_error GET "${several_json_out}" 1 "summa
 if(NOT second_file STREQUAL "examples/explain.css" OR NOT refused EQUAL 11)
   fail("rv12css explain --json of two files: not a list of both: ${json_error} ${several_json_out}")
 endif()
-foreach(case "examples/explain.css;1" "${w}/clean.css;0" "${w}/missing.css;1")
+foreach(case "examples/explain.css;1" "${w}/clean.css;0" "${w}/missing.css;2")
   list(GET case 0 file)
   list(GET case 1 code)
   run_tool(gate ARGS explain --exit-code ${file})
@@ -367,3 +367,128 @@ foreach(readme README.md tools/README.md)
     fail("${readme}: the JSON example is not what import --json tests/tool/readme_example.css prints")
   endif()
 endforeach()
+
+# ---- -o never replaces an input: the same file through another path, a
+# symbolic link or a hard link is refused, and the input stays as it was --
+set(same ${WORK_DIR}/same)
+file(REMOVE_RECURSE ${same})
+file(MAKE_DIRECTORY ${same}/sub)
+file(COPY_FILE ${SOURCE_DIR}/examples/document.css ${same}/s.css)
+file(COPY_FILE ${SOURCE_DIR}/examples/styles.json ${same}/s.json)
+file(CREATE_LINK ${same}/s.css ${same}/link.css SYMBOLIC)
+file(CREATE_LINK ${same}/s.css ${same}/hard.css)
+file(CREATE_LINK ${same}/s.json ${same}/hard.json)
+file(READ ${same}/s.css css_before)
+file(READ ${same}/s.json json_before)
+foreach(run "roundtrip;${same}/s.css;${same}/s.css" "preview;${same}/s.css;${same}/sub/../s.css"
+            "import;${same}/s.css;${same}/./s.css" "import;--json;${same}/s.css;${same}/link.css"
+            "roundtrip;${same}/link.css;${same}/hard.css" "export;${same}/s.json;${same}/hard.json")
+  list(POP_BACK run output)
+  expect_failure(2 "[^\n]*: -o names the input [^\n]*, which the output would replace: choose another file"
+                 ${run} -o ${output})
+  file(READ ${same}/s.css css_after)
+  file(READ ${same}/s.json json_after)
+  file(GLOB left ${same}/*.rv12css-*)
+  if(NOT css_after STREQUAL css_before OR NOT json_after STREQUAL json_before OR left)
+    fail("rv12css ${run} -o ${output}: an input was touched, or a new file left behind: ${left}")
+  endif()
+endforeach()
+# Standard input read from the file named by -o (natively: Wine does not
+# tell what file a redirected standard input is).
+if(NOT EMULATOR)
+  run_tool(same_stdin ARGS roundtrip - -o ${same}/s.css INPUT ${same}/s.css)
+  file(READ ${same}/s.css css_after)
+  if(NOT same_stdin_rc EQUAL 2 OR NOT css_after STREQUAL css_before)
+    fail("rv12css roundtrip - -o FILE < FILE: exit ${same_stdin_rc}, the input replaced: ${same_stdin_err}")
+  endif()
+endif()
+
+# ---- exit codes as a linter's: 0 nothing found, 1 findings with
+# --exit-code, 2 a wrong command line or an input that cannot be read ------
+file(WRITE ${w}/empty.css "")
+file(WRITE ${w}/no_rules.css "/* nothing but a comment */ @charset \"utf-8\";\n")
+foreach(case "2;explain;${w}/missing.css" "2;explain;--exit-code;${w}/missing.css"
+             "2;explain;--exit-code;examples/explain.css;${w}/missing.css" "2;explain;${w}"
+             "1;explain;--exit-code;${w}/empty.css" "0;explain;${w}/empty.css"
+             "1;explain;--exit-code;${w}/no_rules.css" "0;explain;--exit-code;${w}/clean.css"
+             "2;explain;--exit-code" "2;explain;--frobnicate;${w}/clean.css"
+             "2;roundtrip;${w}/missing.css" "2;preview;${w}/missing.css" "2;export;${w}/missing.json"
+             "1;roundtrip;${w}/no_rules.css")
+  list(POP_FRONT case code)
+  run_tool(gate ARGS ${case})
+  if(NOT gate_rc EQUAL code)
+    fail("rv12css ${case}: exit ${gate_rc}, not ${code}: ${gate_err}")
+  endif()
+endforeach()
+run_tool(gate ARGS explain ${w}/empty.css ${w}/no_rules.css)
+if(NOT gate_out MATCHES "empty\\.css:1:1: [^\n]*\\[empty-text\\]" OR NOT gate_out MATCHES "no_rules\\.css:[^\n]*\\[no-rules\\]")
+  fail("rv12css explain of an empty text and a text without rules: no finding: ${gate_out}")
+endif()
+
+# ---- --quiet: no notes; warnings stay -----------------------------------
+foreach(command "roundtrip" "import" "explain" "preview")
+  run_tool(quiet ARGS ${command} --quiet tests/tool/utf8.css)
+  if(NOT quiet_rc EQUAL 0 OR quiet_err MATCHES "guessed" OR quiet_out MATCHES "read as UTF-8")
+    fail("rv12css ${command} --quiet: the guess is still said: ${quiet_err}${quiet_out}")
+  endif()
+endforeach()
+run_tool(quiet ARGS roundtrip -q tests/data/normalize.css)
+if(NOT quiet_rc EQUAL 0 OR NOT quiet_err STREQUAL "")
+  fail("rv12css roundtrip -q: notes on standard error: ${quiet_err}")
+endif()
+run_tool(quiet ARGS export --quiet tests/tool/controls.json)
+if(NOT quiet_err MATCHES "holds \"'\"")
+  fail("rv12css export --quiet drops a warning: ${quiet_err}")
+endif()
+
+# ---- import --json: -o names where the JSON goes; "-o -" is standard output
+run_tool(json_plain ARGS import --json examples/document.css)
+run_tool(json_dash ARGS import -o - --json examples/document.css)
+run_tool(json_file ARGS import --json -o ${w}/document.json examples/document.css)
+file(READ ${w}/document.json json_written)
+if(NOT json_dash_rc EQUAL 0 OR NOT json_dash_out STREQUAL json_plain_out)
+  fail("rv12css import -o - --json: not the JSON: ${json_dash_err}")
+elseif(NOT json_file_rc EQUAL 0 OR NOT json_file_out STREQUAL "" OR NOT json_written STREQUAL json_plain_out)
+  fail("rv12css import --json -o FILE: the JSON is not in the file alone: ${json_file_err}${json_file_out}")
+endif()
+
+# ---- control characters from a sheet or a description are shown, never
+# sent raw: ESC, the C1 controls, the bidi controls ---------------------
+string(ASCII 27 esc)
+string(ASCII 7 bel)
+set(raw_controls "${esc}|${bel}|‮|⁦|")
+foreach(run "explain;tests/tool/controls.css" "import;tests/tool/controls.css" "preview;tests/tool/controls.css"
+            "export;tests/tool/controls.json" "roundtrip;tests/tool/controls.css")
+  run_tool(shown ARGS ${run})
+  # CSS that goes to no terminal is the filter's bytes exactly.
+  if(run MATCHES "^(export|roundtrip);")
+    set(shown_out "")
+  endif()
+  if(shown_out MATCHES "${raw_controls}" OR shown_err MATCHES "${raw_controls}")
+    fail("rv12css ${run}: a control character written raw: ${shown_err}")
+  endif()
+endforeach()
+run_tool(shown ARGS explain tests/tool/controls.css)
+if(NOT shown_out MATCHES "controls\\.css:1:2: \"\\\\u202E\" \\(U\\+202E\\) cannot be carried")
+  fail("rv12css explain: the bidi control is not shown as an escape: ${shown_out}")
+endif()
+run_tool(shown ARGS export tests/tool/controls.json)
+if(NOT shown_err MATCHES "style 1 \"a\\\\x1B\\]0;x\\\\x07b\"" OR NOT shown_out MATCHES "^ a${esc}\\]0;x${bel}b {")
+  fail("rv12css export: the warning shows no escapes, or the CSS (not a terminal) is not the filter's bytes: ${shown_err}")
+endif()
+
+# ---- a terminal: no binary block onto it, and CSS shows its controls.
+# Natively, through script(1)'s terminal (Wine draws a terminal its own way).
+find_program(SCRIPT_COMMAND script)
+if(SCRIPT_COMMAND AND NOT EMULATOR)
+  foreach(case "import -o - examples/document.css;standard output is a terminal: name a file \\(-o FILE\\), pipe it, or ask for JSON \\(--json\\)"
+               "export tests/tool/controls.json;^[^\n]*\r?\n a\\\\x1B\\]0;x\\\\x07b {font-family: 'O\\\\x1B\\[2J'B';")
+    list(GET case 0 command)
+    list(GET case 1 wanted)
+    execute_process(COMMAND ${SCRIPT_COMMAND} -qec "${TOOL} ${command}" /dev/null OUTPUT_VARIABLE seen
+                    RESULT_VARIABLE seen_rc WORKING_DIRECTORY ${SOURCE_DIR})
+    if(NOT seen MATCHES "${wanted}" OR seen MATCHES "${raw_controls}")
+      fail("rv12css ${command} on a terminal: exit ${seen_rc}: ${seen}")
+    endif()
+  endforeach()
+endif()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +15,12 @@
 #include <cstdlib>
 #endif
 
+#ifdef _WIN32
+#include <io.h>
+#endif
+
 #include "tool_error.h"
+#include "visible_text.h"
 #include "windows_api.h"
 
 namespace rv12css {
@@ -27,9 +33,10 @@ constexpr const char* kNewFileMark = ".rv12css-";
 std::string SystemErrorText() {
     const DWORD code = GetLastError();
     char text[256] = {};
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                  text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == '.'))
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                  code, 0, text, sizeof text, nullptr);
+    while (length > 0 &&
+           (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == '.'))
         --length;
     const std::string number = "Windows error " + std::to_string(code);
     return length == 0 ? number : std::string(text, length) + " (" + number + ")";
@@ -47,20 +54,62 @@ std::string OutputName(const std::string& path) { return IsStandardOutput(path) 
 void OutputFile::Fail(const std::string& what) const { throw FileFailure{name_, what}; }
 
 void OutputFile::Write(std::string_view bytes) {
+    if (!visible_) {
+        Append(bytes);
+        return;
+    }
+    std::string text = pending_;
+    text.append(bytes.data(), bytes.size());
+    pending_.clear();
+    // A character cut at the end waits for the rest of it.
+    size_t start = text.size();
+    for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const uint8_t b = uint8_t(text[text.size() - back]);
+        if ((b & 0xC0) == 0x80) continue;
+        const size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (length > back) start = text.size() - back;
+        break;
+    }
+    // So does a CR, which may be the start of a line end.
+    if (start == text.size() && !text.empty() && text.back() == '\r') start = text.size() - 1;
+    pending_ = text.substr(start);
+    Append(VisibleText(std::string_view(text).substr(0, start)));
+}
+
+void OutputFile::Append(std::string_view bytes) {
     buffer_.append(bytes.data(), bytes.size());
     if (buffer_.size() >= kFlushSize && !deferred_) Flush();
 }
 
+bool OutputFile::IsTerminal() const {
+#ifdef _WIN32
+    return standard_ ? _isatty(_fileno(stdout)) != 0 : false;
+#else
+    return standard_ ? isatty(STDOUT_FILENO) != 0 : fd_ >= 0 && temporary_.empty() && isatty(fd_) != 0;
+#endif
+}
+
+// Whether the text must be made visible here; called once the destination is open.
+static bool MakesVisible(Shown shown, const OutputFile& file) {
+    return shown == Shown::Visible || (shown == Shown::VisibleOnTerminal && file.IsTerminal());
+}
+
 #ifdef _WIN32
 
-OutputFile::OutputFile(const std::string& path) : name_(OutputName(path)), destination_(path) {
+OutputFile::OutputFile(const std::string& path, Shown shown)
+    : name_(OutputName(path)), destination_(path), shown_(shown) {
+    Open(path);
+    visible_ = MakesVisible(shown_, *this);
+}
+
+void OutputFile::Open(const std::string& path) {
     if (IsStandardOutput(path)) {
         standard_ = true;
         return;
     }
     // A device or a pipe is written where it is.
-    HANDLE existing = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE existing = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (existing != INVALID_HANDLE_VALUE) {
         if (GetFileType(existing) != FILE_TYPE_DISK) {
             handle_ = existing;
@@ -69,8 +118,8 @@ OutputFile::OutputFile(const std::string& path) : name_(OutputName(path)), desti
         CloseHandle(existing);
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = path + kNewFileMark + std::to_string(GetCurrentProcessId()) + "-" +
-                                      std::to_string(attempt);
+        const std::string candidate =
+            path + kNewFileMark + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
         HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
@@ -100,7 +149,8 @@ OutputFile::~OutputFile() {
 void* OutputFile::FilterHandle() const { return temporary_.empty() ? nullptr : handle_; }
 
 void OutputFile::Truncate() {
-    if (SetFilePointer(handle_, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER || !SetEndOfFile(handle_))
+    if (SetFilePointer(handle_, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+        !SetEndOfFile(handle_))
         Fail("cannot write: " + SystemErrorText());
 }
 
@@ -109,7 +159,8 @@ void OutputFile::Flush() {
     if (standard_) {
         const bool written = std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) == buffer_.size();
         buffer_.clear();
-        if (!written || std::fflush(stdout) != 0) Fail("cannot write: " + std::string(std::strerror(errno)));
+        if (!written || std::fflush(stdout) != 0)
+            Fail("cannot write: " + std::string(std::strerror(errno)));
         return;
     }
     size_t done = 0;
@@ -124,6 +175,8 @@ void OutputFile::Flush() {
 }
 
 void OutputFile::Commit() {
+    if (!pending_.empty()) Append(VisibleText(pending_));
+    pending_.clear();
     if (deferred_) Truncate();
     Flush();
     if (!standard_) {
@@ -150,7 +203,13 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) : name_(OutputName(path)), destination_(path) {
+OutputFile::OutputFile(const std::string& path, Shown shown)
+    : name_(OutputName(path)), destination_(path), shown_(shown) {
+    Open(path);
+    visible_ = MakesVisible(shown_, *this);
+}
+
+void OutputFile::Open(const std::string& path) {
     if (IsStandardOutput(path)) {
         standard_ = true;
         return;
@@ -163,7 +222,8 @@ OutputFile::OutputFile(const std::string& path) : name_(OutputName(path)), desti
     }
     mode_t mode = NewFileMode();
     if (stat(destination_.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) Fail("cannot open for writing: " + std::string(std::strerror(EISDIR)));
+        if (S_ISDIR(info.st_mode))
+            Fail("cannot open for writing: " + std::string(std::strerror(EISDIR)));
         if (!S_ISREG(info.st_mode)) {
             // A device or a pipe is written where it is.
             fd_ = open(destination_.c_str(), O_WRONLY | O_CLOEXEC);
@@ -203,7 +263,8 @@ void* OutputFile::FilterHandle() const {
 }
 
 void OutputFile::Truncate() {
-    if (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0) Fail("cannot write: " + SystemErrorText());
+    if (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0)
+        Fail("cannot write: " + SystemErrorText());
 }
 
 void OutputFile::Flush() {
@@ -225,6 +286,8 @@ void OutputFile::Flush() {
 }
 
 void OutputFile::Commit() {
+    if (!pending_.empty()) Append(VisibleText(pending_));
+    pending_.clear();
     if (deferred_) Truncate();
     Flush();
     if (!standard_) {

@@ -198,7 +198,7 @@ StyleDescription ReadStyleDescription(const Json& root) {
     }
     if (description.source == RecordSource::StyleBlock) {
         const std::string note = SkippedStylesNote(doc.styles);
-        if (!note.empty()) description.warnings.push_back(note);
+        if (!note.empty()) description.notes.push_back(note);
     }
     return description;
 }
