@@ -492,3 +492,26 @@ if(SCRIPT_COMMAND AND NOT EMULATOR)
     endif()
   endforeach()
 endif()
+
+# ---- hostile descriptions: nesting and numbers are checked, with one line
+# naming the place and the number as written ------------------------------
+string(REPEAT "[" 100000 open)
+string(REPEAT "]" 100000 close)
+file(WRITE ${w}/deep.json "{\"styles\": ${open}${close}}")
+file(WRITE ${w}/deep_style.json "{\"styles\": [{\"name\": \"a\", \"fields\": ${open}${close}}]}")
+file(WRITE ${w}/wrapped_parent.json "{\"styles\": [{\"name\": \"a\", \"parentIndex\": 18446744073709551615}]}")
+file(WRITE ${w}/wrapped_flags.json "{\"styles\": [{\"name\": \"a\", \"charFlags\": 18446744073709551615}]}")
+file(WRITE ${w}/wrapped_hex.json "{\"styles\": [{\"name\": \"a\", \"fields\": {\"fontHeight\": \"0xFFFFFFFFFFFFFFFF\"}}]}")
+file(WRITE ${w}/overflow.json "{\"styles\": [{\"name\": \"a\",\n  \"parentIndex\": 1e999}]}")
+expect_failure(1 "[^\n]*deep\\.json: not a description: lists and objects nested more than 64 deep, at line 1, column 75"
+               export ${w}/deep.json)
+expect_failure(1 "[^\n]*deep_style\\.json: not a description: lists and objects nested more than 64 deep, at line 1, column [0-9]+"
+               export ${w}/deep_style.json)
+expect_failure(1 "[^\n]*wrapped_parent\\.json: style 1 \"a\": parentIndex: 18446744073709551615 is out of range"
+               export ${w}/wrapped_parent.json)
+expect_failure(1 "[^\n]*wrapped_flags\\.json: style 1 \"a\": charFlags: 18446744073709551615 is out of range"
+               export ${w}/wrapped_flags.json)
+expect_failure(1 "[^\n]*wrapped_hex\\.json: style 1 \"a\": fontHeight: 0xFFFFFFFFFFFFFFFF is out of range"
+               export ${w}/wrapped_hex.json)
+expect_failure(1 "[^\n]*overflow\\.json: not valid JSON: number overflow parsing '1e999' at line 2, column 18"
+               export ${w}/overflow.json)
