@@ -515,3 +515,31 @@ expect_failure(1 "[^\n]*wrapped_hex\\.json: style 1 \"a\": fontHeight: 0xFFFFFFF
                export ${w}/wrapped_hex.json)
 expect_failure(1 "[^\n]*overflow\\.json: not valid JSON: number overflow parsing '1e999' at line 2, column 18"
                export ${w}/overflow.json)
+
+# ---- -o through a symbolic link that leads nowhere yet makes the file it
+# names; a file of several names is written in place, so that each name
+# reads the new text --------------------------------------------------------
+set(links ${WORK_DIR}/links)
+file(REMOVE_RECURSE ${links})
+file(MAKE_DIRECTORY ${links}/target)
+file(CREATE_LINK target/made.css ${links}/dangling.css SYMBOLIC)
+run_tool(dangling ARGS roundtrip examples/document.css -o ${links}/dangling.css)
+file(READ ${expected_dir}/document.roundtrip.css wanted)
+# Natively: Windows programs under Wine do not see the links of the file system.
+if(EMULATOR)
+elseif(NOT dangling_rc EQUAL 0 OR NOT EXISTS ${links}/target/made.css OR NOT IS_SYMLINK ${links}/dangling.css)
+  fail("rv12css -o onto a dangling link: exit ${dangling_rc}; the link is replaced or its file not made: ${dangling_err}")
+else()
+  file(READ ${links}/target/made.css made)
+  if(NOT made STREQUAL wanted)
+    fail("rv12css -o onto a dangling link: the file made is not the CSS")
+  endif()
+endif()
+file(WRITE ${links}/one.css "stale\n")
+file(CREATE_LINK ${links}/one.css ${links}/other.css)
+run_tool(hard ARGS roundtrip examples/document.css -o ${links}/one.css)
+file(READ ${links}/other.css other)
+file(GLOB left ${links}/*.rv12css-*)
+if(NOT hard_rc EQUAL 0 OR NOT other STREQUAL wanted OR left)
+  fail("rv12css -o onto a file with two names: exit ${hard_rc}; the other name does not read the new CSS: ${hard_err}")
+endif()

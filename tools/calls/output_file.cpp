@@ -19,6 +19,7 @@
 #include <io.h>
 #endif
 
+#include "interrupt_cleanup.h"
 #include "tool_error.h"
 #include "visible_text.h"
 #include "windows_api.h"
@@ -115,6 +116,14 @@ void OutputFile::Open(const std::string& path) {
             handle_ = existing;
             return;
         }
+        // A file of several names (hard links) is written in place, at
+        // Commit, so that every name reads the new text.
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (GetFileInformationByHandle(existing, &info) && info.nNumberOfLinks > 1) {
+            handle_ = existing;
+            deferred_ = true;
+            return;
+        }
         CloseHandle(existing);
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -125,6 +134,7 @@ void OutputFile::Open(const std::string& path) {
         if (file != INVALID_HANDLE_VALUE) {
             handle_ = file;
             temporary_ = candidate;
+            RemoveOnInterrupt(temporary_.c_str());
             return;
         }
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
@@ -144,6 +154,7 @@ void OutputFile::Open(const std::string& path) {
 OutputFile::~OutputFile() {
     if (handle_) CloseHandle(handle_);
     if (!temporary_.empty() && !committed_) DeleteFileA(temporary_.c_str());
+    if (!temporary_.empty()) Forget(temporary_.c_str());
 }
 
 void* OutputFile::FilterHandle() const { return temporary_.empty() ? nullptr : handle_; }
@@ -194,6 +205,24 @@ void OutputFile::Commit() {
 
 namespace {
 
+// Where a symbolic link that leads to no file points, through every link
+// of a chain: the file an output through it makes.
+std::string DanglingTarget(const std::string& link) {
+    std::string at = link;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info;
+        if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(at.c_str(), target, sizeof target - 1);
+        if (length < 0) return at;
+        std::string next(target, size_t(length));
+        const size_t slash = at.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos) next = at.substr(0, slash + 1) + next;
+        at = next;
+    }
+    return at;
+}
+
 // The permissions a new file gets from open(2) with 0666.
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
@@ -216,9 +245,13 @@ void OutputFile::Open(const std::string& path) {
     }
     struct stat info;
     if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        // The link stays; the file it leads to is replaced.
+        // The link stays; the file it leads to is replaced, or made when the
+        // link leads nowhere yet.
         char target[PATH_MAX];
-        if (realpath(path.c_str(), target) != nullptr) destination_ = target;
+        if (realpath(path.c_str(), target) != nullptr)
+            destination_ = target;
+        else
+            destination_ = DanglingTarget(path);
     }
     mode_t mode = NewFileMode();
     if (stat(destination_.c_str(), &info) == 0) {
@@ -231,6 +264,14 @@ void OutputFile::Open(const std::string& path) {
             return;
         }
         mode = info.st_mode & 07777;
+        // A file of several names (hard links) is written in place, at
+        // Commit, so that every name reads the new text.
+        if (info.st_nlink > 1) {
+            fd_ = open(destination_.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd_ < 0) Fail("cannot open for writing: " + SystemErrorText());
+            deferred_ = true;
+            return;
+        }
     }
     std::string candidate = destination_ + kNewFileMark + "XXXXXX";
     fd_ = mkstemp(&candidate[0]);
@@ -243,6 +284,7 @@ void OutputFile::Open(const std::string& path) {
             Fail("cannot open for writing: " + why);
         }
         temporary_ = candidate;
+        RemoveOnInterrupt(temporary_.c_str());
         return;
     }
     if (errno != EACCES) Fail("cannot open for writing: " + SystemErrorText());
@@ -256,6 +298,7 @@ void OutputFile::Open(const std::string& path) {
 OutputFile::~OutputFile() {
     if (fd_ >= 0) close(fd_);
     if (!temporary_.empty() && !committed_) unlink(temporary_.c_str());
+    if (!temporary_.empty()) Forget(temporary_.c_str());
 }
 
 void* OutputFile::FilterHandle() const {
