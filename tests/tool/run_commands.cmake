@@ -543,3 +543,15 @@ file(GLOB left ${links}/*.rv12css-*)
 if(NOT hard_rc EQUAL 0 OR NOT other STREQUAL wanted OR left)
   fail("rv12css -o onto a file with two names: exit ${hard_rc}; the other name does not read the new CSS: ${hard_err}")
 endif()
+
+# ---- explain says what became of each rule inside an at-rule's block, as
+# roundtrip shows it: the first lost, the others applied, the "}" stray ----
+file(WRITE ${w}/media.css "h1 { font-size: 20pt }\n@media print {\n  p { color: red }\n  h1 { font-size: 8pt }\n}\nbody { color: blue }\n")
+run_tool(media ARGS explain ${w}/media.css)
+run_tool(media_back ARGS roundtrip ${w}/media.css)
+if(NOT media_out MATCHES "media\\.css:2:1: at-rule \"@media print\" read as a rule for the selector \"@mediaprint\": its block ends at the first \"}\" \\(3:18\\), so the rule \"p\" \\(3:3\\) inside it is lost[^\n]*; the block's own \"}\" \\(5:1\\) is read outside any block and joins the next selector, \"}body\" \\[at-rule-block\\]\n"
+   OR NOT media_out MATCHES "media\\.css:4:3: rule \"h1\" stands inside the block of \"@media print\" \\(2:1\\) and is applied as if it stood outside it \\[outside-at-rule\\]\n")
+  fail("rv12css explain of an @media block: not what the scanner does: ${media_out}")
+elseif(NOT media_back_out MATCHES "^ h1 {font-size: 8pt;" OR media_back_out MATCHES "body")
+  fail("rv12css roundtrip of an @media block: ${media_back_out}")
+endif()

@@ -19,6 +19,7 @@ constexpr KindRow kKinds[] = {
     {FindingKind::Utf8Mark, "utf8-mark"},
     {FindingKind::AtRule, "at-rule"},
     {FindingKind::AtRuleBlock, "at-rule-block"},
+    {FindingKind::OutsideAtRule, "outside-at-rule"},
     {FindingKind::SelectorDropped, "selector-dropped"},
     {FindingKind::NoBlock, "no-block"},
     {FindingKind::UnclosedBlock, "unclosed-block"},

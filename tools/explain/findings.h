@@ -20,6 +20,7 @@ enum class FindingKind {
     // The rule scanner.
     AtRule,
     AtRuleBlock,      // an at-rule with a block, read as a rule named after it
+    OutsideAtRule,    // a rule inside an at-rule's block, applied as if outside it
     SelectorDropped,  // selector text ended by ";"
     NoBlock,
     UnclosedBlock,
