@@ -555,3 +555,11 @@ if(NOT media_out MATCHES "media\\.css:2:1: at-rule \"@media print\" read as a ru
 elseif(NOT media_back_out MATCHES "^ h1 {font-size: 8pt;" OR media_back_out MATCHES "body")
   fail("rv12css roundtrip of an @media block: ${media_back_out}")
 endif()
+
+# ---- a refused last declaration takes an earlier one with it: explain
+# names both --------------------------------------------------------------
+file(WRITE ${w}/fallback.css "p { color: red; color: rgba(1,2,3,.5) }\n")
+run_tool(fallback ARGS explain ${w}/fallback.css)
+if(NOT fallback_out MATCHES "fallback\\.css:1:24: color: \"rgba\\(1,2,3,\\.5\\)\" is not converted: [^\n]*; the earlier color: \"red\" \\(1:12\\) is lost because of it[^\n]*\\[refused-in-conversion\\]")
+  fail("rv12css explain of a refused value after a fallback: ${fallback_out}")
+endif()

@@ -374,7 +374,8 @@ public:
             const bool refused = text.kind == FindingKind::RefusedInConversion;
             AddForStyle(d, text.kind,
                         PropertyName(id) + ": " + Quoted(value) +
-                            (refused ? " is not converted: " : " is stored, but ") + text.reason);
+                            (refused ? " is not converted: " : " is stored, but ") + text.reason +
+                            (refused ? LostFallback(d) : std::string()));
         }
         NoteGenericFamily(record);
         for (size_t id = 1; id < winners_.size(); ++id) {
@@ -434,6 +435,26 @@ private:
                  "selector " + Quoted(AnsiToUtf8(written)) + " is read as the style name " +
                      Quoted(name) + " (" + why + ")")
             .selector = name;
+    }
+
+    // The cascade picks the last declaration of a property before the
+    // conversion reads it: when that one is refused, an earlier one that the
+    // conversion would have taken (a CSS fallback such as "color: red" before
+    // "color: rgba(...)") is lost too. What that earlier one was, or nothing.
+    std::string LostFallback(const rv12::Declaration* winner) const {
+        const rv12::Declaration* earlier = nullptr;
+        for (const rv12::Declaration* d : matching_) {
+            if (d == winner) break;
+            if (d->GetPropertyId() == winner->GetPropertyId()) earlier = d;
+        }
+        if (earlier == nullptr) return std::string();
+        const auto at = declarationOffsets_.find(earlier->GetValue().data());
+        const std::string where =
+            at != declarationOffsets_.end() ? " (" + locator_.Position(at->second) + ")" : "";
+        return "; the earlier " + PropertyName(earlier->GetPropertyId()) + ": " +
+               Quoted(AnsiToUtf8(earlier->GetValue())) + where +
+               " is lost because of it: the last declaration is the one converted, and nothing falls "
+               "back";
     }
 
     // A generic family reaches the host as the name of a font, which no
