@@ -28,13 +28,19 @@ for signal in INT TERM; do
     done
     wait $pid
     status=$?
+    left=$(compgen -G 'out.css.rv12css-*' || true)
+    [ -z "$left" ] || fail "SIG$signal: the new file is left behind: $left"
+    # The signal may come only once the file is complete and in place:
+    # then it is the whole CSS, and the run is tried on a larger sheet.
+    if [ $caught = 1 ] && [ "$(cat out.css)" != "what stood here before" ]; then
+      "$tool" roundtrip big.css -o whole.css 2>/dev/null || fail "roundtrip of big.css fails"
+      cmp -s out.css whole.css || fail "SIG$signal: out.css holds neither the old text nor the whole CSS"
+      caught=0
+    fi
     [ $caught = 1 ] && break
     rules=$((rules * 2))
   done
   [ $caught = 1 ] || fail "SIG$signal: the run was never caught while writing ($rules rules)"
-  left=$(compgen -G 'out.css.rv12css-*' || true)
-  [ -z "$left" ] || fail "SIG$signal: the new file is left behind: $left"
-  [ "$(cat out.css)" = "what stood here before" ] || fail "SIG$signal: out.css was replaced"
   wanted=$((128 + $(kill -l $signal)))
   [ $status -eq $wanted ] || fail "SIG$signal: exit $status, not $wanted"
   echo "SIG$signal while writing ($rules rules): nothing left behind, out.css as it was"

@@ -129,7 +129,9 @@ foreach(css examples/document.css tests/data/normalize.css tests/data/purecss.cs
   elseif(NOT piped_rc STREQUAL "0;0" OR NOT piped STREQUAL rt_out)
     fail("${css}: import --json | export - (exit ${piped_rc}) differs from roundtrip: ${piped_err}")
   endif()
-  # The same warnings, whichever name the input has.
+  # The same warnings, whichever name the input has; roundtrip alone counts
+  # what a write back loses.
+  string(REGEX REPLACE "rv12css: [^\n]*: [0-9]+ things? the host keeps [^\n]*\n" "" rt_err "${rt_err}")
   string(REGEX REPLACE "rv12css: [^\n]*: " "" piped_err "${piped_err}")
   string(REGEX REPLACE "rv12css: [^\n]*: " "" rt_err "${rt_err}")
   if(NOT piped_err STREQUAL rt_err)
@@ -562,4 +564,27 @@ file(WRITE ${w}/fallback.css "p { color: red; color: rgba(1,2,3,.5) }\n")
 run_tool(fallback ARGS explain ${w}/fallback.css)
 if(NOT fallback_out MATCHES "fallback\\.css:1:24: color: \"rgba\\(1,2,3,\\.5\\)\" is not converted: [^\n]*; the earlier color: \"red\" \\(1:12\\) is lost because of it[^\n]*\\[refused-in-conversion\\]")
   fail("rv12css explain of a refused value after a fallback: ${fallback_out}")
+endif()
+
+# ---- what the host keeps and the export does not write back: named by
+# explain (each field and entry), counted by roundtrip ---------------------
+file(WRITE ${w}/lost.css "td { display: table-cell; padding: 2pt; vertical-align: middle }\nspan { display: inline; text-decoration: none }\np { text-indent: 12pt; white-space: pre }\nh1 { color: red; margin: 1pt }\n")
+run_tool(lost ARGS explain ${w}/lost.css)
+run_tool(lost_back ARGS roundtrip ${w}/lost.css)
+foreach(wanted "lost\\.css:1:1: style \"td\": the display entry \"table-cell \\(code 19\\), with a table payload; [^\n]*paddings left 2pt, top 2pt, right 2pt, bottom 2pt; [^\n]*vertical alignment middle[^\n]* is kept by the host, but the export does not write it back: a round trip loses it \\[not-written-back\\]"
+               "lost\\.css:2:1: style \"span\": the style's type \"character style\" is kept by the host, but the export writes it back otherwise: a round trip gives \"paragraph style\" \\[not-written-back\\]"
+               "lost\\.css:2:1: style \"span\": underline \\(underline\\) \"not underlined\" is kept by the host, but the export does not write it back"
+               "lost\\.css:3:1: style \"p\": first line indent \\(firstLineIndent\\) \"12pt\" is kept by the host"
+               "lost\\.css:3:1: style \"p\": the white-space entry \"pre \\(code 26\\)\" is kept by the host")
+  if(NOT lost_out MATCHES "${wanted}")
+    fail("rv12css explain does not name a loss of the round trip (${wanted}): ${lost_out}")
+  endif()
+endforeach()
+if(lost_out MATCHES "style \"h1\"[^\n]*not-written-back")
+  fail("rv12css explain names a loss of a style that comes back whole: ${lost_out}")
+endif()
+string(REGEX MATCHALL "\\[not-written-back\\]" named "${lost_out}")
+list(LENGTH named named_count)
+if(NOT lost_back_err MATCHES "lost\\.css: ${named_count} things the host keeps of the styles the export does not write back as kept")
+  fail("rv12css roundtrip does not count the ${named_count} losses explain names: ${lost_back_err}")
 endif()

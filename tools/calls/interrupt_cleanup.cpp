@@ -59,6 +59,24 @@ void Install() {
 
 }  // namespace
 
+#ifdef _WIN32
+InterruptsHeld::InterruptsHeld() {}
+InterruptsHeld::~InterruptsHeld() {}
+#else
+static_assert(sizeof(sigset_t) <= 256, "the saved mask does not fit");
+
+InterruptsHeld::InterruptsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&held, signal);
+    sigprocmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(saved_));
+}
+
+InterruptsHeld::~InterruptsHeld() {
+    sigprocmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(saved_), nullptr);
+}
+#endif
+
 void RemoveOnInterrupt(const char* path) {
     static const bool installed = (Install(), true);
     (void)installed;

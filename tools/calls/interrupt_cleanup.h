@@ -11,4 +11,19 @@ namespace rv12css {
 void RemoveOnInterrupt(const char* path);
 void Forget(const char* path);
 
+// While one lives, the interrupting signals wait: a file made and
+// registered within its scope is never left between the two.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+#ifndef _WIN32
+    unsigned char saved_[256];  // the thread's signal mask before (a sigset_t)
+#endif
+};
+
 }  // namespace rv12css

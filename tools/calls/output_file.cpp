@@ -274,6 +274,7 @@ void OutputFile::Open(const std::string& path) {
         }
     }
     std::string candidate = destination_ + kNewFileMark + "XXXXXX";
+    const InterruptsHeld held;  // until the new file is registered for removal
     fd_ = mkstemp(&candidate[0]);
     if (fd_ >= 0) {
         if (fchmod(fd_, mode) != 0) {

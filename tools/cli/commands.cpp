@@ -13,6 +13,7 @@
 #include "calls/visible_text.h"
 #include "explain/explain.h"
 #include "explain/findings_report.h"
+#include "explain/round_trip.h"
 #include "hostformat/byte_io.h"
 #include "preview/preview.h"
 #include "rv12_css.h"
@@ -133,6 +134,14 @@ int RunRoundtrip(const Options& o) {
         input = ForFile(InputName(path), [&] { return DocumentFromBlock(block.Data(), block.Size()); });
     }
     Export(input, path, o.output, o.pretty, o.quiet);
+    if (!o.quiet) {
+        const size_t losses = ForFile(InputName(path), [&] { return RoundTripLosses(text).size(); });
+        if (losses > 0)
+            Warn(InputName(path),
+                 std::to_string(losses) + (losses == 1 ? " thing" : " things") +
+                     " the host keeps of the styles the export does not write back as kept "
+                     "(rv12css explain names each, as not-written-back)");
+    }
     return 0;
 }
 

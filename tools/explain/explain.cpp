@@ -24,6 +24,7 @@
 #include "platform/code_page.h"
 #include "platform/platform.h"
 #include "preview_source.h"
+#include "round_trip.h"
 #include "text/html_text.h"
 #include "text/result_text.h"
 #include "text/value_text.h"
@@ -386,6 +387,13 @@ public:
                             " has no effect: the import has no field for it in this style");
         }
         current_ = nullptr;
+    }
+
+    // Each style's name (UTF-8) and where its first selector stands.
+    std::unordered_map<std::string, size_t> StylePlaces() const {
+        std::unordered_map<std::string, size_t> places;
+        for (const auto& [name, at] : firstUse_) places.emplace(AnsiToUtf8(name), at);
+        return places;
     }
 
 private:
@@ -797,6 +805,14 @@ std::vector<Finding> Explain(const CssText& input) {
             rv12::StyleBlockBuilder builder(sheet);
             builder.SetObserver(&converted);
             builder.ConvertRules();
+            // What the host keeps and a write back loses, at the style's first selector.
+            const std::unordered_map<std::string, size_t> placed = converted.StylePlaces();
+            for (const RoundTripLoss& loss : RoundTripLosses(input)) {
+                const auto at = placed.find(loss.style);
+                list.Add(at == placed.end() ? 0 : at->second, FindingKind::NotWrittenBack,
+                         LossText(loss))
+                    .selector = loss.style;
+            }
         }
 
         std::vector<Finding> findings = list.Take();

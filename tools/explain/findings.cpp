@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace rv12css {
 namespace {
 
@@ -44,8 +43,9 @@ constexpr KindRow kKinds[] = {
     {FindingKind::CutFontName, "cut-font-name"},
     {FindingKind::GenericFamily, "generic-family"},
     {FindingKind::ChangedValue, "changed-value"},
+    {FindingKind::NotWrittenBack, "not-written-back"},
 };
-static_assert(std::size(kKinds) == size_t(FindingKind::ChangedValue) + 1, "a kind without a name");
+static_assert(std::size(kKinds) == size_t(FindingKind::NotWrittenBack) + 1, "a kind without a name");
 
 }  // namespace
 
@@ -57,12 +57,14 @@ const char* KindName(FindingKind kind) {
 
 bool IsPerStyle(FindingKind kind) {
     return kind == FindingKind::NoField || kind == FindingKind::RefusedInConversion ||
-           kind == FindingKind::CutFontName || kind == FindingKind::GenericFamily || kind == FindingKind::ChangedValue;
+           kind == FindingKind::CutFontName || kind == FindingKind::GenericFamily ||
+           kind == FindingKind::ChangedValue;
 }
 
 bool IsAboutOneStyle(FindingKind kind) {
-    return IsPerStyle(kind) || kind == FindingKind::RenamedSelector || kind == FindingKind::RepeatedSelector ||
-           kind == FindingKind::NotExported;
+    return IsPerStyle(kind) || kind == FindingKind::RenamedSelector ||
+           kind == FindingKind::RepeatedSelector || kind == FindingKind::NotExported ||
+           kind == FindingKind::NotWrittenBack;
 }
 
 void Count(const std::vector<Finding>& findings, FindingCounts& counts) {
@@ -74,7 +76,8 @@ std::string SummaryText(const FindingCounts& counts) {
     std::vector<std::pair<std::string, size_t>> kinds(counts.begin(), counts.end());
     for (const auto& kind : kinds) total += kind.second;
     if (total == 0) return "nothing is dropped";
-    std::stable_sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     std::string text = std::to_string(total) + (total == 1 ? " finding: " : " findings: ");
     for (size_t i = 0; i < kinds.size(); ++i)
         text += (i ? ", " : "") + std::to_string(kinds[i].second) + " " + kinds[i].first;

@@ -12,11 +12,11 @@ namespace rv12css {
 
 enum class FindingKind {
     // The text as a whole.
-    EmptyText,        // the import fails
-    NoRules,          // nothing makes a rule: the import fails
-    NulByte,          // a zero ends the text early
-    LostCharacter,    // a character the ANSI code page cannot carry
-    Utf8Mark,         // a UTF-8 byte-order mark in a file said to be ANSI
+    EmptyText,      // the import fails
+    NoRules,        // nothing makes a rule: the import fails
+    NulByte,        // a zero ends the text early
+    LostCharacter,  // a character the ANSI code page cannot carry
+    Utf8Mark,       // a UTF-8 byte-order mark in a file said to be ANSI
     // The rule scanner.
     AtRule,
     AtRuleBlock,      // an at-rule with a block, read as a rule named after it
@@ -27,27 +27,29 @@ enum class FindingKind {
     UnclosedComment,
     EmptyBlock,
     NoSelector,
-    StrayBrace,       // a "}" outside a block joins the next selector
-    NestedBlock,      // a "{" inside a block: blocks do not nest
+    StrayBrace,   // a "}" outside a block joins the next selector
+    NestedBlock,  // a "{" inside a block: blocks do not nest
     // Declarations.
     NoName,
     NoValue,
     UnknownProperty,
     RefusedValue,
     UnexpandedShorthand,
-    UnusedWord,       // a shorthand word that fed no longhand
+    UnusedWord,  // a shorthand word that fed no longhand
     EmptyShorthand,
     // Selectors and the styles they make.
     RenamedSelector,  // a note: the style's name is not the selector as written
     RepeatedSelector,
-    NoStyle,          // the selector makes no style
-    NotExported,      // a style that is neither a paragraph nor a character style
+    NoStyle,      // the selector makes no style
+    NotExported,  // a style that is neither a paragraph nor a character style
     // Values the import reads, or does not.
-    NoField,          // the parser keeps it, the import has no field for it here
+    NoField,  // the parser keeps it, the import has no field for it here
     RefusedInConversion,
     CutFontName,
-    GenericFamily,    // a generic family ("serif") stored as a font's name
-    ChangedValue,     // stored, but not as written
+    GenericFamily,  // a generic family ("serif") stored as a font's name
+    ChangedValue,   // stored, but not as written
+    // What the export does.
+    NotWrittenBack,  // kept by the host, lost or changed when the export writes it back
 };
 
 // The kind as `--json` and the summary name it: "refused-value".
