@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "cssom/style_sheet.h"
 #include "base/filter_result.h"
+#include "cssom/style_sheet.h"
+#include "import/import_sheet.h"
 #include "import/style_block_builder.h"
-#include "parser/css_parser.h"
 #include "platform/platform.h"
 
 namespace rv12 {
@@ -33,14 +33,7 @@ void ImportJob::Run() {
     PrepareInput();
     sheet_.reset(new StyleSheet);
     // The text outlives the sheet: its selectors and values are views of it.
-    const std::string_view text(input_.Get());
-    sheet_->ViewTextsOf(text);
-    CssParser parser;
-    if (parser.Parse(text.data(), text.size(), *sheet_) != 0) Fail(FilterResult::GeneralFailure);
-    if (sheet_->GetRules().empty()) Fail(FilterResult::GeneralFailure);
-
-    builder_.reset(new StyleBlockBuilder(*sheet_));
-    builder_->ConvertRules();
+    builder_ = ImportSheet(input_.Get(), *sheet_, ImportObservers());
     StoreHandle(builder_->TakeBlock());
 }
 
