@@ -1,6 +1,6 @@
 // One import call: the result slot checked, the text normalised, parsed
 // and converted, the block handed over.
-#include "import/import_job.h"
+#include "filter/import_job.h"
 
 #include <cstring>
 
