@@ -11,14 +11,23 @@ using namespace record;
 using namespace drop;
 
 bool SameFaceName(const StyleRecordView& a, const StyleRecordView& b) {
-    return a.faceNameLength == b.faceNameLength && std::memcmp(a.faceName, b.faceName, a.faceNameLength) == 0;
+    return a.faceNameLength == b.faceNameLength &&
+           std::memcmp(a.faceName, b.faceName, a.faceNameLength) == 0;
 }
 
 // The list-style-types a list can be written as, each once.
-enum ListLook : uint8_t { kDecimalLook, kLowerAlphaLook, kUpperAlphaLook, kUpperRomanLook, kLowerRomanLook,
-                          kCircleLook, kSquareLook, kDiscLook };
-constexpr const char* kListLookTexts[] = {"decimal", "lower-alpha", "upper-alpha", "upper-roman", "lower-roman",
-                                          "circle", "square", "disc"};
+enum ListLook : uint8_t {
+    kDecimalLook,
+    kLowerAlphaLook,
+    kUpperAlphaLook,
+    kUpperRomanLook,
+    kLowerRomanLook,
+    kCircleLook,
+    kSquareLook,
+    kDiscLook
+};
+constexpr const char* kListLookTexts[] = {"decimal",     "lower-alpha", "upper-alpha", "upper-roman",
+                                          "lower-roman", "circle",      "square",      "disc"};
 
 // Numbering by listType, bullets by bulletChar.
 ListLook LookOf(uint16_t listType, uint8_t bulletChar) {

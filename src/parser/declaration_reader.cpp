@@ -1,6 +1,6 @@
 // The declaration reader: blocks cut into pairs, and each pair handed to a
 // shorthand handler or added as it is.
-#include "parser/declaration_builder.h"
+#include "parser/declaration_reader.h"
 
 #include <cstring>
 #include <functional>
