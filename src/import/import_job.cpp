@@ -32,8 +32,9 @@ void ImportJob::PrepareInput() {
 void ImportJob::Run() {
     PrepareInput();
     sheet_.reset(new StyleSheet);
-    // The text outlives the sheet: its selectors and values are views of it.
-    const std::string_view text(input_.Get());
+    // The text outlives the sheet: its selectors and values are views of
+    // the import's own copy, never of the host's memory.
+    const std::string_view text(input_.View());
     sheet_->ViewTextsOf(text);
     CssParser parser;
     if (parser.Parse(text.data(), text.size(), *sheet_) != 0) Fail(FilterResult::GeneralFailure);

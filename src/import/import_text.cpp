@@ -1,8 +1,11 @@
-// The import's input text: probed, and UTF-16 converted to the ANSI code page.
+// The import's input text: probed and copied, and UTF-16 converted to the
+// ANSI code page.
 #include "import/import_text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "base/filter_result.h"
 #include "platform/code_page.h"
@@ -14,26 +17,54 @@ namespace {
 
 constexpr uint16_t kByteOrderMark = 0xFEFF;
 constexpr uint16_t kSwappedByteOrderMark = 0xFFFE;
-// Readability is a property of whole pages: once one unit of a page has
-// been probed, the others of that page need no probe of their own.
+// Readability is a property of whole pages: one probe answers for a page.
 constexpr uintptr_t kPageGranule = 4096;
+// Spans grow from a page to this, so that a short text costs one probe and
+// a long one few, and the copy of a span is still in the cache when it is
+// searched.
+constexpr size_t kLargestSpan = size_t(256) << 10;
 
-// Units up to the first zero unit (the mark included). Each unit is probed
-// before it is read; unreadable memory before the zero unit fails.
-size_t CountReadableUnits(const unsigned char* text) {
-    const uintptr_t start = reinterpret_cast<uintptr_t>(text);
-    uintptr_t readableEnd = start;
-    for (size_t units = 0;; ++units) {
-        const uintptr_t unit = start + 2 * units;
-        if (unit < start || unit > UINTPTR_MAX - 2) Fail(FilterResult::InvalidInput);
-        if (unit + 2 > readableEnd) {
-            if (IsBadReadPtr(text + 2 * units, 2)) Fail(FilterResult::InvalidInput);
-            // The end of the page that holds the unit's second byte.
-            const uintptr_t pageEnd = ((unit + 1) & ~(kPageGranule - 1)) + kPageGranule;
-            readableEnd = pageEnd > unit ? pageEnd : unit + 2;
+// The index in bytes of the first zero unit of data[from, size), units of
+// unitBytes bytes counted from data; npos for none.
+size_t FindZeroUnit(const char* data, size_t from, size_t size, size_t unitBytes) {
+    if (unitBytes == 1) {
+        const void* zero = std::memchr(data + from, 0, size - from);
+        return zero != nullptr ? size_t(static_cast<const char*>(zero) - data) : std::string::npos;
+    }
+    for (size_t at = from; at + 2 <= size; at += 2)
+        if (data[at] == 0 && data[at + 1] == 0) return at;
+    return std::string::npos;
+}
+
+// Copies the host's text from start up to its first zero unit (1 or 2
+// bytes) into out, without it. Each span is probed, then read once, into
+// out; a span that fails its probe is probed again page by page, so that
+// only an unreadable page before the zero unit fails (InvalidInput).
+void CopyHostText(const unsigned char* start, size_t unitBytes, std::string& out) {
+    out.clear();
+    uintptr_t at = reinterpret_cast<uintptr_t>(start);
+    size_t span = size_t(kPageGranule - (at & (kPageGranule - 1)));  // to the end of the first page
+    bool pageByPage = false;
+    size_t searched = 0;  // out up to here holds no zero unit
+    for (;;) {
+        if (at > UINTPTR_MAX - span) Fail(FilterResult::InvalidInput);
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(at);
+        if (IsBadReadPtr(bytes, span)) {
+            if (span <= kPageGranule) Fail(FilterResult::InvalidInput);
+            pageByPage = true;
+            span = kPageGranule;
+            continue;
         }
-        const unsigned char* at = text + 2 * units;
-        if (at[0] == 0 && at[1] == 0) return units;
+        out.append(reinterpret_cast<const char*>(bytes), span);
+        const size_t zero = FindZeroUnit(out.data(), searched, out.size(), unitBytes);
+        if (zero != std::string::npos) {
+            out.resize(zero);
+            return;
+        }
+        searched = out.size() - out.size() % unitBytes;
+        at += span;
+        span = pageByPage ? size_t(kPageGranule) : std::min(2 * span + kPageGranule, kLargestSpan);
+        span -= span % kPageGranule;
     }
 }
 
@@ -41,31 +72,34 @@ size_t CountReadableUnits(const unsigned char* text) {
 
 void ImportText::Normalise(const void* text) {
     const unsigned char* bytes = static_cast<const unsigned char*>(text);
-    if (bytes == nullptr || IsBadReadPtr(bytes, 1) || bytes[0] == 0) Fail(FilterResult::InvalidInput);
-    // A non-empty text holds at least its first byte and a terminator.
-    if (IsBadReadPtr(bytes, 2)) Fail(FilterResult::InvalidInput);
-    const uint16_t first = uint16_t(bytes[0] | (bytes[1] << 8));
-    if (first == kByteOrderMark || first == kSwappedByteOrderMark) {
+    if (bytes == nullptr || IsBadReadPtr(bytes, 1)) Fail(FilterResult::InvalidInput);
+    // The first span holds the first two bytes: a non-empty text holds at
+    // least its first byte and a terminator, and they tell a mark.
+    CopyHostText(bytes, 1, text_);
+    if (text_.empty()) Fail(FilterResult::InvalidInput);
+    if (text_.size() < 2) return;
+    const uint16_t first = uint16_t(uint8_t(text_[0]) | (uint8_t(text_[1]) << 8));
+    if (first == kByteOrderMark || first == kSwappedByteOrderMark)
         ConvertWide(bytes, first == kSwappedByteOrderMark);
-        return;
-    }
-    if (IsBadStringPtrA(static_cast<const char*>(text), ~UINT_PTR(0))) Fail(FilterResult::InvalidInput);
-    text_ = static_cast<const char*>(text);
 }
 
 void ImportText::ConvertWide(const unsigned char* text, bool swapped) {
-    const size_t units = CountReadableUnits(text);  // the mark included
-    if (units == 0 || units > size_t(INT_MAX)) Fail(FilterResult::InvalidInput);
+    CopyHostText(text + 2, 2, wideCopy_);
+    const size_t units = wideCopy_.size() / 2 + 1;  // the mark included
+    if (units > size_t(INT_MAX)) Fail(FilterResult::InvalidInput);
 
     // The characters after the mark and the zero unit, in this machine's order.
     WideString wide(units, WCHAR(0));
     const int low = swapped ? 1 : 0;
+    const unsigned char* copied = reinterpret_cast<const unsigned char*>(wideCopy_.data());
     for (size_t i = 1; i < units; ++i) {
-        const unsigned char* unit = text + 2 * i;
+        const unsigned char* unit = copied + 2 * (i - 1);
         wide[i - 1] = WCHAR(unit[low] | (unit[1 - low] << 8));
     }
-    if (!ToAnsi(wide.data(), wide.size(), ansiCopy_)) Fail(FilterResult::InvalidInput);
-    text_ = ansiCopy_.c_str();
+    std::string().swap(wideCopy_);
+    if (!ToAnsi(wide.data(), wide.size(), text_)) Fail(FilterResult::InvalidInput);
+    // The text ends at its first zero byte, the converted zero unit's or any before.
+    text_.resize(std::strlen(text_.c_str()));
 }
 
 }  // namespace rv12
