@@ -20,8 +20,7 @@ constexpr uint16_t kSwappedByteOrderMark = 0xFFFE;
 // Readability is a property of whole pages: one probe answers for a page.
 constexpr uintptr_t kPageGranule = 4096;
 // Spans grow from a page to this, so that a short text costs one probe and
-// a long one few, and the copy of a span is still in the cache when it is
-// searched.
+// a long one few, and a span is still in the cache when it is searched.
 constexpr size_t kLargestSpan = size_t(256) << 10;
 
 // The index in bytes of the first zero unit of data[from, size), units of
@@ -36,36 +35,47 @@ size_t FindZeroUnit(const char* data, size_t from, size_t size, size_t unitBytes
     return std::string::npos;
 }
 
-// Copies the host's text from start up to its first zero unit (1 or 2
-// bytes) into out, without it. Each span is probed, then read once, into
-// out; a span that fails its probe is probed again page by page, so that
-// only an unreadable page before the zero unit fails (InvalidInput).
-void CopyHostText(const unsigned char* start, size_t unitBytes, std::string& out) {
-    out.clear();
+// The bytes before the first zero unit (1 or 2 bytes) of the host's text at
+// start. Each span is probed before it is searched; a span that fails its
+// probe is probed again page by page, so that only an unreadable page before
+// the zero unit fails (InvalidInput).
+size_t MeasureHostText(const unsigned char* start, size_t unitBytes) {
     uintptr_t at = reinterpret_cast<uintptr_t>(start);
     size_t span = size_t(kPageGranule - (at & (kPageGranule - 1)));  // to the end of the first page
     bool pageByPage = false;
-    size_t searched = 0;  // out up to here holds no zero unit
+    size_t readable = 0;  // the bytes known readable, from start
+    size_t checked = 0;   // whole units from start known to hold no zero unit
     for (;;) {
         if (at > UINTPTR_MAX - span) Fail(FilterResult::InvalidInput);
-        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(at);
-        if (IsBadReadPtr(bytes, span)) {
+        if (IsBadReadPtr(reinterpret_cast<const void*>(at), span)) {
             if (span <= kPageGranule) Fail(FilterResult::InvalidInput);
             pageByPage = true;
             span = kPageGranule;
             continue;
         }
-        out.append(reinterpret_cast<const char*>(bytes), span);
-        const size_t zero = FindZeroUnit(out.data(), searched, out.size(), unitBytes);
-        if (zero != std::string::npos) {
-            out.resize(zero);
-            return;
-        }
-        searched = out.size() - out.size() % unitBytes;
+        // A unit that straddles two spans is looked at with the later one.
+        readable += span;
+        const size_t zero =
+            FindZeroUnit(reinterpret_cast<const char*>(start), checked, readable, unitBytes);
+        if (zero != std::string::npos) return zero;
+        checked = readable - readable % unitBytes;
         at += span;
         span = pageByPage ? size_t(kPageGranule) : std::min(2 * span + kPageGranule, kLargestSpan);
         span -= span % kPageGranule;
     }
+}
+
+// The host's text at start, up to its first zero unit, copied into out in
+// one read; everything after looks only at the copy. The copy ends at its
+// own first zero unit too, in case a host thread wrote one since the text
+// was measured.
+void CopyHostText(const unsigned char* start, size_t unitBytes, std::string& out) {
+    const size_t length = MeasureHostText(start, unitBytes);
+    out.clear();
+    out.resize(length);
+    if (length > 0) std::memcpy(&out[0], start, length);
+    const size_t zero = FindZeroUnit(out.data(), 0, out.size(), unitBytes);
+    if (zero != std::string::npos) out.resize(zero);
 }
 
 }  // namespace
@@ -73,8 +83,8 @@ void CopyHostText(const unsigned char* start, size_t unitBytes, std::string& out
 void ImportText::Normalise(const void* text) {
     const unsigned char* bytes = static_cast<const unsigned char*>(text);
     if (bytes == nullptr || IsBadReadPtr(bytes, 1)) Fail(FilterResult::InvalidInput);
-    // The first span holds the first two bytes: a non-empty text holds at
-    // least its first byte and a terminator, and they tell a mark.
+    // A non-empty text holds at least its first byte and a terminator; the
+    // first two bytes of the copy tell a mark.
     CopyHostText(bytes, 1, text_);
     if (text_.empty()) Fail(FilterResult::InvalidInput);
     if (text_.size() < 2) return;
