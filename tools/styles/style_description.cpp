@@ -5,11 +5,11 @@
 #include "attribute_entries.h"
 #include "base/filter_result.h"
 #include "json_text.h"
-#include "output_file.h"
+#include "calls/output_file.h"
 #include "style_reader.h"
-#include "text_input.h"
-#include "tool_error.h"
-#include "value_text.h"
+#include "text/text_input.h"
+#include "calls/tool_error.h"
+#include "text/value_text.h"
 
 namespace rv12css {
 namespace {

@@ -9,23 +9,23 @@
 
 #include <CLI/CLI.hpp>
 
-#include "documents.h"
-#include "explain.h"
-#include "filter_calls.h"
+#include "styles/documents.h"
+#include "explain/explain.h"
+#include "calls/filter_calls.h"
 #include "hostformat/byte_io.h"
-#include "findings_report.h"
-#include "input_files.h"
-#include "json_text.h"
-#include "output_file.h"
-#include "pretty_css.h"
-#include "preview.h"
-#include "preview_html.h"
-#include "result_text.h"
+#include "explain/findings_report.h"
+#include "calls/input_files.h"
+#include "styles/json_text.h"
+#include "calls/output_file.h"
+#include "text/pretty_css.h"
+#include "preview/preview.h"
+#include "text/html_text.h"
+#include "text/result_text.h"
 #include "rv12_css.h"
 #include "rv12_css_formats.h"
-#include "style_description.h"
-#include "text_input.h"
-#include "tool_error.h"
+#include "styles/style_description.h"
+#include "text/text_input.h"
+#include "calls/tool_error.h"
 
 namespace rv12css {
 namespace {
