@@ -82,7 +82,8 @@ void CopyHostText(const unsigned char* start, size_t unitBytes, std::string& out
 
 void ImportText::Normalise(const void* text) {
     const unsigned char* bytes = static_cast<const unsigned char*>(text);
-    if (bytes == nullptr || IsBadReadPtr(bytes, 1)) Fail(FilterResult::InvalidInput);
+    // The first span's probe answers for the first byte.
+    if (bytes == nullptr) Fail(FilterResult::InvalidInput);
     // A non-empty text holds at least its first byte and a terminator; the
     // first two bytes of the copy tell a mark.
     CopyHostText(bytes, 1, text_);

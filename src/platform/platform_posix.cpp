@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <linux/futex.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
@@ -17,6 +18,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/fault_points.h"
 #include "platform/platform.h"
@@ -46,6 +48,22 @@ size_t PageSize() {
     return size;
 }
 
+// This process's id for process_vm_readv, asked of the kernel once (each
+// getpid is a system call) and again in the child after a fork.
+pid_t OwnProcess() {
+    static std::atomic<pid_t> own{0};
+    static std::once_flag forks;
+    std::call_once(forks, [] {
+        pthread_atfork(nullptr, nullptr, [] { own.store(0, std::memory_order_relaxed); });
+    });
+    pid_t pid = own.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        pid = getpid();
+        own.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
+
 // Reads one byte of each page asked about: through process_vm_readv on this
 // process, else by writing it into a pipe of the probe's own and reading it
 // back. Neither touches the memory from user space.
@@ -64,7 +82,7 @@ public:
             unsigned char byte;
             iovec local{&byte, 1};
             iovec remote{reinterpret_cast<void*>(address), 1};
-            const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+            const ssize_t got = process_vm_readv(OwnProcess(), &local, 1, &remote, 1, 0);
             if (got == 1) return true;
             if (got < 0 && errno == EFAULT) return false;
         }
@@ -114,7 +132,7 @@ bool Readable(const void* p, size_t bytes) {
         ssize_t got = -1;
         if (count > 1 && !SlowProbesForced()) {
             iovec local{sink, count};
-            got = process_vm_readv(getpid(), &local, 1, remote, count, 0);
+            got = process_vm_readv(OwnProcess(), &local, 1, remote, count, 0);
         }
         if (got == ssize_t(count)) {
             at = reinterpret_cast<uintptr_t>(remote[count - 1].iov_base) / page * page + page;

@@ -13,6 +13,8 @@
 #include "support/guarded_memory.h"
 
 #ifndef _WIN32
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -258,6 +260,26 @@ TEST_P(PointerProbes, RejectPagesPastTheEndOfAMappedFile) {
 }
 
 // A write probe changes no byte, so a thread writing there meanwhile loses nothing.
+// The read probe asks the kernel about this process by its id; a child of
+// a fork is another process and must be asked about as itself.
+TEST_P(PointerProbes, ChildOfAForkProbesItsOwnMemory) {
+    int local = 0;
+    EXPECT_FALSE(IsBadReadPtr(&local, 1));  // the parent's id is known before the fork
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Mapped in the child only: the parent has nothing there.
+        void* mine = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        const bool right = mine != MAP_FAILED && !IsBadReadPtr(mine, 4096);
+        if (mine != MAP_FAILED) munmap(mine, 4096);
+        const bool gone = IsBadReadPtr(mine, 1);
+        _exit(right && gone ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST_P(PointerProbes, WriteProbeLeavesTheBytesAlone) {
     GuardedMemory memory;
     ASSERT_TRUE(memory.Valid());
