@@ -6,8 +6,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "base/filter_result.h"
+#include "import/kept_text_room.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
 
@@ -79,6 +81,11 @@ void CopyHostText(const unsigned char* start, size_t unitBytes, std::string& out
 }
 
 }  // namespace
+
+// The copy, or the converted text, lands in the kept room.
+ImportText::ImportText() : text_(KeptTextRoom::Take()) {}
+
+ImportText::~ImportText() { KeptTextRoom::Return(std::move(text_)); }
 
 void ImportText::Normalise(const void* text) {
     const unsigned char* bytes = static_cast<const unsigned char*>(text);

@@ -11,6 +11,11 @@ namespace rv12 {
 
 class ImportText {
 public:
+    ImportText();
+    ~ImportText();
+    ImportText(const ImportText&) = delete;
+    ImportText& operator=(const ImportText&) = delete;
+
     // Probes the text before reading it and copies it; unreadable, empty or
     // unconvertible text fails with InvalidInput.
     void Normalise(const void* text);
