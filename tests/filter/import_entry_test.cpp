@@ -90,7 +90,8 @@ TEST(ImportEntry, LongTextsEndAtTheirZeroWhateverFollows) {
             set(1, 0xFE);
             at = 2;
         }
-        for (size_t i = 0; at < zero; ++i) put(rule[i % rule.size()]);
+        size_t next = 0;
+        while (at < zero) put(rule[next++ % rule.size()]);
         for (size_t k = 0; k < unit; ++k) set(zero + k, 0);
         HGLOBAL slot = kUntouched;
         const uint16_t code = RV_Ex_Import(0, 0, start, &slot, 0, 0);
