@@ -141,19 +141,24 @@ void SummaryReporter::PrintMemory(std::ostream& out) const {
     bool any = false;
     for (const Result& r : results_) any = any || r.counters.count(kHeapPeak) != 0;
     if (!any) return;
-    out << "\n| import | text MB | block MB | peak heap MB | budget MB (1.5 x (text + block)) | peak / "
-           "budget | "
-           "allocations | per KB of text |\n"
-        << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    // The metered call follows the timed ones on the same text, so a copy
+    // that fits the room the library keeps was made before the meter ran:
+    // it is added back, as memory the call holds all the same.
+    constexpr double kKeptRoom = 32.0 * 1024 * 1024;
+    out << "\n| import | text MB | block MB | peak heap MB | with the kept copy MB | budget MB (1.5 x "
+           "(text + "
+           "block)) | peak / budget | allocations | per KB of text |\n"
+        << "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const Result& r : results_) {
         if (r.counters.count(kHeapPeak) == 0) continue;
         const double text = CounterOr(r.counters, kInputBytes);
         const double block = CounterOr(r.counters, kBlockBytes);
-        const double peak = CounterOr(r.counters, kHeapPeak);
+        const double measured = CounterOr(r.counters, kHeapPeak);
+        const double peak = measured + (text <= kKeptRoom ? text : 0);
         const double budget = 1.5 * (text + block);
         out << "| " << r.name << " | " << Megabytes(text) << " | " << Megabytes(block) << " | "
-            << Megabytes(peak) << " | " << Megabytes(budget) << " | " << Format("%.2f", peak / budget)
-            << (peak <= budget ? "" : " MISSED") << " | "
+            << Megabytes(measured) << " | " << Megabytes(peak) << " | " << Megabytes(budget) << " | "
+            << Format("%.2f", peak / budget) << (peak <= budget ? "" : " MISSED") << " | "
             << Format("%.0f", CounterOr(r.counters, kAllocations)) << " | "
             << Format("%.1f", CounterOr(r.counters, kAllocations) / (text / 1024)) << " |\n";
     }
