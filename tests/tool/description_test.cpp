@@ -10,6 +10,7 @@
 #include "hostformat/byte_io.h"
 #include "styles/json_text.h"
 #include "styles/style_description.h"
+#include "styles/text_report.h"
 #include "styles/style_reader.h"
 #include "calls/tool_error.h"
 #include "text/value_text.h"
