@@ -20,6 +20,7 @@
 #include "pretty_css.h"
 #include "preview.h"
 #include "preview_html.h"
+#include "prepare_command.h"
 #include "result_text.h"
 #include "rv12_css.h"
 #include "rv12_css_formats.h"
@@ -90,15 +91,51 @@ struct Options {
     bool json = false;
     bool pretty = false;
     bool exitCode = false;
+    bool prepare = false;  // --prepare: the sheet prepared in memory first
+    rv12::prepare::PrepareOptions preparing;
+    std::string medium = "screen";
 
     std::optional<Encoding> GivenEncoding() const {
         return encodingName.empty() ? std::nullopt : EncodingNamed(encodingName);
     }
 };
 
+// The file as read, or, with --prepare, as prepared.
+CssText ReadCss(const std::string& path, const Options& o) {
+    if (!o.prepare) return ReadCss(path, o.GivenEncoding());
+    const std::vector<uint8_t> bytes = ReadInput(path);
+    return ForFile(InputName(path), [&] {
+        return PrepareCss(bytes, ReadCssText(bytes, o.GivenEncoding()), o.preparing).text;
+    });
+}
+
+int RunPrepare(const Options& o) {
+    const std::string& path = o.files[0];
+    const std::vector<uint8_t> bytes = ReadInput(path);
+    const CssText text = ForFile(InputName(path), [&] { return ReadCssText(bytes, o.GivenEncoding()); });
+    const PreparedCss prepared = ForFile(InputName(path), [&] { return PrepareCss(bytes, text, o.preparing); });
+    std::optional<OutputFile> sheet;
+    if (!o.output.empty()) {
+        sheet.emplace(o.output);
+        sheet->Write(prepared.bytes.data(), prepared.bytes.size());
+    }
+    // The sheet alone on standard output, so that it can be piped.
+    if (!IsStandardOutput(o.output)) {
+        OutputFile out("-");
+        if (o.json) {
+            WriteRewritesJson(prepared.rewrites, InputName(path), text, out);
+        } else {
+            WriteRewritesText(prepared.rewrites, InputName(path), out);
+        }
+        out.Commit();
+    }
+    if (sheet) sheet->Commit();
+    return 0;
+}
+
 int RunImport(const Options& o) {
     const std::string& path = o.files[0];
-    const CssText text = ReadCss(path, o.GivenEncoding());
+    const CssText text = ReadCss(path, o);
     const ImportedBlock block = Import(path, text);
     std::optional<OutputFile> blockFile;
     if (!o.output.empty()) {
@@ -126,7 +163,7 @@ int RunExport(const Options& o) {
 
 int RunRoundtrip(const Options& o) {
     const std::string& path = o.files[0];
-    const CssText text = ReadCss(path, o.GivenEncoding());
+    const CssText text = ReadCss(path, o);
     const std::string note = GuessNote(text);
     if (!note.empty()) Warn(InputName(path), "read as " + note);
     ExportInput input;
@@ -152,7 +189,7 @@ int RunExplain(const Options& o) {
         std::vector<Finding> findings;
         CssText text;
         try {
-            text = ReadCss(path, o.GivenEncoding());
+            text = ReadCss(path, o);
             findings = ForFile(name, [&] { return Explain(text); });
         } catch (const FileFailure& f) {
             out.Commit();
@@ -180,7 +217,7 @@ int RunExplain(const Options& o) {
 
 int RunPreview(const Options& o) {
     const std::string& path = o.files[0];
-    const CssText text = ReadCss(path, o.GivenEncoding());
+    const CssText text = ReadCss(path, o);
     const std::string page = ForFile(InputName(path), [&] { return PreviewPage(text, InputName(path)); });
     OutputFile out(o.output.empty() ? "-" : o.output);
     out.Write(page);
@@ -236,6 +273,11 @@ std::string Examples(std::initializer_list<const char*> lines) {
     return text;
 }
 
+void AddPrepareFlag(CLI::App* command, Options& o) {
+    command->add_flag("--prepare", o.prepare,
+                      "Prepare the sheet in memory first, as the prepare command writes it (its default options)");
+}
+
 CLI::Option* AddEncoding(CLI::App* command, Options& o) {
     return command
         ->add_option("--encoding", o.encodingName,
@@ -263,6 +305,7 @@ int Main(int argc, char** argv) {
                          "rv12css roundtrip --pretty examples/document.css",
                          "rv12css explain examples/explain.css",
                          "rv12css preview examples/document.css -o preview.html",
+                         "rv12css prepare styles.css -o prepared.css",
                          "rv12css help explain"}));
 
     CLI::App* import = app.add_subcommand(
@@ -326,6 +369,28 @@ int Main(int argc, char** argv) {
                               "rv12css preview tests/data/bootstrap.css -o bootstrap.html",
                               "cat styles.css | rv12css preview - > preview.html"}));
 
+    CLI::App* prepare = app.add_subcommand(
+        "prepare", "Rewrite what the import cannot read of a CSS file into what it reads, and say what changed");
+    prepare->add_option("FILE", o.files, "CSS file")->required()->expected(1);
+    prepare->add_option("-o,--output", o.output,
+                        "Write the prepared sheet to this file (- for standard output, then alone), in the "
+                        "file's encoding; it is replaced only when preparing succeeds");
+    prepare->add_flag("--json", o.json, "Print the rewrites as JSON");
+    prepare->add_option("--root-font-size", o.preparing.rootFontSize,
+                        "The root font size in CSS pixels, for rem and em (default 16)")
+        ->check(CLI::Range(1.0, 1000.0));
+    prepare->add_option("--media", o.medium, "The medium whose @media rules are kept: screen (default) or print")
+        ->check(CLI::IsMember({"screen", "print"}));
+    prepare->add_option("--view-width", o.preparing.viewportWidth,
+                        "The width of the view in CSS pixels, for vw and @media widths (default 1280)")
+        ->check(CLI::Range(1.0, 100000.0));
+    AddEncoding(prepare, o);
+    prepare->footer(Examples({"rv12css prepare tests/data/bootstrap.css -o bootstrap.prepared.css",
+                              "rv12css prepare --json styles.css -o prepared.css",
+                              "rv12css prepare --media print --root-font-size 14 styles.css -o -",
+                              "rv12css explain --prepare styles.css"}));
+    for (CLI::App* command : {import, roundtrip, explain, preview}) AddPrepareFlag(command, o);
+
     CLI::App* info = app.add_subcommand("info", "Show the filter's description record (GetFilterInfo)");
     info->add_flag("--json", o.json, "Print the record as JSON");
     info->footer(Examples({"rv12css info", "rv12css info --json"}));
@@ -368,6 +433,8 @@ int Main(int argc, char** argv) {
             }
             return 0;
         }
+        o.preparing.medium = o.medium == "print" ? rv12::prepare::Medium::Print : rv12::prepare::Medium::Screen;
+        if (prepare->parsed()) return RunPrepare(o);
         if (import->parsed()) return RunImport(o);
         if (exportCommand->parsed()) return RunExport(o);
         if (roundtrip->parsed()) return RunRoundtrip(o);
