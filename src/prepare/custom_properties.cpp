@@ -16,8 +16,7 @@ constexpr size_t kMaxExpansions = 4096;
 
 class Substituter {
 public:
-    Substituter(const CustomValues& rule, const CustomValues& root, Substitution& out)
-        : rule_(rule), root_(root), out_(out) {}
+    Substituter(const CustomScopes& scopes, Substitution& out) : scopes_(scopes), out_(out) {}
 
     bool Run(std::string_view value, std::string& text) {
         const std::vector<Token> tokens = Tokenize(value);
@@ -72,12 +71,15 @@ private:
 
         const char* source = nullptr;
         std::string_view found;
-        if (auto it = rule_.find(name); it != rule_.end()) {
+        if (auto it = scopes_.rule.find(name); it != scopes_.rule.end()) {
             found = it->second;
             source = "from the rule";
-        } else if (auto root = root_.find(name); root != root_.end()) {
+        } else if (auto root = scopes_.root.find(name); root != scopes_.root.end()) {
             found = root->second;
             source = "from :root";
+        } else if (auto agreed = scopes_.agreed.find(name); agreed != scopes_.agreed.end()) {
+            found = agreed->second;
+            source = "from the sheet's rules, which all give it this value";
         } else if (hasFallback) {
             found = fallback;
             source = "its fallback";
@@ -102,8 +104,7 @@ private:
         return v;
     }
 
-    const CustomValues& rule_;
-    const CustomValues& root_;
+    const CustomScopes& scopes_;
     Substitution& out_;
     std::vector<std::string_view> stack_;
     size_t expansions_ = 0;
@@ -117,9 +118,9 @@ bool HoldsVar(std::string_view value) {
     return false;
 }
 
-Substitution Substitute(std::string_view value, const CustomValues& rule, const CustomValues& root) {
+Substitution Substitute(std::string_view value, const CustomScopes& scopes) {
     Substitution out;
-    Substituter substituter(rule, root, out);
+    Substituter substituter(scopes, out);
     out.complete = substituter.Run(value, out.text);
     if (!out.complete) out.text.assign(value);
     return out;

@@ -21,12 +21,21 @@ struct Substitution {
     std::vector<std::string> notes;
 };
 
-// var(--name) and var(--name, fallback) in value, looked up first in the
-// rule's own declarations (rule), then in those of the ":root" and "html"
-// rules (root); values holding var() are resolved in turn. An unknown name
-// without fallback, a cycle, or a result beyond a size limit leaves the
-// substitution incomplete.
-Substitution Substitute(std::string_view value, const CustomValues& rule, const CustomValues& root);
+// Where var() looks a name up, in this order: the rule's own declarations,
+// those of the ":root" and "html" rules in source order (the last wins),
+// and, for a name that other rules declare (a component's own variables,
+// which the rules for its parts inherit), their value when they all agree.
+struct CustomScopes {
+    const CustomValues& rule;
+    const CustomValues& root;
+    const CustomValues& agreed;
+};
+
+// var(--name) and var(--name, fallback) in value, looked up in the scopes;
+// values holding var() are resolved in turn. An unknown name without
+// fallback, a cycle, or a result beyond a size limit leaves the substitution
+// incomplete.
+Substitution Substitute(std::string_view value, const CustomScopes& scopes);
 
 // Whether the value holds "var(" in any letter case.
 bool HoldsVar(std::string_view value);

@@ -69,13 +69,15 @@ bool ImportReads(PropertyId id, std::string_view value) {
         case prop::PaddingTop:
         case prop::PaddingRight:
         case prop::PaddingBottom:
-        case prop::PaddingLeft: return IsAbsoluteUnit(length.unit);
+        case prop::PaddingLeft:
+            return IsAbsoluteUnit(length.unit) && ToTwips(length.number, length.unit) >= 0;
         case prop::BorderTopWidth:
         case prop::BorderRightWidth:
         case prop::BorderBottomWidth:
         case prop::BorderLeftWidth:
-            // "thin" and "thick" are read as no width; "medium" not at all.
-            return IsAbsoluteUnit(length.unit);
+            // A width of 0 draws no line; "thin" and "thick" are read as 0,
+            // "medium" not at all.
+            return IsAbsoluteUnit(length.unit) && ToTwips(length.number, length.unit) > 0;
         case prop::Width:
         case prop::Top:
         case prop::Right:

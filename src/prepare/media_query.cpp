@@ -89,7 +89,7 @@ private:
         if (parts.size() == 1)
             return name == "color" || name == "hover" || name == "any-hover" || name == "grid";
         // A range: "width >= 600px", "width < 40em".
-        if (parts[1]->kind == TokenKind::Delim) {
+        if (parts[1]->kind == TokenKind::Delim && parts[1]->text != ":") {
             std::string op(parts[1]->text);
             size_t valueAt = 2;
             if (parts.size() > 2 && parts[2]->kind == TokenKind::Delim && parts[2]->text == "=") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_set>
 
 #include "base/ascii.h"
 #include "keywords/keywords.h"
@@ -148,10 +149,18 @@ private:
                 if (FateOf(s, why) == Fate::Unwrap) CollectRoot(s.children);
                 continue;
             }
-            if (!IsRootRule(s)) continue;
+            const bool root = IsRootRule(s);
             for (const Declaration& d : s.declarations) {
                 const std::string_view name = d.name.In(text_);
-                if (name.size() > 2 && name.substr(0, 2) == "--") root_[name] = d.value.In(text_);
+                if (name.size() <= 2 || name.substr(0, 2) != "--") continue;
+                const std::string_view value = Trim(d.value.In(text_));
+                if (root) root_[name] = value;
+                if (disagreed_.count(name)) continue;
+                const auto [it, added] = agreed_.emplace(name, value);
+                if (!added && it->second != value) {
+                    agreed_.erase(it);
+                    disagreed_.insert(name);
+                }
             }
         }
     }
@@ -233,7 +242,7 @@ private:
             if (p.id != prop::FontSize && p.id != prop::Color) continue;
             std::string value = p.finalValue;
             if (HoldsVar(value)) {
-                Substitution sub = Substitute(value, local, root_);
+                Substitution sub = Substitute(value, {local, root_, agreed_});
                 if (sub.complete) value = sub.text;
             }
             if (p.id == prop::FontSize) {
@@ -257,7 +266,7 @@ private:
         std::string value(d.value.In(text_));
         bool substituted = false;
         if (HoldsVar(value)) {
-            Substitution sub = Substitute(value, local, root_);
+            Substitution sub = Substitute(value, {local, root_, agreed_});
             if (sub.complete) {
                 value = std::move(sub.text);
                 substituted = true;
@@ -425,6 +434,8 @@ private:
     const PrepareOptions& options_;
     LengthBasis basis_;
     CustomValues root_;
+    CustomValues agreed_;
+    std::unordered_set<std::string_view> disagreed_;
     std::vector<Edit> edits_;
     std::vector<Rewrite> rewrites_;
     std::map<std::string, std::vector<FamilyUse>> uses_;
