@@ -86,8 +86,8 @@ public:
 
     PreparedSheet Run() {
         const std::vector<Statement> statements = OutlineSheet(text_);
-        CollectRoot(statements);
-        Walk(statements);
+        Collect(statements, true);
+        Walk(statements, true);
         CheckImportanceAcrossRules();
         PreparedSheet sheet;
         std::stable_sort(edits_.begin(), edits_.end(),
@@ -109,7 +109,12 @@ public:
 
 private:
     // ---- at-rules ----------------------------------------------------------
-    enum class Fate { Unwrap, Remove };
+    // Unwrap: the rules apply. KeepOwn: they do not apply here, but the
+    // host keeps styles by name, whatever the medium: the rules for styles
+    // that no rule which applies makes are prepared, the others left as
+    // written, as the import read them before. Remove: no rule of the block
+    // has a place in the host.
+    enum class Fate { Unwrap, KeepOwn, Remove };
 
     Fate FateOf(const Statement& s, std::string& why) const {
         const std::string name = Lower(s.name.In(text_));
@@ -122,14 +127,17 @@ private:
             }
             why = std::string("its rules do not apply to ") +
                   (options_.medium == Medium::Print ? "print" : "the screen") +
-                  " at the view prepared for: removed";
-            return Fate::Remove;
+                  " at the view prepared for: unwrapped; its rules for styles that rules which apply "
+                  "make are left as written";
+            return Fate::KeepOwn;
         }
         if (name == "supports" && s.hasBlock) {
             if (Lower(condition.substr(0, 3)) == "not" && condition.size() > 3 &&
                 (IsSpace(condition[3]) || condition[3] == '(')) {
-                why = "a negated condition: removed";
-                return Fate::Remove;
+                why =
+                    "a negated condition: unwrapped; its rules for styles that rules which apply make "
+                    "are left as written";
+                return Fate::KeepOwn;
             }
             why = "its rules taken as supported: unwrapped";
             return Fate::Unwrap;
@@ -142,14 +150,23 @@ private:
         return Fate::Remove;
     }
 
-    void CollectRoot(const std::vector<Statement>& list) {
+    // The names of the styles that rules which apply make, and the custom
+    // properties of the rules that stay.
+    void Collect(const std::vector<Statement>& list, bool applying) {
         for (const Statement& s : list) {
             if (s.kind == Statement::Kind::AtRule) {
                 std::string why;
-                if (FateOf(s, why) == Fate::Unwrap) CollectRoot(s.children);
+                const Fate fate = FateOf(s, why);
+                if (fate != Fate::Remove) Collect(s.children, applying && fate == Fate::Unwrap);
                 continue;
             }
-            const bool root = IsRootRule(s);
+            if (applying) {
+                for (std::string& n : StyleNames(s.prelude.In(text_)))
+                    applyingNames_.insert(std::move(n));
+            } else if (!Stays(s)) {
+                continue;
+            }
+            const bool root = applying && IsRootRule(s);
             for (const Declaration& d : s.declarations) {
                 const std::string_view name = d.name.In(text_);
                 if (name.size() <= 2 || name.substr(0, 2) != "--") continue;
@@ -190,10 +207,27 @@ private:
         }
     }
 
-    void Walk(const std::vector<Statement>& list) {
-        for (const Statement& s : list) {
+    // A rule of a block that does not apply stays when it makes a style that
+    // no rule which applies makes.
+    bool Stays(const Statement& rule) const {
+        for (const std::string& n : StyleNames(rule.prelude.In(text_)))
+            if (!applyingNames_.count(n)) return true;
+        return false;
+    }
+
+    void Walk(const std::vector<Statement>& list, bool applying) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Statement& s = list[i];
             if (s.kind == Statement::Kind::Rule) {
-                if (s.hasBlock) PrepareRule(s);
+                if (applying || Stays(s)) {
+                    if (s.hasBlock) PrepareRule(s);
+                } else if (i == 0) {
+                    // The import read the first rule of the block as the
+                    // at-rule's own: never for its style, and it stays so.
+                    edits_.push_back({s.whole.begin, s.whole.end, ""});
+                }
+                // Any other rule for a style that rules which apply make is
+                // left as the import read it before.
                 continue;
             }
             std::string why;
@@ -205,6 +239,13 @@ private:
                        (prelude.size() > kPreludeExcerpt ? "..." : "");
             r.reason = why;
             NamesInside(s.children, r.styles);
+            // The import reads an at-rule's block as a rule named after it, and
+            // the "}" that closes it into the next rule's first name.
+            for (std::string& n : StyleNames(prelude)) r.styles.push_back(std::move(n));
+            if (s.hasBlock && i + 1 < list.size() && list[i + 1].kind == Statement::Kind::Rule) {
+                const std::vector<std::string> next = StyleNames(list[i + 1].prelude.In(text_));
+                if (!next.empty()) r.styles.push_back("}" + next[0]);
+            }
             rewrites_.push_back(std::move(r));
             if (fate == Fate::Remove) {
                 edits_.push_back({s.whole.begin, s.whole.end, ""});
@@ -212,7 +253,7 @@ private:
             }
             edits_.push_back({s.whole.begin, s.body.begin, ""});
             edits_.push_back({s.body.end, s.whole.end, ""});
-            Walk(s.children);
+            Walk(s.children, applying && fate == Fate::Unwrap);
         }
     }
 
@@ -434,6 +475,7 @@ private:
     const PrepareOptions& options_;
     LengthBasis basis_;
     CustomValues root_;
+    std::unordered_set<std::string> applyingNames_;
     CustomValues agreed_;
     std::unordered_set<std::string_view> disagreed_;
     std::vector<Edit> edits_;

@@ -345,6 +345,9 @@ private:
 
     // border and border-top..left: width, style, color, in that order.
     std::optional<RewrittenDeclaration> Border() {
+        // "border: 0" is no border: the import already has none of it.
+        if (words_.size() == 1 && tokens_[words_[0].first].kind == TokenKind::Number)
+            return std::nullopt;
         std::string width, style, color;
         bool changed = false;
         for (Word w : words_) {

@@ -134,14 +134,22 @@ TEST(PrepareSheet, FallbacksAndImportance) {
 TEST(PrepareSheet, AtRules) {
     static const SheetCase kCases[] = {
         {"@media screen{p{color:red}}h1{color:blue}", "p{color:red}h1{color:blue}"},
-        {"@media print{p{color:red}}h1{color:blue}", "h1{color:blue}"},
+        // A block that does not apply keeps the styles no other rule makes (the host
+        // has them by name, on any medium) ...
+        {"@media print{p{color:red}}h1{color:blue}", "p{color:red}h1{color:blue}"},
+        // ... drops its first rule for a style that others make, which the import
+        // never read, and leaves the later ones as the import read them.
+        {"p{color:blue}@media print{p{color:red}}", "p{color:blue}"},
+        {"p{color:blue}@media print{p{color:red}h1{margin:0}p{margin:0}}",
+         "p{color:blue}h1{margin: 0pt}p{margin:0}"},
         {"@media (min-width:768px){p{margin-top:0}}", "p{margin-top: 0pt}"},
-        {"@media (max-width:575.98px){p{color:red}}", ""},
-        {"@media (prefers-color-scheme:dark){p{color:#fff}}", ""},
-        {"@media screen and (prefers-reduced-motion:reduce){p{color:red}}", ""},
+        {"p{color:blue}@media (max-width:575.98px){p{color:red}}", "p{color:blue}"},
+        {"p{color:#000}@media (prefers-color-scheme:dark){p{color:#fff}}", "p{color:#000}"},
+        {"p{color:blue}@media screen and (prefers-reduced-motion:reduce){p{color:red}}",
+         "p{color:blue}"},
         {"@media not print{p{color:red}}", "p{color:red}"},
         {"@supports (display:grid){@media all{p{color:red}}}", "p{color:red}"},
-        {"@supports not (display:grid){p{color:red}}", ""},
+        {"p{color:blue}@supports not (display:grid){p{color:red}}", "p{color:blue}"},
         {"@import url(a.css);@charset \"x\";p{color:red}", "p{color:red}"},
         {"@font-face{font-family:X;src:url(x.woff)}p{color:red}", "p{color:red}"},
         {"@keyframes spin{from{color:red}to{color:blue}}p{color:red}", "p{color:red}"},
@@ -151,7 +159,7 @@ TEST(PrepareSheet, AtRules) {
     PrepareOptions print;
     print.medium = Medium::Print;
     static const SheetCase kPrint[] = {
-        {"@media print{p{color:red}}@media screen{h1{color:blue}}", "p{color:red}"},
+        {"@media print{p{color:red}}@media screen{p{color:blue}}", "p{color:red}"},
     };
     ExpectPrepared(kPrint, std::size(kPrint), print);
 }
@@ -201,7 +209,7 @@ TEST(PrepareSheet, ReportsEachRewriteWhereItStands) {
     EXPECT_EQ(margin.after, "margin-top: 12pt");
     EXPECT_EQ(margin.reason, "rem at a root font size of 12pt; !important removed");
     EXPECT_EQ(sheet.rewrites[3].before, "@media print");
-    EXPECT_EQ(sheet.text, "\nh1, p#intro {color: var(--nope); margin-top: 12pt}\n");
+    EXPECT_EQ(sheet.text, "\nh1, p#intro {color: var(--nope); margin-top: 12pt}\np{color:red}");
 }
 
 TEST(PrepareSheet, SaysWhereALaterRuleBeatsImportance) {

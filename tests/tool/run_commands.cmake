@@ -252,7 +252,7 @@ expect_failure(1 "[^\n]*no_such_folder/out\\.css: cannot open for writing[^\n]*"
 expect_failure(1 "[^\n]*latin1\\.css: not valid UTF-8: byte 0xe9 at line 1, column 4"
                import --encoding utf-8 tests/tool/latin1.css)
 expect_failure(1 "<stdout>: cannot write: [^\n]+" info OUTPUT /dev/full)
-expect_failure(2 "unknown command \"frobnicate\"; the commands are import, export, roundtrip, explain, preview, info, help \\(see --help\\)"
+expect_failure(2 "unknown command \"frobnicate\"; the commands are import, export, roundtrip, explain, preview, prepare, info, help \\(see --help\\)"
                frobnicate)
 expect_failure(2 "unknown command \"frobnicate\"[^\n]*" help frobnicate)
 expect_failure(2 "[^\n]+" import)
