@@ -70,6 +70,7 @@ struct Planned {
 
 // Importance a rule gives, per style name and family, for the check across rules.
 struct FamilyUse {
+    size_t rule;  // the rule's place among the rules prepared
     size_t offset;
     bool important;
     std::string declaration;
@@ -241,7 +242,8 @@ private:
             NamesInside(s.children, r.styles);
             // The import reads an at-rule's block as a rule named after it, and
             // the "}" that closes it into the next rule's first name.
-            for (std::string& n : StyleNames(prelude)) r.styles.push_back(std::move(n));
+            if (s.hasBlock)
+                for (std::string& n : StyleNames(prelude)) r.styles.push_back(std::move(n));
             if (s.hasBlock && i + 1 < list.size() && list[i + 1].kind == Statement::Kind::Rule) {
                 const std::vector<std::string> next = StyleNames(list[i + 1].prelude.In(text_));
                 if (!next.empty()) r.styles.push_back("}" + next[0]);
@@ -297,6 +299,7 @@ private:
         MoveImportant(plans);
         Apply(rule, plans, names);
         NoteFamilies(plans, names);
+        ++rulesPrepared_;
     }
 
     void Plan(Planned& p, const CustomValues& local, const RuleBasis& basis,
@@ -438,7 +441,7 @@ private:
         for (const Planned& p : plans) {
             if (p.id == 0 || p.removed) continue;
             for (const std::string& name : names)
-                uses_[name].push_back({p.declaration->whole.begin, p.important,
+                uses_[name].push_back({rulesPrepared_, p.declaration->whole.begin, p.important,
                                        Family(p.name) + "\n" + DeclarationText(*p.declaration)});
         }
     }
@@ -455,7 +458,7 @@ private:
                     continue;
                 }
                 const auto beaten = important.find(family);
-                if (beaten == important.end() || beaten->second->offset > use.offset) continue;
+                if (beaten == important.end() || beaten->second->rule == use.rule) continue;
                 Rewrite r;
                 r.kind = RewriteKind::LeftAsWritten;
                 r.offset = use.offset;
@@ -481,6 +484,7 @@ private:
     std::vector<Edit> edits_;
     std::vector<Rewrite> rewrites_;
     std::map<std::string, std::vector<FamilyUse>> uses_;
+    size_t rulesPrepared_ = 0;
 };
 
 }  // namespace

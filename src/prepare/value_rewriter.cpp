@@ -152,6 +152,12 @@ std::optional<std::string> ColorWord(const std::vector<Token>& tokens, Word w, c
     if (lower == "transparent" && transparentMeansNone) return std::nullopt;
     const std::optional<CssColor> color = ReadColor(tokens, w.first, w.end);
     if (!color) return std::nullopt;
+    const Token& first = tokens[w.first];
+    if (first.kind == TokenKind::Function) {
+        Note(notes, Lower(first.number) + "() as #rrggbb");
+    } else if (first.kind == TokenKind::Ident) {
+        Note(notes, "the color " + lower + " as #rrggbb");
+    }
     if (color->alpha < 1) Note(notes, "a color with alpha below 1 is laid over white");
     return HexText(*color);
 }
