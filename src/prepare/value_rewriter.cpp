@@ -70,6 +70,20 @@ bool IsReadUnit(std::string_view unit) {
     return u == "pt" || u == "px" || u == "pc" || u == "in" || u == "cm" || u == "mm";
 }
 
+// A length in a unit the import reads, spelled as it reads numbers: a digit
+// first ("0.5em", not ".5em"), no "+"; nothing when it is spelled so.
+std::optional<std::string> Spelled(const Token& t, std::vector<std::string>& notes) {
+    std::string_view number = t.number;
+    const bool plus = !number.empty() && number[0] == '+';
+    if (plus) number.remove_prefix(1);
+    const bool minus = !number.empty() && number[0] == '-';
+    const std::string_view digits = minus ? number.substr(1) : number;
+    const bool dot = !digits.empty() && digits[0] == '.';
+    if (!plus && !dot) return std::nullopt;
+    Note(notes, "the number spelled with a digit first");
+    return std::string(minus ? "-" : "") + (dot ? "0" : "") + std::string(digits) + std::string(t.unit);
+}
+
 // A word that is a length the import does not read, in points; nothing when
 // it reads the word or no rule makes it readable.
 std::optional<std::string> LengthWord(const std::vector<Token>& tokens, Word w, const LengthUse& use,
@@ -78,9 +92,8 @@ std::optional<std::string> LengthWord(const std::vector<Token>& tokens, Word w, 
     if (w.end - w.first == 1) {
         switch (t.kind) {
             case TokenKind::Dimension: {
-                if (IsReadUnit(t.unit)) return std::nullopt;
                 const std::string unit = Lower(t.unit);
-                if (unit == "em" && use.emRead) return std::nullopt;
+                if (IsReadUnit(t.unit) || (unit == "em" && use.emRead)) return Spelled(t, notes);
                 const std::optional<double> px = DimensionPixels(t, basis.lengths);
                 if (!px) return std::nullopt;
                 if (unit == "rem") {
@@ -93,6 +106,7 @@ std::optional<std::string> LengthWord(const std::vector<Token>& tokens, Word w, 
                 }
                 return PointsText(*px);
             }
+            case TokenKind::Percent: return Spelled(t, notes);
             case TokenKind::Number: {
                 const double n = NumberOf(t);
                 if (use.lineHeight) {
@@ -277,6 +291,7 @@ public:
             case prop::BorderBottom:
             case prop::BorderLeft: return Border();
             case prop::Background: return Background();
+            case prop::Display: return Display();
             case prop::Font: return Font();
             default: return std::nullopt;
         }
@@ -401,6 +416,24 @@ private:
         }
         if (!changed) return std::nullopt;
         return Result({{std::string(name_), Joined(out)}});
+    }
+
+    // The layouts of CSS beyond the host's: a box laid out inside as a flex
+    // or grid container is a block or inline box outside, which the host holds.
+    std::optional<RewrittenDeclaration> Display() {
+        if (words_.size() != 1) return std::nullopt;
+        const std::string word = Lower(TextOf(tokens_, words_[0]));
+        const char* outer = nullptr;
+        if (word == "flex" || word == "grid" || word == "flow-root" || word == "-webkit-box" ||
+            word == "-ms-flexbox")
+            outer = "block";
+        if (word == "inline-flex" || word == "inline-grid" || word == "inline-block" ||
+            word == "-webkit-inline-box" || word == "-ms-inline-flexbox")
+            outer = "inline";
+        if (!outer) return std::nullopt;
+        Note(notes_, "display: " + word + " is a" + (outer[0] == 'b' ? " block" : "n inline") +
+                         " box to what surrounds it, as the host holds it");
+        return Result({{std::string(name_), outer}});
     }
 
     // font: [style] [variant] [weight] [stretch] size[/line-height] family,
