@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "explain.h"
-#include "filter_calls.h"
+#include "calls/filter_calls.h"
+#include "explain/explain.h"
 #include "prepare/prepare_sheet.h"
-#include "prepare_check.h"
-#include "prepare_command.h"
-#include "text_input.h"
+#include "prepared/prepare_check.h"
+#include "prepared/prepare_command.h"
+#include "text/text_input.h"
 
 #ifndef RV12_BENCH_DATA_DIR
 #define RV12_BENCH_DATA_DIR "tests/data"

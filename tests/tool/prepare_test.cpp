@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "prepare_check.h"
-#include "prepare_command.h"
-#include "text_input.h"
+#include "prepared/prepare_check.h"
+#include "prepared/prepare_command.h"
+#include "text/text_input.h"
 
 #ifndef RV12_TEST_DATA_DIR
 #define RV12_TEST_DATA_DIR "tests/data"

@@ -1,0 +1,40 @@
+// One import call: the result slot checked, the text normalised, parsed
+// and converted, the block handed over.
+#include "filter/import_job.h"
+
+#include <cstring>
+
+#include "base/filter_result.h"
+#include "cssom/style_sheet.h"
+#include "import/import_sheet.h"
+#include "import/style_block_builder.h"
+#include "platform/platform.h"
+
+namespace rv12 {
+
+ImportJob::ImportJob(const void* text, void** slot) : text_(text), slot_(slot) {}
+
+ImportJob::~ImportJob() = default;
+
+void ImportJob::StoreHandle(void* handle) {
+    // The host's slot need not be aligned.
+    std::memcpy(slot_, &handle, sizeof handle);
+}
+
+void ImportJob::PrepareInput() {
+    if (slot_ == nullptr || IsBadReadPtr(slot_, sizeof(void*)) || IsBadWritePtr(slot_, sizeof(void*))) {
+        Fail(FilterResult::GeneralFailure);
+    }
+    StoreHandle(nullptr);
+    input_.Normalise(text_);
+}
+
+void ImportJob::Run() {
+    PrepareInput();
+    sheet_.reset(new StyleSheet);
+    // The text outlives the sheet: its selectors and values are views of it.
+    builder_ = ImportSheet(input_.Get(), *sheet_, ImportObservers());
+    StoreHandle(builder_->TakeBlock());
+}
+
+}  // namespace rv12

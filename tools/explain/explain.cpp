@@ -1,0 +1,665 @@
+#include "explain.h"
+
+#include <algorithm>
+#include <bitset>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+
+#include "base/filter_result.h"
+#include "calls/tool_error.h"
+#include "cssom/style_sheet.h"
+#include "document_builder.h"
+#include "hostformat/byte_io.h"
+#include "hostformat/style_record.h"
+#include "import/import_observer.h"
+#include "import/import_sheet.h"
+#include "import/import_text.h"
+#include "import/style_block_builder.h"
+#include "keywords/keywords.h"
+#include "parser/byte_classes.h"
+#include "parser/parse_observer.h"
+#include "platform/code_page.h"
+#include "platform/platform.h"
+#include "preview_source.h"
+#include "text/html_text.h"
+#include "text/result_text.h"
+#include "text/value_text.h"
+
+namespace rv12css {
+namespace {
+
+using rv12::PropertyId;
+using rv12::ValueNote;
+
+constexpr size_t kExcerptLength = 60;
+
+std::string Quoted(std::string_view utf8) { return "\"" + std::string(utf8) + "\""; }
+
+std::string PropertyName(PropertyId id) {
+    const char* name = rv12::GetPropertyName(id);
+    return name ? name : "property " + std::to_string(id);
+}
+
+bool IsBareNumber(std::string_view value) {
+    if (value.empty()) return false;
+    for (char c : value)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-')) return false;
+    return true;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool HasDigit(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What "!important" leaves in a value.
+const char* ImportantHint(std::string_view value) {
+    return EndsWith(value, " important") ? " (\"!important\" is not understood: it stays part of the value)" : "";
+}
+
+// The findings of one text as they are made; placed and ordered at the end.
+class FindingList {
+public:
+    explicit FindingList(std::string_view text) : text_(text) {}
+
+    Finding& Add(size_t offset, FindingKind kind, std::string message) {
+        Finding f;
+        f.offset = offset;
+        f.kind = kind;
+        f.message = std::move(message);
+        findings_.push_back(std::move(f));
+        return findings_.back();
+    }
+
+    std::string_view Text() const { return text_; }
+    // The original text from an offset to the end of its statement or line.
+    std::string Excerpt(size_t at) const {
+        size_t end = at;
+        while (end < text_.size() && text_[end] != ';' && text_[end] != '{' && text_[end] != '\n' &&
+               text_[end] != '\r')
+            ++end;
+        while (end > at && rv12::IsWhitespaceByte(text_[end - 1])) --end;
+        std::string excerpt = AnsiToUtf8(text_.substr(at, std::min(end - at, kExcerptLength)));
+        if (end - at > kExcerptLength) excerpt += "...";
+        return excerpt;
+    }
+
+    std::vector<Finding> Take() { return std::move(findings_); }
+    void Append(std::vector<Finding> more) {
+        findings_.insert(findings_.end(), std::make_move_iterator(more.begin()),
+                         std::make_move_iterator(more.end()));
+    }
+
+private:
+    std::string_view text_;
+    std::vector<Finding> findings_;
+};
+
+// The parser's reports as findings, and where each declaration stands.
+class ParseCollector : public rv12::ParseObserver {
+public:
+    explicit ParseCollector(FindingList& list) : list_(list) {}
+
+    std::vector<size_t> blocksWithoutRule;  // "{" offsets of blocks that made no rule
+    // By the address of the value text, which the sheet never moves.
+    std::unordered_map<const char*, size_t> declarationOffsets;
+
+    void OnAtRuleDropped(size_t at, std::string_view) override {
+        list_.Add(at, FindingKind::AtRule,
+                  "at-rule dropped: " + Quoted(list_.Excerpt(at)) + " (at-rules are not read)");
+    }
+    void OnAtRuleReadAsRule(size_t at, std::string_view selector) override {
+        list_.Add(at, FindingKind::AtRuleBlock,
+                  "at-rule " + Quoted(list_.Excerpt(at)) + " read as a rule for the selector " +
+                      Quoted(AnsiToUtf8(selector)) + ": the rules inside its block are lost");
+    }
+    void OnSelectorTextDropped(size_t at, std::string_view text) override {
+        list_.Add(at, FindingKind::SelectorDropped,
+                  "selector text " + Quoted(AnsiToUtf8(text)) + " dropped: a \";\" ends it before any \"{\"")
+            .selector = AnsiToUtf8(text);
+    }
+    void OnSelectorWithoutBlock(size_t at, std::string_view text) override {
+        list_.Add(at, FindingKind::NoBlock,
+                  "selector " + Quoted(AnsiToUtf8(text)) + " dropped: the text ends before its block")
+            .selector = AnsiToUtf8(text);
+    }
+    void OnUnclosedBlock(size_t at) override {
+        blocksWithoutRule.push_back(at);
+        list_.Add(at, FindingKind::UnclosedBlock, "block dropped: the text ends before its closing \"}\"");
+    }
+    void OnUnclosedComment(size_t at) override {
+        list_.Add(at, FindingKind::UnclosedComment, "comment never closed: the rest of the text is ignored");
+    }
+    void OnEmptyBlock(size_t at) override {
+        blocksWithoutRule.push_back(at);
+        list_.Add(at, FindingKind::EmptyBlock, "empty block: no style is made for its selectors");
+    }
+    void OnBlockWithoutSelector(size_t at) override {
+        blocksWithoutRule.push_back(at);
+        list_.Add(at, FindingKind::NoSelector, "block without a selector: its declarations are dropped");
+    }
+    void OnDeclarationAdded(size_t at, const rv12::Declaration& declaration) override {
+        declarationOffsets.emplace(declaration.GetValue().data(), at);
+    }
+    void OnPairWithoutName(size_t at, std::string_view value) override {
+        const std::string text = AnsiToUtf8(value);
+        list_.Add(at, FindingKind::NoName, "declaration without a property name dropped (value " + Quoted(text) + ")")
+            .value = text;
+    }
+    void OnPairWithoutValue(size_t at, std::string_view name) override {
+        const std::string text = AnsiToUtf8(name);
+        list_.Add(at, FindingKind::NoValue, "declaration " + Quoted(text) + " dropped: it has no \":\" and value")
+            .property = text;
+    }
+    void OnUnknownProperty(size_t at, std::string_view name) override {
+        const std::string text = AnsiToUtf8(name);
+        list_.Add(at, FindingKind::UnknownProperty, "unknown property " + Quoted(text) + " dropped").property = text;
+    }
+    void OnValueRefused(size_t at, PropertyId id, std::string_view value, std::string_view accepted) override {
+        const std::string text = AnsiToUtf8(value);
+        std::string message =
+            PropertyName(id) + ": value " + Quoted(text) + " refused; it takes " + std::string(accepted);
+        if (*ImportantHint(value) != 0)
+            message += ImportantHint(value);
+        else if (IsBareNumber(value) && accepted.find("a length") != std::string_view::npos)
+            message += " (a number without a unit is no length)";
+        Finding& f = list_.Add(at, FindingKind::RefusedValue, message);
+        f.property = PropertyName(id);
+        f.value = text;
+    }
+    void OnShorthandWithoutHandler(size_t at, PropertyId id, std::string_view value) override {
+        Finding& f = list_.Add(at, FindingKind::UnexpandedShorthand,
+                               "shorthand " + Quoted(PropertyName(id)) + " dropped: the import does not expand it");
+        f.property = PropertyName(id);
+        f.value = AnsiToUtf8(value);
+    }
+    void OnWordUnused(size_t at, PropertyId id, std::string_view word) override {
+        const std::string text = AnsiToUtf8(word);
+        Finding& f = list_.Add(at, FindingKind::UnusedWord,
+                               "word " + Quoted(text) + " of " + PropertyName(id) + " feeds no property");
+        f.property = PropertyName(id);
+        f.value = text;
+    }
+    void OnShorthandEmpty(size_t at, PropertyId id, std::string_view value) override {
+        const std::string text = AnsiToUtf8(value);
+        Finding& f = list_.Add(at, FindingKind::EmptyShorthand,
+                               PropertyName(id) + ": " + Quoted(text) + " gives no property at all; dropped");
+        f.property = PropertyName(id);
+        f.value = text;
+    }
+
+private:
+    FindingList& list_;
+};
+
+// Why a value did not reach a record as written, and which kind of finding that is.
+struct NoteText {
+    FindingKind kind;
+    std::string reason;
+};
+
+NoteText DescribeNote(ValueNote note, PropertyId id, std::string_view value, const rv12::StyleRecordFields& record) {
+    switch (note) {
+        case ValueNote::NotAKeyword:
+            return {FindingKind::RefusedInConversion,
+                    "the import takes no such keyword for it (keywords count only as written, in lower case)"};
+        case ValueNote::UnitNotTaken:
+            if (!HasDigit(value)) return {FindingKind::RefusedInConversion, "it is no length"};
+            if (IsBareNumber(value)) return {FindingKind::RefusedInConversion, "a number without a unit is no length"};
+            return {FindingKind::RefusedInConversion,
+                    "the import takes no length in this unit here" + std::string(ImportantHint(value))};
+        case ValueNote::Negative:
+            return {FindingKind::RefusedInConversion, "the import keeps no negative value here"};
+        case ValueNote::Zero:
+            if (id >= rv12::prop::BorderTopWidth && id <= rv12::prop::BorderLeftWidth)
+                return {FindingKind::RefusedInConversion, "a width of 0 draws no line"};
+            return {FindingKind::RefusedInConversion, "0 stores nothing"};
+        case ValueNote::NotAColor:
+            return {FindingKind::RefusedInConversion,
+                    "it is no color the import reads (a name, #rgb, #rrggbb or rgb(r, g, b))"};
+        case ValueNote::NoWidth:
+            return {FindingKind::RefusedInConversion, "a border style on a side without a width draws no line"};
+        case ValueNote::Limited:
+            return {FindingKind::ChangedValue, "the number is limited to what the host's field holds"};
+        case ValueNote::CutToField:
+            return {FindingKind::CutFontName,
+                    "a font name has 32 bytes: the host gets " +
+                        Quoted(AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(record.faceName.data()),
+                                                           record.faceName.size())))};
+        case ValueNote::OneFrameWidth:
+            return {FindingKind::ChangedValue,
+                    "the host's frame has one line width for all its sides: " + PointsText(record.frameWidth)};
+        case ValueNote::OneLineKind:
+            return {FindingKind::ChangedValue,
+                    "the host's frame has one kind of line for all its sides: a single line"};
+        case ValueNote::MakesTableCell:
+            return {FindingKind::ChangedValue,
+                    "without a display, it makes the style a table cell (display code 19), whose box goes into "
+                    "the table payload"};
+        case ValueNote::ListIndent:
+            return {FindingKind::ChangedValue, "the list's hanging indent takes its place"};
+    }
+    return {FindingKind::RefusedInConversion, "it is not converted"};
+}
+
+// What the conversion makes of every selector and value, as findings.
+class ImportCollector : public rv12::ImportObserver {
+public:
+    using Blocks = std::function<const std::vector<const SourceBlock*>&()>;
+    ImportCollector(FindingList& list, rv12::StyleSheet& sheet, Blocks blocks,
+                    const std::unordered_map<const char*, size_t>& declarationOffsets,
+                    const LineIndex& locator)
+        : list_(list),
+          sheet_(sheet),
+          rules_(sheet.GetRules()),
+          blocksOf_(std::move(blocks)),
+          declarationOffsets_(declarationOffsets),
+          locator_(locator),
+          winners_(size_t(rv12::prop::Count) + 1, nullptr) {}
+
+    void OnSelector(const rv12::Selector& selector, rv12::SelectorOutcome outcome) override {
+        using rv12::SelectorOutcome;
+        const std::string_view text = selector.GetText();
+        const std::string name = AnsiToUtf8(text);
+        const Piece piece = Place(selector);
+        switch (outcome) {
+            case SelectorOutcome::UnwritableName: {
+                const char held = text[text.find_first_of(rv12::record::kNameCharactersCssCannotCarry)];
+                AddNoStyle(piece.first, name, "its name holds " + Quoted(std::string(1, held)) +
+                                                  ", which a style name cannot carry into CSS");
+                return;
+            }
+            case SelectorOutcome::NameTooLong:
+                AddNoStyle(piece.first, name, "its name is longer than a style name can be (32,766 characters)");
+                return;
+            case SelectorOutcome::Repeated: {
+                NoteRenamed(piece, text, name);
+                const auto first = firstUse_.find(text);
+                std::string message = "selector " + Quoted(name) + " repeats the name";
+                if (first != firstUse_.end()) message += " first used at " + locator_.Position(first->second);
+                list_.Add(piece.first, FindingKind::RepeatedSelector,
+                          message + ": no second style is made (the rules for the name merge into the first)")
+                    .selector = name;
+                return;
+            }
+            case SelectorOutcome::NameUnconverted:
+                AddNoStyle(piece.first, name,
+                           "its name has no UTF-16 form: the record is made under the empty name, which the export "
+                           "skips");
+                break;
+            case SelectorOutcome::Converted: NoteRenamed(piece, text, name); break;
+        }
+        firstUse_.emplace(text, piece.first);
+        current_ = &selector;
+        currentOffset_ = piece.first;
+        currentName_ = name;
+        read_.reset();
+        notes_.clear();
+    }
+
+    void OnValueRead(PropertyId id) override {
+        if (id > 0 && id <= rv12::prop::Count) read_.set(size_t(id));
+    }
+
+    void OnValueNote(PropertyId id, ValueNote note) override {
+        const auto entry = std::make_pair(id, note);
+        if (std::find(notes_.begin(), notes_.end(), entry) == notes_.end()) notes_.push_back(entry);
+    }
+
+    void OnRecordFinished(const uint8_t* fixedPart) override {
+        if (current_ == nullptr) return;
+        const rv12::StyleRecordFields record = rv12::ReadStyleRecordFields(fixedPart);
+        sheet_.CollectMatchingDeclarations(current_->GetText(), matching_);
+        std::fill(winners_.begin(), winners_.end(), nullptr);
+        for (const rv12::Declaration* d : matching_) {
+            const PropertyId id = d->GetPropertyId();
+            if (id > 0 && id <= rv12::prop::Count) winners_[size_t(id)] = d;
+        }
+        const bool exported =
+            record.styleType == rv12::record::kParagraphStyle || record.styleType == rv12::record::kCharacterStyle;
+        if (!exported) {
+            const rv12::Declaration* display = winners_[size_t(rv12::prop::Display)];
+            const std::string why = display && read_.test(size_t(rv12::prop::Display))
+                                        ? "display: " + AnsiToUtf8(display->GetValue())
+                                        : "no declaration for it is left";
+            list_.Add(currentOffset_, FindingKind::NotExported,
+                      "style " + Quoted(currentName_) + " is neither a paragraph nor a character style (" + why +
+                          "): the export skips it")
+                .selector = currentName_;
+            return;
+        }
+        for (const auto& [id, note] : notes_) {
+            const rv12::Declaration* d = winners_[size_t(id)];
+            if (d == nullptr) continue;
+            const std::string value = AnsiToUtf8(d->GetValue());
+            const NoteText text = DescribeNote(note, id, d->GetValue(), record);
+            const bool refused = text.kind == FindingKind::RefusedInConversion;
+            AddForStyle(d, text.kind,
+                        PropertyName(id) + ": " + Quoted(value) + (refused ? " is not converted: " : " is stored, but ") +
+                            text.reason);
+        }
+        for (size_t id = 1; id < winners_.size(); ++id) {
+            const rv12::Declaration* d = winners_[id];
+            if (d == nullptr || read_.test(id)) continue;
+            AddForStyle(d, FindingKind::NoField,
+                        PropertyName(PropertyId(id)) + ": " + Quoted(AnsiToUtf8(d->GetValue())) +
+                            " has no effect: the import has no field for it in this style");
+        }
+        current_ = nullptr;
+    }
+
+private:
+    // Where the selector stands; the conversion visits the selectors in the
+    // order of the sheet, so the search goes on from the last one found.
+    // The first and last byte of a selector that the scanner keeps.
+    struct Piece {
+        size_t first = 0;
+        size_t last = 0;
+    };
+
+    Piece Place(const rv12::Selector& selector) {
+        const bool aligned = blocksOf_().size() == rules_.size();
+        while (rule_ < rules_.size()) {
+            const rv12::Span<const rv12::Selector> selectors = sheet_.SelectorsOf(rules_[rule_]);
+            while (index_ < selectors.size()) {
+                const size_t s = index_++;
+                if (&selectors[s] != &selector) continue;
+                if (!aligned) return {};
+                const SourceBlock& block = *blocksOf_()[rule_];
+                if (s >= block.selectors.size()) return {block.brace, block.brace};
+                return {block.selectors[s].offset, block.selectors[s].last};
+            }
+            ++rule_;
+            index_ = 0;
+        }
+        return {};
+    }
+
+    // A note when the style's name is not the selector as written.
+    void NoteRenamed(const Piece& piece, std::string_view text, const std::string& name) {
+        if (blocksOf_().size() != rules_.size()) return;
+        const std::string_view written = list_.Text().substr(piece.first, piece.last - piece.first + 1);
+        if (written == text) return;
+        std::string why;
+        if (written.find('#') != std::string_view::npos && text.find('#') == std::string_view::npos)
+            why = "an id is read as a class";
+        if (std::any_of(written.begin(), written.end(), [](char c) { return rv12::IsWhitespaceByte(c); }) ||
+            written.find("/*") != std::string_view::npos)
+            why += std::string(why.empty() ? "" : "; ") +
+                   "whitespace and comments are dropped from selectors, so combined selectors make one name";
+        if (why.empty()) why = "the import reads selectors by their bytes alone";
+        list_.Add(piece.first, FindingKind::RenamedSelector,
+                  "selector " + Quoted(AnsiToUtf8(written)) + " is read as the style name " + Quoted(name) + " (" +
+                      why + ")")
+            .selector = name;
+    }
+
+    void AddNoStyle(size_t offset, const std::string& name, const std::string& why) {
+        list_.Add(offset, FindingKind::NoStyle, "selector " + Quoted(name) + " makes no style: " + why).selector = name;
+    }
+
+    void AddForStyle(const rv12::Declaration* d, FindingKind kind, std::string message) {
+        const auto at = declarationOffsets_.find(d->GetValue().data());
+        Finding& f = list_.Add(at != declarationOffsets_.end() ? at->second : currentOffset_, kind, std::move(message));
+        f.property = PropertyName(d->GetPropertyId());
+        f.value = AnsiToUtf8(d->GetValue());
+        f.selector = currentName_;
+    }
+
+    FindingList& list_;
+    rv12::StyleSheet& sheet_;
+    const std::vector<rv12::StyleRule>& rules_;
+    Blocks blocksOf_;  // per rule, asked for once the parse is done
+    const std::unordered_map<const char*, size_t>& declarationOffsets_;
+    const LineIndex& locator_;
+    size_t rule_ = 0, index_ = 0;
+    std::unordered_map<std::string_view, size_t> firstUse_;  // views of the sheet's selector texts
+
+    // The record being made.
+    const rv12::Selector* current_ = nullptr;
+    size_t currentOffset_ = 0;
+    std::string currentName_;
+    std::bitset<size_t(rv12::prop::Count) + 1> read_;
+    std::vector<std::pair<PropertyId, ValueNote>> notes_;
+    std::vector<const rv12::Declaration*> winners_;  // per property: the value that applies
+    rv12::DeclarationList matching_;                 // of the record being made, reused
+};
+
+// The selector text of a piece as the parser keeps it.
+std::string KeptText(std::string_view text, const SourceSelector& piece) {
+    std::string kept;
+    for (size_t i = piece.offset; i <= piece.last && i < text.size(); ++i)
+        if (!rv12::IsWhitespaceByte(text[i]) && !rv12::IsControlByte(text[i])) kept += text[i];
+    return kept;
+}
+
+void AddBlockFindings(const std::vector<SourceBlock>& blocks, const LineIndex& locator, FindingList& list) {
+    const std::string_view text = list.Text();
+    for (const SourceBlock& block : blocks) {
+        for (size_t brace : block.strayBraces) {
+            std::string joined = "}";
+            for (const SourceSelector& piece : block.selectors)
+                if (piece.offset <= brace && brace <= piece.last) joined = AnsiToUtf8(KeptText(text, piece));
+            list.Add(brace, FindingKind::StrayBrace,
+                     "\"}\" outside any block: it becomes part of the next selector, " + Quoted(joined))
+                .selector = joined;
+        }
+        // The block of an at-rule holds rules; the at-rule finding says so.
+        if (block.innerBrace != kNowhere && !block.atRule) {
+            std::string message = "\"{\" inside a block: blocks do not nest, so this block ends at the first \"}\"";
+            if (block.closed)
+                message += " (" + locator.Position(block.end) + "), and what follows it up to the next \"}\" is read "
+                                                                "as a selector";
+            list.Add(block.innerBrace, FindingKind::NestedBlock, message);
+        }
+    }
+}
+
+// Characters of UTF-16 text that the conversion to the ANSI code page does
+// not carry, found by walking the units beside the ANSI text they became.
+void AddLostCharacters(const std::u16string& units, std::string_view ansi, FindingList& list) {
+    size_t at = 0;  // into the ANSI text
+    size_t runStart = 0, runEnd = 0;
+    std::u16string lost;
+    std::string codes;
+    const auto flush = [&] {
+        if (lost.empty()) return;
+        const std::string became = AnsiToUtf8(ansi.substr(runStart, runEnd - runStart));
+        Finding& f = list.Add(runStart, FindingKind::LostCharacter,
+                              Quoted(rv12::support::Utf16ToUtf8(lost)) + " (" + codes +
+                                  ") cannot be carried by the ANSI code page: the filter reads " + Quoted(became));
+        f.value = rv12::support::Utf16ToUtf8(lost);
+        lost.clear();
+        codes.clear();
+    };
+    for (size_t i = 0; i < units.size() && at < ansi.size();) {
+        const bool pair = units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size() &&
+                          units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+        const size_t width = pair ? 2 : 1;
+        if (units[i] < 0x80) {
+            if (uint8_t(ansi[at]) != units[i]) break;  // out of step: nothing more can be told
+            flush();
+            ++at;
+            ++i;
+            continue;
+        }
+        // The character alone, converted as the filter converts, says how
+        // many bytes of the ANSI text it became.
+        const rv12::WideString wide(units.begin() + i, units.begin() + i + width);
+        std::string alone;
+        if (!rv12::ToAnsi(wide.data(), width, alone) || alone.empty() || at + alone.size() > ansi.size()) break;
+        const size_t made = alone.size();
+        rv12::WideString back;
+        const bool carried = rv12::ToWide(ansi.data() + at, made, back) && back == wide;
+        if (!carried) {
+            if (lost.empty()) runStart = at;
+            lost.append(units.begin() + i, units.begin() + i + width);
+            uint32_t cp = units[i];
+            if (pair) cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(cp));
+            codes += (codes.empty() ? "" : " ") + std::string(code);
+            runEnd = at + made;
+        } else {
+            flush();
+        }
+        at += made;
+        i += width;
+    }
+    flush();
+}
+
+// The UTF-16 units handed to the filter, up to the first zero unit, and how
+// many non-zero units follow it.
+std::u16string Utf16Units(const std::vector<uint8_t>& filterText, size_t& ignored) {
+    const bool little = filterText[0] == 0xFF;
+    std::u16string units;
+    ignored = 0;
+    bool ended = false;
+    for (size_t i = 2; i + 1 < filterText.size(); i += 2) {
+        const char16_t unit =
+            char16_t(little ? filterText[i] | (filterText[i + 1] << 8) : (filterText[i] << 8) | filterText[i + 1]);
+        if (ended) {
+            ignored += unit != 0;
+        } else if (unit == 0) {
+            ended = true;
+        } else {
+            units += unit;
+        }
+    }
+    return units;
+}
+
+// Findings of the text as a whole: a zero that ends it early, characters the
+// code page cannot carry, a UTF-8 mark read as ANSI.
+void AddTextFindings(const CssText& input, std::string_view ansi, FindingList& list) {
+    const std::vector<uint8_t>& bytes = input.filterText;
+    const bool utf16 = input.encoding != Encoding::Ansi;
+    size_t ignored = 0;
+    if (utf16) {
+        const std::u16string units = Utf16Units(bytes, ignored);
+        AddLostCharacters(units, ansi, list);
+    } else {
+        const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t(0));
+        ignored = size_t(std::count_if(zero, bytes.end(), [](uint8_t b) { return b != 0; }));
+    }
+    if (ignored > 0)
+        list.Add(ansi.size(), FindingKind::NulByte,
+                 std::string(utf16 ? "a zero character" : "a zero byte") +
+                     " ends the text here: the filter ignores what follows it (" + std::to_string(ignored) +
+                     (utf16 ? " more characters)" : " more bytes)"));
+    if (ansi.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        list.Add(0, FindingKind::Utf8Mark,
+                 "UTF-8 byte-order mark: the filter reads ANSI text, so the mark's three bytes become part of the "
+                 "first selector's name (without --encoding ansi, the tool reads the file as UTF-8)");
+}
+
+// The rule's selectors as written, for the findings inside its block.
+void AttachSelectors(std::vector<Finding>& findings, const std::vector<SourceBlock>& blocks, std::string_view text) {
+    size_t s = 0;
+    for (Finding& f : findings) {
+        if (!f.selector.empty()) continue;
+        while (s < blocks.size() && blocks[s].closed && blocks[s].end < f.offset) ++s;
+        if (s == blocks.size()) break;
+        const SourceBlock& block = blocks[s];
+        if (block.selectors.empty() || f.offset < block.start) continue;
+        const size_t first = block.selectors.front().offset, last = block.selectors.back().last;
+        f.selector = AnsiToUtf8(text.substr(first, last - first + 1));
+    }
+}
+
+}  // namespace
+
+std::vector<Finding> Explain(const CssText& input) {
+    rv12::ImportText text;
+    try {
+        text.Normalise(input.filterText.data());
+    } catch (const rv12::FilterError& e) {
+        const bool empty = input.filterText.empty() || input.filterText[0] == 0;
+        if (!empty) throw ToolError(FailureText(uint16_t(e.result), Call::Import));
+        FindingList list("");
+        list.Add(0, FindingKind::EmptyText,
+                 "the text is empty: the import fails with result " + std::to_string(unsigned(e.result)));
+        std::vector<Finding> findings = list.Take();
+        findings[0].line = findings[0].column = 1;
+        return findings;
+    }
+    const std::string_view ansi(text.Get());
+    FindingList list(ansi);
+    const LineIndex locator(ansi);
+    AddTextFindings(input, ansi, list);
+
+    try {
+        rv12::StyleSheet sheet;
+        ParseCollector parsed(list);
+        const std::vector<SourceBlock> blocks = ScanBlocks(ansi);
+        // The blocks that made rules, one per rule, known once the parse is done.
+        std::vector<const SourceBlock*> ruleBlocks;
+        const auto blocksOfRules = [&]() -> const std::vector<const SourceBlock*>& {
+            if (ruleBlocks.empty()) {
+                std::sort(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end());
+                for (const SourceBlock& block : blocks)
+                    if (block.closed && !std::binary_search(parsed.blocksWithoutRule.begin(),
+                                                            parsed.blocksWithoutRule.end(), block.brace))
+                        ruleBlocks.push_back(&block);
+            }
+            return ruleBlocks;
+        };
+        // What the conversion finds follows what the scan finds.
+        FindingList conversion(ansi);
+        ImportCollector converted(conversion, sheet, blocksOfRules, parsed.declarationOffsets, locator);
+        try {
+            rv12::ImportSheet(ansi, sheet, {&parsed, &converted});
+        } catch (const rv12::FilterError& e) {
+            if (e.result != rv12::FilterResult::GeneralFailure || !sheet.GetRules().empty()) throw;
+            if (ansi.empty())
+                list.Add(0, FindingKind::EmptyText, "the text is empty: the import fails with result 9");
+            else
+                list.Add(ansi.size(), FindingKind::NoRules,
+                         "the text holds no rule: the import fails with result 9");
+        }
+        AddBlockFindings(blocks, locator, list);
+        list.Append(conversion.Take());
+
+        std::vector<Finding> findings = list.Take();
+        // In text order; what one declaration gives several styles stands together.
+        std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+            if (a.offset != b.offset) return a.offset < b.offset;
+            if (!IsPerStyle(a.kind) || !IsPerStyle(b.kind)) return false;
+            return std::tie(a.kind, a.property) < std::tie(b.kind, b.property);
+        });
+        AttachSelectors(findings, blocks, ansi);
+        for (Finding& f : findings) {
+            f.line = locator.LineOf(f.offset);
+            f.column = locator.ColumnOf(f.offset);
+        }
+        return findings;
+    } catch (const rv12::FilterError& e) {
+        throw ToolError(FailureText(uint16_t(e.result), Call::Import));
+    }
+}
+
+std::string ImportedText(const CssText& input) {
+    rv12::ImportText text;
+    try {
+        text.Normalise(input.filterText.data());
+    } catch (const rv12::FilterError& e) {
+        throw ToolError(FailureText(uint16_t(e.result), Call::Import));
+    }
+    return text.Get();
+}
+
+std::vector<Finding> Explain(const std::string& ansi) {
+    CssText text;
+    text.filterText.assign(ansi.begin(), ansi.end());
+    text.filterText.insert(text.filterText.end(), 4, 0);
+    return Explain(text);
+}
+
+}  // namespace rv12css

@@ -1,0 +1,33 @@
+// Everything of a CSS text that does not reach the host's styles as written,
+// where it stands and why: the import run as the filter runs it, with the
+// parser's and the conversion's observers listening.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "inspect/findings.h"
+#include "text/text_input.h"
+
+namespace rv12css {
+
+// The findings are the inspection room's.
+using rv12::inspect::Count;
+using rv12::inspect::Finding;
+using rv12::inspect::FindingCounts;
+using rv12::inspect::FindingKind;
+using rv12::inspect::IsAboutOneStyle;
+using rv12::inspect::IsPerStyle;
+using rv12::inspect::KindName;
+using rv12::inspect::SummaryText;
+
+// Every finding, in text order, placed by line and column.
+std::vector<Finding> Explain(const CssText& text);
+
+// The text as the import reads it: ANSI, a UTF-16 text converted. Throws
+// ToolError with the import's result when it refuses the text.
+std::string ImportedText(const CssText& text);
+// The same for text as the filter takes ANSI.
+std::vector<Finding> Explain(const std::string& ansi);
+
+}  // namespace rv12css
