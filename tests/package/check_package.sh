@@ -61,7 +61,7 @@ example_files() {  # folder in the package
 check_help_examples() {  # examples folder, tool command...
   local examples=$1 command text missing
   shift
-  for command in "" import export roundtrip explain preview info help; do
+  for command in "" import export roundtrip explain preview prepare info help; do
     # shellcheck disable=SC2086
     text=$("$@" $command --help | tr -d '\r') || fail "$* $command --help fails"
     missing=$(awk -v dir="$examples" '

@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "calls/tool_error.h"
+#include "prepare/prepare_sheet.h"
 #include "text/text_input.h"
 
 namespace rv12css {
@@ -28,6 +29,9 @@ struct Options {
     bool exitCode = false;
     bool quiet = false;
     std::string helpTopic;
+    bool prepare = false;  // --prepare: the sheet prepared in memory first
+    rv12::prepare::PrepareOptions preparing;
+    std::string medium = "screen";
     // The whole command line, for help.
     const CLI::App* app = nullptr;
 

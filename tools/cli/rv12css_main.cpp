@@ -35,7 +35,7 @@ int Main(int argc, char** argv) {
         Examples({"rv12css import document.css", "rv12css import --json document.css > styles.json",
                   "rv12css export styles.json -o styles.css", "rv12css roundtrip --pretty document.css",
                   "rv12css explain explain.css", "rv12css preview document.css -o preview.html",
-                  "rv12css help explain"}) +
+                  "rv12css prepare styles.css -o prepared.css", "rv12css help explain"}) +
         kExampleFiles);
 
     std::vector<std::pair<const Command*, CLI::App*>> made;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calls/output_file.h"
-#include "findings.h"
+#include "explain.h"
 #include "styles/style_fields.h"
 #include "text/text_input.h"
 

@@ -76,7 +76,8 @@ std::vector<RoundTripLoss> RoundTripLosses(const CssText& input) {
             // what the host shows, not a loss the author could mend.
             if (stored.key == "backColor" && WindowColor(style.fields.backColor)) continue;
             const auto other = returned.find(stored.key);
-            if (other != returned.end() && other->second.note.empty() && other->second.value.raw == stored.value.raw)
+            if (other != returned.end() && other->second.note.empty() &&
+                other->second.value.raw == stored.value.raw)
                 continue;
             losses.push_back({style.definition.name, stored.label + " (" + stored.key + ")",
                               Shown(stored),

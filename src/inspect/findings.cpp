@@ -1,8 +1,8 @@
-#include "findings.h"
+#include "inspect/findings.h"
 
 #include <algorithm>
 
-namespace rv12css {
+namespace rv12::inspect {
 namespace {
 
 struct KindRow {
@@ -84,4 +84,4 @@ std::string SummaryText(const FindingCounts& counts) {
     return text;
 }
 
-}  // namespace rv12css
+}  // namespace rv12::inspect
