@@ -545,7 +545,10 @@ void AddAtRuleFindings(const std::vector<SourceBlock>& blocks,
                        const std::vector<std::pair<size_t, std::string>>& atRules,
                        const LineIndex& locator, FindingList& list) {
     const std::string_view text = list.Text();
-    for (const auto& [at, selector] : atRules) {
+    for (const auto& atRule : atRules) {
+        // Named, not bound: lambdas below take it (C++17 lets none take a binding).
+        const size_t at = atRule.first;
+        const std::string& selector = atRule.second;
         const auto block = std::find_if(blocks.begin(), blocks.end(),
                                         [&](const SourceBlock& b) { return b.atRule && b.start == at; });
         std::string message = "at-rule " + Quoted(list.Excerpt(at)) +
