@@ -211,7 +211,7 @@ int RunPreview(const Options& o) {
     const std::string& path = o.files[0];
     const CssText text = ReadCss(path, o);
     const std::string page =
-        ForFile(InputName(path), [&] { return PreviewPage(text, InputName(path)); });
+        ForFile(InputName(path), [&] { return PreviewPage(text, InputName(path), o.previewStyles); });
     OutputFile out(o.output.empty() ? "-" : o.output);
     out.Write(page);
     out.Commit();
@@ -399,6 +399,8 @@ void DeclarePreview(CLI::App& preview, Options& o) {
         "-o,--output", o.output,
         "Write the page to this file (standard output without -o); it is replaced only when "
         "the page is made");
+    preview.add_option("--styles", o.previewStyles, "Draw at most this many styles (default 5000)")
+        ->check(CLI::PositiveNumber);
     AddEncoding(&preview, o);
     AddQuiet(preview, o);
     AddPrepareFlag(preview, o);

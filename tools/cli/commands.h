@@ -11,6 +11,7 @@
 
 #include "calls/tool_error.h"
 #include "prepare/prepare_sheet.h"
+#include "preview/preview_page.h"
 #include "text/text_input.h"
 
 namespace rv12css {
@@ -28,6 +29,7 @@ struct Options {
     bool pretty = false;
     bool exitCode = false;
     bool quiet = false;
+    size_t previewStyles = kMostDrawnStyles;  // preview --styles
     std::string helpTopic;
     bool prepare = false;  // --prepare: the sheet prepared in memory first
     rv12::prepare::PrepareOptions preparing;

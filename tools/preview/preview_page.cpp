@@ -222,6 +222,13 @@ void Header(Page& page, const PreviewModel& model) {
     Count(page, silent, "the export writes nothing for");
     Count(page, model.findings.size(), "findings");
     page << "</ul>\n";
+    if (model.styles.size() > model.mostDrawn) {
+        page << "<p class=\"failure\">The sheet makes " << model.styles.size()
+             << " styles, more than a page can usefully hold: the first " << model.mostDrawn
+             << " are drawn, the other " << model.styles.size() - model.mostDrawn
+             << " are not (rv12css preview --styles N draws N; the counts and findings above cover "
+                "every style).</p>\n";
+    }
 
     std::map<std::string, size_t> kinds;
     for (const Finding& f : model.findings) ++kinds[KindName(f.kind)];
@@ -243,7 +250,8 @@ void Header(Page& page, const PreviewModel& model) {
     page << "<details class=\"toc\"" << (model.styles.size() <= kOpenContentsUpTo ? " open" : "")
          << "><summary>Contents: " << model.styles.size()
          << (model.styles.size() == 1 ? " style" : " styles") << "</summary>\n<ol id=\"toc\">\n";
-    for (const StylePreview& s : model.styles) {
+    for (size_t i = 0; i < std::min(model.styles.size(), model.mostDrawn); ++i) {
+        const StylePreview& s = model.styles[i];
         page << "<li><a href=\"#s" << s.position << "\"><span class=\"dot " << KindClass(s.kind)
              << "\"></span>";
         page.Text(s.name) << "</a></li>\n";
@@ -420,7 +428,8 @@ void Style(Page& page, const StylePreview& s, const PreviewModel& model) {
 const char* FilterScript() { return kFilterScript; }
 
 std::string RenderPage(const PreviewModel& model) {
-    Page page(4096 + model.styles.size() * 3072);
+    const size_t drawn = std::min(model.styles.size(), model.mostDrawn);
+    Page page(4096 + drawn * 3072);
     page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
             "'unsafe-inline'; "
@@ -432,7 +441,7 @@ std::string RenderPage(const PreviewModel& model) {
                           << "</style>\n</head>\n<body>\n";
     Header(page, model);
     page << "<main>\n";
-    for (const StylePreview& s : model.styles) Style(page, s, model);
+    for (size_t i = 0; i < drawn; ++i) Style(page, model.styles[i], model);
     page << "</main>\n<script>" << kFilterScript << "</script>\n</body>\n</html>\n";
     return page.Take();
 }
