@@ -19,6 +19,12 @@ public:
     Substituter(const CustomScopes& scopes, Substitution& out) : scopes_(scopes), out_(out) {}
 
     bool Run(std::string_view value, std::string& text) {
+        if (!HoldsVar(value)) {
+            text += value;
+            if (text.size() > kMaxResult)
+                return Fail("the values of its custom properties grow too large");
+            return true;
+        }
         const std::vector<Token> tokens = Tokenize(value);
         for (size_t i = 0; i < tokens.size(); ++i) {
             const Token& t = tokens[i];
