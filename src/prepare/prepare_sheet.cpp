@@ -52,6 +52,9 @@ std::string Family(std::string_view name) {
     return Lower(name.substr(0, name.find('-')));
 }
 
+// "--name": a custom property.
+bool IsCustomName(std::string_view name) { return name.size() > 2 && name[0] == '-' && name[1] == '-'; }
+
 struct Edit {
     size_t begin, end;
     std::string text;
@@ -258,7 +261,7 @@ private:
             const bool root = applying && IsRootRule(s);
             for (const Declaration& d : s.declarations) {
                 const std::string_view name = d.name.In(text_);
-                if (name.size() <= 2 || name.substr(0, 2) != "--") continue;
+                if (!IsCustomName(name)) continue;
                 const std::string_view value = Trim(d.value.In(text_));
                 if (root) root_[name] = value;
                 if (disagreed_.count(name)) continue;
@@ -392,7 +395,7 @@ private:
             p.important = d.important.Size() > 0;
             important = important || p.important;
             p.written = d.value.In(text_);
-            if (name.size() > 2 && name.substr(0, 2) == "--") {
+            if (IsCustomName(name)) {
                 local[name] = p.written;
             } else {
                 p.name = name;

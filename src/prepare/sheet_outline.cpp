@@ -89,6 +89,11 @@ private:
         }
         if (at_ < end) ++at_;
     }
+    // Past ordinary bytes, up to the next one the outline looks at.
+    void SkipOrdinary(size_t end) {
+        while (at_ < end && !kSpecial[static_cast<unsigned char>(text_[at_])]) ++at_;
+    }
+
     // One byte of ordinary text, a string, an escape or a comment; "(" and
     // "[" count in depth.
     void SkipPiece(size_t end, int& brackets) {
@@ -113,6 +118,8 @@ private:
     size_t SkipBlock(size_t end, bool& closed) {
         int depth = 1, brackets = 0;
         while (at_ < end) {
+            SkipOrdinary(end);
+            if (at_ >= end) break;
             const char c = text_[at_];
             if (c == '{') {
                 ++depth;
@@ -149,6 +156,8 @@ private:
         // The prelude: up to a "{", or, for an at-rule, a ";".
         int brackets = 0;
         while (at_ < end) {
+            SkipOrdinary(end);
+            if (at_ >= end) break;
             const char c = text_[at_];
             if (brackets == 0 && (c == '{' || (c == ';' && s.kind == Statement::Kind::AtRule))) break;
             // A "}" ends a prelude that has no block: the text is broken.
@@ -206,6 +215,8 @@ private:
             size_t colon = std::string_view::npos;
             bool nested = false;
             while (at_ < end) {
+                SkipOrdinary(end);
+                if (at_ >= end) break;
                 const char c = text_[at_];
                 if (c == '}' || (brackets == 0 && c == ';')) break;
                 if (c == '{') {

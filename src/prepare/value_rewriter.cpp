@@ -41,8 +41,8 @@ constexpr LengthUse kLineHeight{true, false, false, true};
 struct Word {
     size_t first, end;
 };
-std::vector<Word> Words(const std::vector<Token>& tokens) {
-    std::vector<Word> words;
+void Words(const std::vector<Token>& tokens, std::vector<Word>& words) {
+    words.clear();
     size_t i = 0;
     while (i < tokens.size()) {
         while (i < tokens.size() && tokens[i].kind == TokenKind::Space) ++i;
@@ -56,6 +56,11 @@ std::vector<Word> Words(const std::vector<Token>& tokens) {
         }
         words.push_back({first, i});
     }
+}
+
+std::vector<Word> Words(const std::vector<Token>& tokens) {
+    std::vector<Word> words;
+    Words(tokens, words);
     return words;
 }
 
@@ -233,10 +238,10 @@ bool SideWords(const std::vector<std::string>& words, std::string (&sides)[4]) {
 class DeclarationRewriter {
 public:
     DeclarationRewriter(PropertyId id, std::string_view name, std::string_view value,
-                        const RuleBasis& basis, std::vector<Token>& tokens)
-        : id_(id), name_(name), value_(value), basis_(basis), tokens_(tokens) {
+                        const RuleBasis& basis, std::vector<Token>& tokens, std::vector<Word>& words)
+        : id_(id), name_(name), value_(value), basis_(basis), tokens_(tokens), words_(words) {
         Tokenize(value, tokens_);
-        words_ = Words(tokens_);
+        Words(tokens_, words_);
     }
 
     std::optional<RewrittenDeclaration> Run() {
@@ -502,7 +507,7 @@ private:
     std::string_view value_;
     const RuleBasis& basis_;
     std::vector<Token>& tokens_;
-    std::vector<Word> words_;
+    std::vector<Word>& words_;
     LengthUse use_{};
     std::vector<std::string> notes_;
 };
@@ -598,9 +603,10 @@ std::optional<RewrittenDeclaration> RewriteDeclaration(PropertyId id, std::strin
     // shorthands' sides and the border's word order, which need all words.
     if (id != prop::Border && (id < prop::BorderTop || id > prop::BorderLeft) && IsPlainlyRead(value))
         return std::nullopt;
-    // The room of the tokens serves every declaration of the thread.
+    // The room of the tokens and words serves every declaration of the thread.
     thread_local std::vector<Token> tokens;
-    return DeclarationRewriter(id, name, value, basis, tokens).Run();
+    thread_local std::vector<Word> words;
+    return DeclarationRewriter(id, name, value, basis, tokens, words).Run();
 }
 
 std::optional<double> FontSizePixels(std::string_view value, const LengthBasis& basis) {
