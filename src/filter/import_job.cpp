@@ -32,8 +32,9 @@ void ImportJob::PrepareInput() {
 void ImportJob::Run() {
     PrepareInput();
     sheet_.reset(new StyleSheet);
-    // The text outlives the sheet: its selectors and values are views of it.
-    builder_ = ImportSheet(input_.Get(), *sheet_, ImportObservers());
+    // The text outlives the sheet: its selectors and values are views of
+    // the import's own copy, never of the host's memory.
+    builder_ = ImportSheet(input_.View(), *sheet_, ImportObservers());
     StoreHandle(builder_->TakeBlock());
 }
 
