@@ -3,6 +3,7 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 function required(name) {
   const value = process.env[name];
@@ -15,7 +16,7 @@ export const nativeDir = () => required('RV12_NATIVE_DIR');
 export const packageDir = () => required('RV12_PACKAGE_DIR');
 
 export async function loadFilter() {
-  const { createFilter } = await import(path.join(packageDir(), 'index.js'));
+  const { createFilter } = await import(pathToFileURL(path.join(packageDir(), 'index.js')).href);
   return createFilter(fs.readFileSync(path.join(packageDir(), 'rv12css.wasm')));
 }
 
