@@ -35,7 +35,7 @@ StyleRecordFields FieldsOf(const StyleDef& s, uint16_t nameSize, uint32_t record
     f.parentIndex = s.parent;
     f.nameSize = nameSize;
 
-    uint32_t charFlags = 0;
+    uint32_t charFlags = 0, paraFlags = 0;
     if (s.faceName) {
         if (s.faceName->size() > kFaceNameBytes)
             throw std::invalid_argument("face name longer than 32 bytes: " + *s.faceName);
@@ -45,34 +45,11 @@ StyleRecordFields FieldsOf(const StyleDef& s, uint16_t nameSize, uint32_t record
             f.faceNameWide[i] = f.faceName[i];
         }
     }
-    f.fontHeight = Flagged(s.fontHeight, cf::FontHeight, charFlags);
-    f.fontWeight = Flagged(s.fontWeight, cf::FontWeight, charFlags);
-    f.italic = Flagged(s.italic, cf::Italic, charFlags);
-    f.underline = Flagged(s.underline, cf::Underline, charFlags);
-    f.strikeOut = Flagged(s.strikeOut, cf::StrikeOut, charFlags);
-    f.textColor = Flagged(s.textColor, cf::TextColor, charFlags, kAutoTextColor);
-    f.backColor = Flagged(s.backColor, cf::BackColor, charFlags, kNoBackground);
-
-    uint32_t paraFlags = 0;
-    f.paraAlign = Flagged(s.paraAlign, pf::ParaAlign, paraFlags);
-    f.leftIndent = Flagged(s.leftIndent, pf::LeftIndent, paraFlags);
-    f.rightIndent = Flagged(s.rightIndent, pf::RightIndent, paraFlags);
-    f.firstLineIndent = Flagged(s.firstLineIndent, pf::FirstLineIndent, paraFlags);
-    f.spaceBefore = Flagged(s.spaceBefore, pf::SpaceBefore, paraFlags);
-    f.spaceAfter = Flagged(s.spaceAfter, pf::SpaceAfter, paraFlags);
-    f.lineSpacing = Flagged(s.lineSpacing, pf::LineSpacing, paraFlags);
-    f.frameFlags = Flagged(s.frameFlags, pf::FrameFlags, paraFlags);
-    f.frameWidth = Flagged(s.frameWidth, pf::FrameWidth, paraFlags);
-    f.framePadding = Flagged(s.framePadding, pf::FramePadding, paraFlags);
-    f.listType = Flagged(s.listType, pf::ListType, paraFlags, uint16_t(1));
-    f.listParam1 = Flagged(s.listParam1, pf::ListParam1, paraFlags);
-    f.listParam2 = Flagged(s.listParam2, pf::ListParam2, paraFlags);
-    f.listParam3 = s.listParam3.value_or(0);
-    f.listParam4 = Flagged(s.listParam4, pf::ListParam4, paraFlags);
-    f.listParam5 = s.listParam5.value_or(0);
-    f.listParam6 = Flagged(s.listParam6, pf::ListParam6, paraFlags);
-    f.bulletChar = Flagged(s.bulletChar, pf::BulletChar, paraFlags);
-    f.listParam7 = Flagged(s.listParam7, pf::ListParam7, paraFlags);
+#define RV12_SUPPORT_FIELD(name, Name, type, offset, group, flag, unset, ...)                          \
+    f.name = Flagged(s.name, flag, FieldGroup::group == FieldGroup::Character ? charFlags : paraFlags, \
+                     type(unset));
+    RV12_RECORD_ATTRIBUTE_FIELDS(RV12_SUPPORT_FIELD)
+#undef RV12_SUPPORT_FIELD
 
     f.charFlags = s.charFlags.value_or(charFlags);
     f.paraFlags = s.paraFlags.value_or(paraFlags);
@@ -87,32 +64,9 @@ StyleDef DescriptionOf(const StyleRecordFields& f, const std::u16string& nameUni
     size_t faceLength = 0;
     while (faceLength < kFaceNameBytes && f.faceName[faceLength] != 0) ++faceLength;
     s.faceName = std::string(reinterpret_cast<const char*>(f.faceName.data()), faceLength);
-    s.fontHeight = f.fontHeight;
-    s.fontWeight = f.fontWeight;
-    s.italic = f.italic;
-    s.underline = f.underline;
-    s.strikeOut = f.strikeOut;
-    s.textColor = f.textColor;
-    s.backColor = f.backColor;
-    s.paraAlign = f.paraAlign;
-    s.leftIndent = f.leftIndent;
-    s.rightIndent = f.rightIndent;
-    s.firstLineIndent = f.firstLineIndent;
-    s.spaceBefore = f.spaceBefore;
-    s.spaceAfter = f.spaceAfter;
-    s.lineSpacing = f.lineSpacing;
-    s.frameFlags = f.frameFlags;
-    s.frameWidth = f.frameWidth;
-    s.framePadding = f.framePadding;
-    s.listType = f.listType;
-    s.listParam1 = f.listParam1;
-    s.listParam2 = f.listParam2;
-    s.listParam3 = f.listParam3;
-    s.listParam4 = f.listParam4;
-    s.listParam5 = f.listParam5;
-    s.listParam6 = f.listParam6;
-    s.bulletChar = f.bulletChar;
-    s.listParam7 = f.listParam7;
+#define RV12_SUPPORT_DESCRIBE(name, ...) s.name = f.name;
+    RV12_RECORD_ATTRIBUTE_FIELDS(RV12_SUPPORT_DESCRIBE)
+#undef RV12_SUPPORT_DESCRIBE
     s.charFlags = f.charFlags;
     s.paraFlags = f.paraFlags;
     return s;
@@ -148,7 +102,7 @@ AttributeEntryDef AttributeEntryDef::Plain(uint32_t id, uint32_t value, uint32_t
 }
 
 AttributeEntryDef AttributeEntryDef::WithNumber(uint32_t id, uint32_t value, uint32_t unit,
-                                                  int32_t number) {
+                                                int32_t number) {
     AttributeEntryDef e = Plain(id, value, unit);
     e.payload.resize(entry::kNumberEntrySize - entry::kHeaderSize);
     WriteU32(e.payload.data(), uint32_t(number));
@@ -156,7 +110,7 @@ AttributeEntryDef AttributeEntryDef::WithNumber(uint32_t id, uint32_t value, uin
 }
 
 AttributeEntryDef AttributeEntryDef::WithTable(uint32_t id,
-                                                const std::array<uint8_t, table::kPayloadSize>& payload) {
+                                               const std::array<uint8_t, table::kPayloadSize>& payload) {
     AttributeEntryDef e = Plain(id, 0);
     e.payload.assign(payload.begin(), payload.end());
     return e;
@@ -184,8 +138,8 @@ std::vector<uint8_t> BuildStyleRecord(const StyleDef& style) {
     const uint16_t nameSize = uint16_t(2 * (units.size() + 1));
     uint64_t size = kFixedSize + nameSize;
     for (const AttributeEntryDef& e : style.attributes) {
-        FittingField<uint32_t>(entry::kHeaderSize + uint64_t(e.payload.size()), "bytes of an attribute entry",
-                               "4,294,967,295 bytes");
+        FittingField<uint32_t>(entry::kHeaderSize + uint64_t(e.payload.size()),
+                               "bytes of an attribute entry", "4,294,967,295 bytes");
         size += entry::kHeaderSize + e.payload.size();
     }
     const uint32_t recordSize = FittingField<uint32_t>(size, "bytes of a record", "4,294,967,295 bytes");
@@ -197,8 +151,8 @@ std::vector<uint8_t> BuildStyleRecord(const StyleDef& style) {
     for (const AttributeEntryDef& e : style.attributes) {
         const size_t at = out.size();
         out.resize(at + entry::kHeaderSize);
-        WriteEntryHeader(&out[at], uint32_t(entry::kHeaderSize + e.payload.size()), e.id, e.value, e.unit,
-                         e.reserved);
+        WriteEntryHeader(&out[at], uint32_t(entry::kHeaderSize + e.payload.size()), e.id, e.value,
+                         e.unit, e.reserved);
         out.insert(out.end(), e.payload.begin(), e.payload.end());
     }
     return out;

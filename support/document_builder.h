@@ -39,83 +39,63 @@ struct AttributeEntryDef {
 
     static AttributeEntryDef Plain(uint32_t id, uint32_t value, uint32_t unit = 0);
     static AttributeEntryDef WithNumber(uint32_t id, uint32_t value, uint32_t unit, int32_t number);
-    static AttributeEntryDef WithTable(uint32_t id, const std::array<uint8_t, table::kPayloadSize>& payload);
+    static AttributeEntryDef WithTable(uint32_t id,
+                                       const std::array<uint8_t, table::kPayloadSize>& payload);
 };
 
-// One style record. Fields carry the record's names; each setter of the same
-// name (upper camel case) sets its field and returns the style for chaining.
+// One style record. Fields carry the record's names (its table of fields,
+// hostformat/record_fields.h); each setter of the same name (upper camel
+// case) sets its field and returns the style for chaining.
 struct StyleDef {
     std::string name;  // UTF-8, stored as UTF-16; may hold zero bytes
     uint16_t type = record::kParagraphStyle;
     int16_t parent = 0;  // parentIndex
 
     std::optional<std::string> faceName;  // ANSI bytes; the wide form widens each byte
-    std::optional<int16_t> fontHeight;    // negative twips
-    std::optional<uint16_t> fontWeight;
-    std::optional<uint8_t> italic;
-    std::optional<uint8_t> underline;
-    std::optional<uint8_t> strikeOut;
-    std::optional<uint32_t> textColor;  // 0x00BBGGRR
-    std::optional<uint32_t> backColor;
-
-    std::optional<uint16_t> paraAlign;
-    std::optional<int16_t> leftIndent;
-    std::optional<int16_t> rightIndent;
-    std::optional<int16_t> firstLineIndent;
-    std::optional<int16_t> spaceBefore;
-    std::optional<int16_t> spaceAfter;
-    std::optional<uint16_t> lineSpacing;
-    std::optional<uint16_t> frameFlags;
-    std::optional<uint16_t> frameWidth;
-    std::optional<uint16_t> framePadding;
-    std::optional<uint16_t> listType;
-    std::optional<uint16_t> listParam1;
-    std::optional<uint8_t> listParam2;
-    std::optional<uint16_t> listParam3;
-    std::optional<uint16_t> listParam4;
-    std::optional<uint16_t> listParam5;
-    std::optional<uint16_t> listParam6;
-    std::optional<uint8_t> bulletChar;
-    std::optional<uint16_t> listParam7;
+#define RV12_SUPPORT_MEMBER(name, Name, type, ...) std::optional<type> name;
+    RV12_RECORD_ATTRIBUTE_FIELDS(RV12_SUPPORT_MEMBER)
+#undef RV12_SUPPORT_MEMBER
 
     std::optional<uint32_t> charFlags;
     std::optional<uint32_t> paraFlags;
 
     std::vector<AttributeEntryDef> attributes;
 
-    StyleDef& Name(std::string v) { name = std::move(v); return *this; }
-    StyleDef& Type(uint16_t v) { type = v; return *this; }
-    StyleDef& Parent(int16_t v) { parent = v; return *this; }
-    StyleDef& FaceName(std::string v) { faceName = std::move(v); return *this; }
-    StyleDef& FontHeight(int16_t v) { fontHeight = v; return *this; }
-    StyleDef& FontWeight(uint16_t v) { fontWeight = v; return *this; }
-    StyleDef& Italic(uint8_t v) { italic = v; return *this; }
-    StyleDef& Underline(uint8_t v) { underline = v; return *this; }
-    StyleDef& StrikeOut(uint8_t v) { strikeOut = v; return *this; }
-    StyleDef& TextColor(uint32_t v) { textColor = v; return *this; }
-    StyleDef& BackColor(uint32_t v) { backColor = v; return *this; }
-    StyleDef& ParaAlign(uint16_t v) { paraAlign = v; return *this; }
-    StyleDef& LeftIndent(int16_t v) { leftIndent = v; return *this; }
-    StyleDef& RightIndent(int16_t v) { rightIndent = v; return *this; }
-    StyleDef& FirstLineIndent(int16_t v) { firstLineIndent = v; return *this; }
-    StyleDef& SpaceBefore(int16_t v) { spaceBefore = v; return *this; }
-    StyleDef& SpaceAfter(int16_t v) { spaceAfter = v; return *this; }
-    StyleDef& LineSpacing(uint16_t v) { lineSpacing = v; return *this; }
-    StyleDef& FrameFlags(uint16_t v) { frameFlags = v; return *this; }
-    StyleDef& FrameWidth(uint16_t v) { frameWidth = v; return *this; }
-    StyleDef& FramePadding(uint16_t v) { framePadding = v; return *this; }
-    StyleDef& ListType(uint16_t v) { listType = v; return *this; }
-    StyleDef& ListParam1(uint16_t v) { listParam1 = v; return *this; }
-    StyleDef& ListParam2(uint8_t v) { listParam2 = v; return *this; }
-    StyleDef& ListParam3(uint16_t v) { listParam3 = v; return *this; }
-    StyleDef& ListParam4(uint16_t v) { listParam4 = v; return *this; }
-    StyleDef& ListParam5(uint16_t v) { listParam5 = v; return *this; }
-    StyleDef& ListParam6(uint16_t v) { listParam6 = v; return *this; }
-    StyleDef& BulletChar(uint8_t v) { bulletChar = v; return *this; }
-    StyleDef& ListParam7(uint16_t v) { listParam7 = v; return *this; }
-    StyleDef& CharFlags(uint32_t v) { charFlags = v; return *this; }
-    StyleDef& ParaFlags(uint32_t v) { paraFlags = v; return *this; }
-    StyleDef& Attribute(AttributeEntryDef v) { attributes.push_back(std::move(v)); return *this; }
+    StyleDef& Name(std::string v) {
+        name = std::move(v);
+        return *this;
+    }
+    StyleDef& Type(uint16_t v) {
+        type = v;
+        return *this;
+    }
+    StyleDef& Parent(int16_t v) {
+        parent = v;
+        return *this;
+    }
+    StyleDef& FaceName(std::string v) {
+        faceName = std::move(v);
+        return *this;
+    }
+#define RV12_SUPPORT_SETTER(name, Name, type, ...) \
+    StyleDef& Name(type v) {                       \
+        name = v;                                  \
+        return *this;                              \
+    }
+    RV12_RECORD_ATTRIBUTE_FIELDS(RV12_SUPPORT_SETTER)
+#undef RV12_SUPPORT_SETTER
+    StyleDef& CharFlags(uint32_t v) {
+        charFlags = v;
+        return *this;
+    }
+    StyleDef& ParaFlags(uint32_t v) {
+        paraFlags = v;
+        return *this;
+    }
+    StyleDef& Attribute(AttributeEntryDef v) {
+        attributes.push_back(std::move(v));
+        return *this;
+    }
 };
 
 StyleDef ParagraphStyle(std::string name);

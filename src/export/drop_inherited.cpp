@@ -11,14 +11,23 @@ using namespace record;
 using namespace drop;
 
 bool SameFaceName(const StyleRecordView& a, const StyleRecordView& b) {
-    return a.faceNameLength == b.faceNameLength && std::memcmp(a.faceName, b.faceName, a.faceNameLength) == 0;
+    return a.faceNameLength == b.faceNameLength &&
+           std::memcmp(a.faceName, b.faceName, a.faceNameLength) == 0;
 }
 
 // The list-style-types a list can be written as, each once.
-enum ListLook : uint8_t { kDecimalLook, kLowerAlphaLook, kUpperAlphaLook, kUpperRomanLook, kLowerRomanLook,
-                          kCircleLook, kSquareLook, kDiscLook };
-constexpr const char* kListLookTexts[] = {"decimal", "lower-alpha", "upper-alpha", "upper-roman", "lower-roman",
-                                          "circle", "square", "disc"};
+enum ListLook : uint8_t {
+    kDecimalLook,
+    kLowerAlphaLook,
+    kUpperAlphaLook,
+    kUpperRomanLook,
+    kLowerRomanLook,
+    kCircleLook,
+    kSquareLook,
+    kDiscLook
+};
+constexpr const char* kListLookTexts[] = {"decimal",     "lower-alpha", "upper-alpha", "upper-roman",
+                                          "lower-roman", "circle",      "square",      "disc"};
 
 // Numbering by listType, bullets by bulletChar.
 ListLook LookOf(uint16_t listType, uint8_t bulletChar) {
@@ -49,39 +58,44 @@ const char* ListStyleTypeText(uint16_t listType, uint8_t bulletChar) {
     return kListLookTexts[LookOf(listType, bulletChar)];
 }
 
+// The rules of the fields that are not simply compared.
+namespace rule {
+
+template <typename T>
+bool Same(const StyleRecordView& r, const StyleRecordView& parent, T StyleRecordView::*field) {
+    return r.*field == parent.*field;
+}
+
+// Single spacing is the default whatever the parent says.
+bool Spacing(const StyleRecordView& r, const StyleRecordView& parent, uint16_t StyleRecordView::*) {
+    return r.lineSpacing == parent.lineSpacing || r.lineSpacing == kSingleSpacing;
+}
+
+// The width is written with the sides only, so a width of its own keeps the
+// frame even where the sides and the line are the parent's.
+bool Frame(const StyleRecordView& r, const StyleRecordView& parent, uint16_t StyleRecordView::*) {
+    return r.frameFlags == parent.frameFlags && r.frameWidth == parent.frameWidth;
+}
+
+// As a width keeps the frame, a bullet or a hanging first line of its own
+// keeps the list. The other list parameters are neither written nor
+// compared, so they are not read.
+bool List(const StyleRecordView& r, const StyleRecordView& parent, uint16_t StyleRecordView::*) {
+    return r.listType == parent.listType && SameListLook(r, parent);
+}
+
+}  // namespace rule
+
 // Every test looks at the stored values alone, so the bits do not depend on
 // the order in which they are cleared.
 DroppedAttributes InheritedAttributes(const StyleRecordView& r, const StyleRecordView& parent) {
     DroppedAttributes d = 0;
-    const auto bit = [&d](bool same, uint32_t which) {
-        if (same) d |= which;
-    };
-    bit(r.fontHeight == parent.fontHeight, kDropFontHeight);
-    bit(SameFaceName(r, parent), kDropFaceName);
-    bit(r.fontWeight == parent.fontWeight, kDropFontWeight);
-    bit(r.italic == parent.italic, kDropItalic);
-    bit(r.underline == parent.underline, kDropUnderline);
-    bit(r.strikeOut == parent.strikeOut, kDropStrikeOut);
-    bit(r.textColor == parent.textColor, kDropTextColor);
-    bit(r.backColor == parent.backColor, kDropBackColor);
-    bit(r.paraAlign == parent.paraAlign, kDropParaAlign);
-    bit(r.leftIndent == parent.leftIndent, kDropLeftIndent);
-    bit(r.rightIndent == parent.rightIndent, kDropRightIndent);
-    bit(r.firstLineIndent == parent.firstLineIndent, kDropFirstLineIndent);
-    bit(r.spaceBefore == parent.spaceBefore, kDropSpaceBefore);
-    bit(r.spaceAfter == parent.spaceAfter, kDropSpaceAfter);
-    // Single spacing is the default whatever the parent says.
-    bit(r.lineSpacing == parent.lineSpacing || r.lineSpacing == kSingleSpacing, kDropLineSpacing);
-    // The width is written with the sides only, so a width of its own keeps
-    // the frame even where the sides and the line are the parent's.
-    bit(r.frameFlags == parent.frameFlags && r.frameWidth == parent.frameWidth, kDropFrameFlags);
-    bit(r.frameWidth == parent.frameWidth, kDropFrameWidth);
-    bit(r.framePadding == parent.framePadding, kDropFramePadding);
-    // As a width keeps the frame, a bullet or a hanging first line of its own
-    // keeps the list. The other list parameters are neither written nor
-    // compared, so they are not read.
-    bit(r.listType == parent.listType && SameListLook(r, parent), kDropListType);
-    bit(r.bulletChar == parent.bulletChar, kDropBulletChar);
+    if (SameFaceName(r, parent)) d |= kDropFaceName;
+#define RV12_DROP_TEST(name, Name, type, offset, group, flag, unset, reduction, ...) \
+    RV12_RECORD_IF_VIEWED(reduction,                                                 \
+                          if (rule::reduction(r, parent, &StyleRecordView::name)) d |= kDrop##Name;)
+    RV12_RECORD_ATTRIBUTE_FIELDS(RV12_DROP_TEST)
+#undef RV12_DROP_TEST
     return d;
 }
 

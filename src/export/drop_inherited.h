@@ -13,31 +13,25 @@ using DroppedAttributes = uint32_t;
 // The bits InheritedAttributes can set; the ones above are free for its callers.
 constexpr DroppedAttributes kAllDroppedAttributes = (1u << 20) - 1;
 
-// The attributes a reduction can clear, one bit each.
+// The attributes a reduction can clear, one bit each: the face name, then
+// every field of the record's table that the export views, in its order.
 namespace drop {
-enum : uint32_t {
-    kDropFontHeight = 1u << 0,
-    kDropFaceName = 1u << 1,
-    kDropFontWeight = 1u << 2,
-    kDropItalic = 1u << 3,
-    kDropUnderline = 1u << 4,
-    kDropStrikeOut = 1u << 5,
-    kDropTextColor = 1u << 6,
-    kDropBackColor = 1u << 7,
-    kDropParaAlign = 1u << 8,
-    kDropLeftIndent = 1u << 9,
-    kDropRightIndent = 1u << 10,
-    kDropFirstLineIndent = 1u << 11,
-    kDropSpaceBefore = 1u << 12,
-    kDropSpaceAfter = 1u << 13,
-    kDropLineSpacing = 1u << 14,
-    kDropFrameFlags = 1u << 15,
-    kDropFrameWidth = 1u << 16,
-    kDropFramePadding = 1u << 17,
-    kDropListType = 1u << 18,
-    kDropBulletChar = 1u << 19,
+enum DropIndex : uint32_t {
+    kDropIndexFaceName,
+#define RV12_DROP_INDEX(name, Name, type, offset, group, flag, unset, reduction, ...) \
+    RV12_RECORD_IF_VIEWED(reduction, kDropIndex##Name, )
+    RV12_RECORD_ATTRIBUTE_FIELDS(RV12_DROP_INDEX)
+#undef RV12_DROP_INDEX
+        kDropIndexCount
 };
-static_assert(kAllDroppedAttributes == (kDropBulletChar << 1) - 1, "every bit a reduction can set");
+enum : uint32_t {
+    kDropFaceName = 1u << kDropIndexFaceName,
+#define RV12_DROP_BIT(name, Name, type, offset, group, flag, unset, reduction, ...) \
+    RV12_RECORD_IF_VIEWED(reduction, kDrop##Name = 1u << kDropIndex##Name, )
+    RV12_RECORD_ATTRIBUTE_FIELDS(RV12_DROP_BIT)
+#undef RV12_DROP_BIT
+};
+static_assert(kAllDroppedAttributes == (1u << kDropIndexCount) - 1, "every bit a reduction can set");
 }  // namespace drop
 
 // The export's working copies of one record's fixed part.
@@ -70,50 +64,19 @@ inline void ClearDropped(StyleRecordView& r, DroppedAttributes d) {
     using namespace record;
     using namespace drop;
     if (d == 0) return;
-    if (d & kDropFontHeight) {
-        r.charFlags &= ~cf::FontHeight;
-        r.fontHeight = 0;
-    }
     if (d & kDropFaceName) {
         r.faceNameLength = 0;
         r.charFlags &= ~cf::FaceName;
     }
-    if (d & kDropFontWeight) {
-        r.charFlags &= ~cf::FontWeight;
-        r.fontWeight = 0;
-    }
-    if (d & kDropItalic) {
-        r.charFlags &= ~cf::Italic;
-        r.italic = 0;
-    }
-    if (d & kDropUnderline) {
-        r.charFlags &= ~cf::Underline;
-        r.underline = 0;
-    }
-    if (d & kDropStrikeOut) {
-        r.charFlags &= ~cf::StrikeOut;
-        r.strikeOut = 0;
-    }
-    if (d & kDropTextColor) {
-        r.charFlags &= ~cf::TextColor;
-        r.textColor = kAutoTextColor;
-    }
-    if (d & kDropBackColor) {
-        r.charFlags &= ~cf::BackColor;
-        r.backColor = kNoBackground;
-    }
-    if (d & kDropParaAlign) r.paraAlign = 0;
-    if (d & kDropLeftIndent) r.leftIndent = 0;
-    if (d & kDropRightIndent) r.rightIndent = 0;
-    if (d & kDropFirstLineIndent) r.firstLineIndent = 0;
-    if (d & kDropSpaceBefore) r.spaceBefore = 0;
-    if (d & kDropSpaceAfter) r.spaceAfter = 0;
-    if (d & kDropLineSpacing) r.lineSpacing = 0;
-    if (d & kDropFrameFlags) r.frameFlags = 0;
-    if (d & kDropFrameWidth) r.frameWidth = 0;
-    if (d & kDropFramePadding) r.framePadding = 0;
-    if (d & kDropListType) r.listType = kNoList;
-    if (d & kDropBulletChar) r.bulletChar = 0;
+    // A character attribute's flag bit goes with it; paraFlags stays.
+#define RV12_DROP_CLEAR(name, Name, type, offset, group, flag, unset, reduction, ...)       \
+    RV12_RECORD_IF_VIEWED(                                                                  \
+        reduction, if (d & kDrop##Name) {                                                   \
+            if (FieldGroup::group == FieldGroup::Character) r.charFlags &= ~uint32_t(flag); \
+            r.name = type(unset);                                                           \
+        })
+    RV12_RECORD_ATTRIBUTE_FIELDS(RV12_DROP_CLEAR)
+#undef RV12_DROP_CLEAR
 }
 
 inline ExportStyle::ExportStyle(const StyleRecordView& record, DroppedAttributes dropped)

@@ -24,4 +24,29 @@ inline void WriteU32(uint8_t* p, uint32_t v) {
     p[3] = uint8_t(v >> 24);
 }
 
+// A field of a record by its stored type, for code made from the tables of
+// fields.
+template <typename T>
+T ReadField(const uint8_t* p);
+template <>
+inline uint8_t ReadField<uint8_t>(const uint8_t* p) {
+    return p[0];
+}
+template <>
+inline uint16_t ReadField<uint16_t>(const uint8_t* p) {
+    return ReadU16(p);
+}
+template <>
+inline int16_t ReadField<int16_t>(const uint8_t* p) {
+    return ReadI16(p);
+}
+template <>
+inline uint32_t ReadField<uint32_t>(const uint8_t* p) {
+    return ReadU32(p);
+}
+inline void WriteField(uint8_t* p, uint8_t v) { p[0] = v; }
+inline void WriteField(uint8_t* p, uint16_t v) { WriteU16(p, v); }
+inline void WriteField(uint8_t* p, int16_t v) { WriteU16(p, uint16_t(v)); }
+inline void WriteField(uint8_t* p, uint32_t v) { WriteU32(p, v); }
+
 }  // namespace rv12

@@ -13,78 +13,26 @@ using namespace record;
 
 StyleRecordFields ReadStyleRecordFields(const uint8_t* p) {
     StyleRecordFields f;
-    f.recordSize = ReadU32(p + kRecordSize);
-    f.styleType = ReadU16(p + kStyleType);
-    f.parentIndex = ReadI16(p + kParentIndex);
-    f.fontHeight = ReadI16(p + kFontHeight);
-    f.fontWeight = ReadU16(p + kFontWeight);
-    f.italic = p[kItalic];
-    f.underline = p[kUnderline];
-    f.strikeOut = p[kStrikeOut];
-    for (size_t i = 0; i < kFaceNameBytes; ++i) f.faceName[i] = p[kFaceName + i];
-    for (size_t i = 0; i < kFaceNameWideUnits; ++i) f.faceNameWide[i] = ReadU16(p + kFaceNameWide + 2 * i);
-    f.textColor = ReadU32(p + kTextColor);
-    f.backColor = ReadU32(p + kBackColor);
-    f.paraAlign = ReadU16(p + kParaAlign);
-    f.leftIndent = ReadI16(p + kLeftIndent);
-    f.rightIndent = ReadI16(p + kRightIndent);
-    f.firstLineIndent = ReadI16(p + kFirstLineIndent);
-    f.spaceBefore = ReadI16(p + kSpaceBefore);
-    f.spaceAfter = ReadI16(p + kSpaceAfter);
-    f.lineSpacing = ReadU16(p + kLineSpacing);
-    f.frameFlags = ReadU16(p + kFrameFlags);
-    f.frameWidth = ReadU16(p + kFrameWidth);
-    f.framePadding = ReadU16(p + kFramePadding);
-    f.listType = ReadU16(p + kListType);
-    f.listParam1 = ReadU16(p + kListParam1);
-    f.listParam2 = p[kListParam2];
-    f.listParam3 = ReadU16(p + kListParam3);
-    f.listParam4 = ReadU16(p + kListParam4);
-    f.listParam5 = ReadU16(p + kListParam5);
-    f.listParam6 = ReadU16(p + kListParam6);
-    f.bulletChar = p[kBulletChar];
-    f.listParam7 = ReadU16(p + kListParam7);
-    f.nameSize = ReadU16(p + kNameSize);
-    f.charFlags = ReadU32(p + kCharFlags);
-    f.paraFlags = ReadU32(p + kParaFlags);
+#define RV12_RECORD_READ(name, Name, type, offset, ...) f.name = ReadField<type>(p + offset);
+    RV12_RECORD_KEY_FIELDS(RV12_RECORD_READ)
+    RV12_RECORD_ATTRIBUTE_FIELDS(RV12_RECORD_READ)
+#undef RV12_RECORD_READ
+#define RV12_RECORD_READ_ARRAY(name, type, offset, elements) \
+    for (size_t i = 0; i < elements; ++i) f.name[i] = ReadField<type>(p + offset + sizeof(type) * i);
+    RV12_RECORD_FACE_NAME(RV12_RECORD_READ_ARRAY)
+#undef RV12_RECORD_READ_ARRAY
     return f;
 }
 
 void WriteStyleRecordFields(const StyleRecordFields& f, uint8_t* p) {
-    WriteU32(p + kRecordSize, f.recordSize);
-    WriteU16(p + kStyleType, f.styleType);
-    WriteU16(p + kParentIndex, uint16_t(f.parentIndex));
-    WriteU16(p + kFontHeight, uint16_t(f.fontHeight));
-    WriteU16(p + kFontWeight, f.fontWeight);
-    p[kItalic] = f.italic;
-    p[kUnderline] = f.underline;
-    p[kStrikeOut] = f.strikeOut;
-    for (size_t i = 0; i < kFaceNameBytes; ++i) p[kFaceName + i] = f.faceName[i];
-    for (size_t i = 0; i < kFaceNameWideUnits; ++i) WriteU16(p + kFaceNameWide + 2 * i, f.faceNameWide[i]);
-    WriteU32(p + kTextColor, f.textColor);
-    WriteU32(p + kBackColor, f.backColor);
-    WriteU16(p + kParaAlign, f.paraAlign);
-    WriteU16(p + kLeftIndent, uint16_t(f.leftIndent));
-    WriteU16(p + kRightIndent, uint16_t(f.rightIndent));
-    WriteU16(p + kFirstLineIndent, uint16_t(f.firstLineIndent));
-    WriteU16(p + kSpaceBefore, uint16_t(f.spaceBefore));
-    WriteU16(p + kSpaceAfter, uint16_t(f.spaceAfter));
-    WriteU16(p + kLineSpacing, f.lineSpacing);
-    WriteU16(p + kFrameFlags, f.frameFlags);
-    WriteU16(p + kFrameWidth, f.frameWidth);
-    WriteU16(p + kFramePadding, f.framePadding);
-    WriteU16(p + kListType, f.listType);
-    WriteU16(p + kListParam1, f.listParam1);
-    p[kListParam2] = f.listParam2;
-    WriteU16(p + kListParam3, f.listParam3);
-    WriteU16(p + kListParam4, f.listParam4);
-    WriteU16(p + kListParam5, f.listParam5);
-    WriteU16(p + kListParam6, f.listParam6);
-    p[kBulletChar] = f.bulletChar;
-    WriteU16(p + kListParam7, f.listParam7);
-    WriteU16(p + kNameSize, f.nameSize);
-    WriteU32(p + kCharFlags, f.charFlags);
-    WriteU32(p + kParaFlags, f.paraFlags);
+#define RV12_RECORD_WRITE(name, Name, type, offset, ...) WriteField(p + offset, f.name);
+    RV12_RECORD_KEY_FIELDS(RV12_RECORD_WRITE)
+    RV12_RECORD_ATTRIBUTE_FIELDS(RV12_RECORD_WRITE)
+#undef RV12_RECORD_WRITE
+#define RV12_RECORD_WRITE_ARRAY(name, type, offset, elements) \
+    for (size_t i = 0; i < elements; ++i) WriteField(p + offset + sizeof(type) * i, f.name[i]);
+    RV12_RECORD_FACE_NAME(RV12_RECORD_WRITE_ARRAY)
+#undef RV12_RECORD_WRITE_ARRAY
 }
 
 RecordSequence::RecordSequence(const uint8_t* records, size_t bytes, uint32_t count)

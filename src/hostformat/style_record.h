@@ -9,48 +9,21 @@
 #include <vector>
 
 #include "hostformat/byte_io.h"
+#include "hostformat/record_fields.h"
 #include "rv12_css_formats.h"
 
 namespace rv12::record {
 
 // Offsets of the fixed part (the public header's, under shorter names).
-constexpr size_t kRecordSize = RV12_RECORD_RECORD_SIZE;           // u32
-constexpr size_t kStyleType = RV12_RECORD_STYLE_TYPE;             // u16
-constexpr size_t kParentIndex = RV12_RECORD_PARENT_INDEX;         // i16, 1-based
-constexpr size_t kFontHeight = RV12_RECORD_FONT_HEIGHT;           // i16, negative twips
-constexpr size_t kFontWeight = RV12_RECORD_FONT_WEIGHT;           // u16
-constexpr size_t kItalic = RV12_RECORD_ITALIC;                    // u8
-constexpr size_t kUnderline = RV12_RECORD_UNDERLINE;              // u8
-constexpr size_t kStrikeOut = RV12_RECORD_STRIKE_OUT;             // u8
-constexpr size_t kFaceName = RV12_RECORD_FACE_NAME;               // ANSI bytes
+#define RV12_RECORD_OFFSET(name, Name, type, offset, ...) constexpr size_t k##Name = offset;
+RV12_RECORD_KEY_FIELDS(RV12_RECORD_OFFSET)
+RV12_RECORD_ATTRIBUTE_FIELDS(RV12_RECORD_OFFSET)
+#undef RV12_RECORD_OFFSET
+constexpr size_t kFaceName = RV12_RECORD_FACE_NAME;  // ANSI bytes
 constexpr size_t kFaceNameBytes = RV12_RECORD_FACE_NAME_BYTES;
-constexpr size_t kFaceNameWide = RV12_RECORD_FACE_NAME_WIDE;      // UTF-16 units
+constexpr size_t kFaceNameWide = RV12_RECORD_FACE_NAME_WIDE;  // UTF-16 units
 constexpr size_t kFaceNameWideUnits = RV12_RECORD_FACE_NAME_WIDE_UNITS;
-constexpr size_t kTextColor = RV12_RECORD_TEXT_COLOR;             // u32
-constexpr size_t kBackColor = RV12_RECORD_BACK_COLOR;             // u32
-constexpr size_t kParaAlign = RV12_RECORD_PARA_ALIGN;             // u16
-constexpr size_t kLeftIndent = RV12_RECORD_LEFT_INDENT;           // i16
-constexpr size_t kRightIndent = RV12_RECORD_RIGHT_INDENT;         // i16
-constexpr size_t kFirstLineIndent = RV12_RECORD_FIRST_LINE_INDENT;  // i16
-constexpr size_t kSpaceBefore = RV12_RECORD_SPACE_BEFORE;         // i16
-constexpr size_t kSpaceAfter = RV12_RECORD_SPACE_AFTER;           // i16
-constexpr size_t kLineSpacing = RV12_RECORD_LINE_SPACING;         // u16
-constexpr size_t kFrameFlags = RV12_RECORD_FRAME_FLAGS;           // u16
-constexpr size_t kFrameWidth = RV12_RECORD_FRAME_WIDTH;           // u16
-constexpr size_t kFramePadding = RV12_RECORD_FRAME_PADDING;       // u16
-constexpr size_t kListType = RV12_RECORD_LIST_TYPE;               // u16
-constexpr size_t kListParam1 = RV12_RECORD_LIST_PARAM1;           // u16
-constexpr size_t kListParam2 = RV12_RECORD_LIST_PARAM2;           // u8
-constexpr size_t kListParam3 = RV12_RECORD_LIST_PARAM3;           // u16 (odd offset)
-constexpr size_t kListParam4 = RV12_RECORD_LIST_PARAM4;           // u16 (odd offset)
-constexpr size_t kListParam5 = RV12_RECORD_LIST_PARAM5;           // u16 (odd offset)
-constexpr size_t kListParam6 = RV12_RECORD_LIST_PARAM6;           // u16 (odd offset)
-constexpr size_t kBulletChar = RV12_RECORD_BULLET_CHAR;           // u8
-constexpr size_t kListParam7 = RV12_RECORD_LIST_PARAM7;           // u16
-constexpr size_t kNameSize = RV12_RECORD_NAME_SIZE;               // u16, bytes incl. zero unit
-constexpr size_t kCharFlags = RV12_RECORD_CHAR_FLAGS;             // u32
-constexpr size_t kParaFlags = RV12_RECORD_PARA_FLAGS;             // u32
-constexpr size_t kFixedSize = RV12_RECORD_FIXED_SIZE;             // the name starts here
+constexpr size_t kFixedSize = RV12_RECORD_FIXED_SIZE;  // the name starts here
 // nameSize is 16 bits and counts the zero unit too.
 constexpr size_t kMaxNameUnits = RV12_RECORD_NAME_MAX_UNITS;
 
@@ -63,7 +36,8 @@ constexpr char kNameCharactersCssCannotCarry[] = RV12_NAME_CHARACTERS_REFUSED;
 // The same as a table over the ASCII range; none of them lies beyond it.
 constexpr auto kNameCharacterRefused = [] {
     std::array<bool, 0x80> refused{};
-    for (const char* c = kNameCharactersCssCannotCarry; *c != 0; ++c) refused[size_t(uint8_t(*c))] = true;
+    for (const char* c = kNameCharactersCssCannotCarry; *c != 0; ++c)
+        refused[size_t(uint8_t(*c))] = true;
     return refused;
 }();
 // Whether a character of a name (a byte of its ANSI text or a UTF-16 unit)
@@ -82,8 +56,9 @@ constexpr uint32_t kWindowBackgroundAlt = RV12_BACK_COLOR_WINDOW_ALT;
 // charFlags bits.
 namespace cf {
 constexpr uint32_t FaceName = RV12_CF_FACE_NAME, FontHeight = RV12_CF_FONT_HEIGHT,
-                   FontWeight = RV12_CF_FONT_WEIGHT, Italic = RV12_CF_ITALIC, Underline = RV12_CF_UNDERLINE,
-                   StrikeOut = RV12_CF_STRIKE_OUT, TextColor = RV12_CF_TEXT_COLOR, BackColor = RV12_CF_BACK_COLOR;
+                   FontWeight = RV12_CF_FONT_WEIGHT, Italic = RV12_CF_ITALIC,
+                   Underline = RV12_CF_UNDERLINE, StrikeOut = RV12_CF_STRIKE_OUT,
+                   TextColor = RV12_CF_TEXT_COLOR, BackColor = RV12_CF_BACK_COLOR;
 }
 // paraFlags bits.
 namespace pf {
@@ -101,16 +76,17 @@ constexpr uint32_t ParaAlign = RV12_PF_PARA_ALIGN, LeftIndent = RV12_PF_LEFT_IND
 // fontWeight.
 constexpr uint16_t kWeightBold = RV12_WEIGHT_BOLD, kWeightNormal = RV12_WEIGHT_NORMAL;
 // paraAlign.
-constexpr uint16_t kAlignMask = RV12_ALIGN_MASK, kAlignRight = RV12_ALIGN_RIGHT, kAlignCenter = RV12_ALIGN_CENTER,
-                   kAlignJustify = RV12_ALIGN_JUSTIFY, kKeepLinesTogether = RV12_ALIGN_KEEP_LINES_TOGETHER;
+constexpr uint16_t kAlignMask = RV12_ALIGN_MASK, kAlignRight = RV12_ALIGN_RIGHT,
+                   kAlignCenter = RV12_ALIGN_CENTER, kAlignJustify = RV12_ALIGN_JUSTIFY,
+                   kKeepLinesTogether = RV12_ALIGN_KEEP_LINES_TOGETHER;
 // lineSpacing bit 15: exact twips in bits 0..14; otherwise percent.
 constexpr uint16_t kExactSpacing = RV12_LINE_SPACING_EXACTLY;
 constexpr uint16_t kSpacingAmount = RV12_LINE_SPACING_AMOUNT;
 constexpr uint16_t kSingleSpacing = RV12_LINE_SPACING_SINGLE;
 // frameFlags.
-constexpr uint16_t kFrameLeft = RV12_FRAME_LEFT, kFrameRight = RV12_FRAME_RIGHT, kFrameTop = RV12_FRAME_TOP,
-                   kFrameBottom = RV12_FRAME_BOTTOM, kFrameSingle = RV12_FRAME_SINGLE,
-                   kFrameDouble = RV12_FRAME_DOUBLE;
+constexpr uint16_t kFrameLeft = RV12_FRAME_LEFT, kFrameRight = RV12_FRAME_RIGHT,
+                   kFrameTop = RV12_FRAME_TOP, kFrameBottom = RV12_FRAME_BOTTOM,
+                   kFrameSingle = RV12_FRAME_SINGLE, kFrameDouble = RV12_FRAME_DOUBLE;
 // listType.
 constexpr uint16_t kNoList = RV12_LIST_NONE, kBullets = RV12_LIST_BULLETS, kDecimal = RV12_LIST_DECIMAL,
                    kLowerAlpha = RV12_LIST_LOWER_ALPHA, kUpperAlpha = RV12_LIST_UPPER_ALPHA,
@@ -133,40 +109,13 @@ namespace rv12 {
 // The named fields of a record's fixed part, decoded into the reader's own
 // memory: the export reduces these copies, never the host's bytes.
 struct StyleRecordFields {
-    uint32_t recordSize = 0;
-    uint16_t styleType = 0;
-    int16_t parentIndex = 0;
-    int16_t fontHeight = 0;
-    uint16_t fontWeight = 0;
-    uint8_t italic = 0;
-    uint8_t underline = 0;
-    uint8_t strikeOut = 0;
-    std::array<uint8_t, record::kFaceNameBytes> faceName{};
-    std::array<uint16_t, record::kFaceNameWideUnits> faceNameWide{};
-    uint32_t textColor = 0;
-    uint32_t backColor = 0;
-    uint16_t paraAlign = 0;
-    int16_t leftIndent = 0;
-    int16_t rightIndent = 0;
-    int16_t firstLineIndent = 0;
-    int16_t spaceBefore = 0;
-    int16_t spaceAfter = 0;
-    uint16_t lineSpacing = 0;
-    uint16_t frameFlags = 0;
-    uint16_t frameWidth = 0;
-    uint16_t framePadding = 0;
-    uint16_t listType = 0;
-    uint16_t listParam1 = 0;
-    uint8_t listParam2 = 0;
-    uint16_t listParam3 = 0;
-    uint16_t listParam4 = 0;
-    uint16_t listParam5 = 0;
-    uint16_t listParam6 = 0;
-    uint8_t bulletChar = 0;
-    uint16_t listParam7 = 0;
-    uint16_t nameSize = 0;
-    uint32_t charFlags = 0;
-    uint32_t paraFlags = 0;
+#define RV12_RECORD_MEMBER(name, Name, type, ...) type name = 0;
+    RV12_RECORD_KEY_FIELDS(RV12_RECORD_MEMBER)
+    RV12_RECORD_ATTRIBUTE_FIELDS(RV12_RECORD_MEMBER)
+#undef RV12_RECORD_MEMBER
+#define RV12_RECORD_ARRAY(name, type, offset, elements) std::array<type, elements> name{};
+    RV12_RECORD_FACE_NAME(RV12_RECORD_ARRAY)
+#undef RV12_RECORD_ARRAY
 };
 
 // fixedPart must have record::kFixedSize readable bytes.
@@ -212,28 +161,13 @@ void ReadRecordName(const RecordSpan& record, std::u16string& name);
 struct StyleRecordView {
     uint32_t charFlags = 0;
     uint32_t paraFlags = 0;
-    uint32_t textColor = 0;
-    uint32_t backColor = 0;
-    const uint8_t* faceName = nullptr;  // faceNameLength bytes, no zero among them
     uint16_t styleType = 0;
     int16_t parentIndex = 0;
-    int16_t fontHeight = 0;
-    uint16_t fontWeight = 0;
-    uint16_t paraAlign = 0;
-    int16_t leftIndent = 0;
-    int16_t rightIndent = 0;
-    int16_t firstLineIndent = 0;
-    int16_t spaceBefore = 0;
-    int16_t spaceAfter = 0;
-    uint16_t lineSpacing = 0;
-    uint16_t frameFlags = 0;
-    uint16_t frameWidth = 0;
-    uint16_t framePadding = 0;
-    uint16_t listType = 0;
-    uint8_t italic = 0;
-    uint8_t underline = 0;
-    uint8_t strikeOut = 0;
-    uint8_t bulletChar = 0;
+#define RV12_RECORD_VIEWED(name, Name, type, offset, group, flag, unset, reduction, ...) \
+    RV12_RECORD_IF_VIEWED(reduction, type name = 0;)
+    RV12_RECORD_ATTRIBUTE_FIELDS(RV12_RECORD_VIEWED)
+#undef RV12_RECORD_VIEWED
+    const uint8_t* faceName = nullptr;  // faceNameLength bytes, no zero among them
     uint8_t faceNameLength = 0;
 };
 
@@ -244,32 +178,17 @@ inline StyleRecordView ViewStyleRecord(const uint8_t* p) {
     StyleRecordView f;
     f.charFlags = ReadU32(p + kCharFlags);
     f.paraFlags = ReadU32(p + kParaFlags);
-    f.textColor = ReadU32(p + kTextColor);
-    f.backColor = ReadU32(p + kBackColor);
+    f.styleType = ReadU16(p + kStyleType);
+    f.parentIndex = ReadI16(p + kParentIndex);
+#define RV12_RECORD_VIEW(name, Name, type, offset, group, flag, unset, reduction, ...) \
+    RV12_RECORD_IF_VIEWED(reduction, f.name = ReadField<type>(p + offset);)
+    RV12_RECORD_ATTRIBUTE_FIELDS(RV12_RECORD_VIEW)
+#undef RV12_RECORD_VIEW
     f.faceName = p + kFaceName;
     // Face names are short: a plain scan beats a call to memchr.
     uint8_t length = 0;
     while (length < kFaceNameBytes && f.faceName[length] != 0) ++length;
     f.faceNameLength = length;
-    f.styleType = ReadU16(p + kStyleType);
-    f.parentIndex = ReadI16(p + kParentIndex);
-    f.fontHeight = ReadI16(p + kFontHeight);
-    f.fontWeight = ReadU16(p + kFontWeight);
-    f.paraAlign = ReadU16(p + kParaAlign);
-    f.leftIndent = ReadI16(p + kLeftIndent);
-    f.rightIndent = ReadI16(p + kRightIndent);
-    f.firstLineIndent = ReadI16(p + kFirstLineIndent);
-    f.spaceBefore = ReadI16(p + kSpaceBefore);
-    f.spaceAfter = ReadI16(p + kSpaceAfter);
-    f.lineSpacing = ReadU16(p + kLineSpacing);
-    f.frameFlags = ReadU16(p + kFrameFlags);
-    f.frameWidth = ReadU16(p + kFrameWidth);
-    f.framePadding = ReadU16(p + kFramePadding);
-    f.listType = ReadU16(p + kListType);
-    f.italic = p[kItalic];
-    f.underline = p[kUnderline];
-    f.strikeOut = p[kStrikeOut];
-    f.bulletChar = p[kBulletChar];
     return f;
 }
 

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "documents.h"
-#include "filter_calls.h"
+#include "styles/documents.h"
+#include "calls/filter_calls.h"
 #include "hostformat/byte_io.h"
-#include "json_text.h"
-#include "style_description.h"
-#include "style_reader.h"
-#include "tool_error.h"
-#include "value_text.h"
+#include "styles/json_text.h"
+#include "styles/style_description.h"
+#include "styles/text_report.h"
+#include "styles/style_reader.h"
+#include "calls/tool_error.h"
+#include "text/value_text.h"
 
 namespace rv12css {
 namespace {

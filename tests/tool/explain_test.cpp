@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "explain.h"
-#include "findings_report.h"
-#include "text_input.h"
+#include "explain/explain.h"
+#include "explain/findings_report.h"
+#include "text/text_input.h"
 
 namespace rv12css {
 namespace {

@@ -15,11 +15,11 @@
 #include <unistd.h>
 #endif
 
-#include "output_file.h"
-#include "pretty_css.h"
-#include "text_input.h"
-#include "tool_error.h"
-#include "windows_api.h"
+#include "calls/output_file.h"
+#include "text/pretty_css.h"
+#include "text/text_input.h"
+#include "calls/tool_error.h"
+#include "calls/windows_api.h"
 
 namespace rv12css {
 namespace {

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "hostformat/byte_io.h"
-#include "preview.h"
-#include "preview_author.h"
-#include "preview_digest.h"
-#include "preview_host.h"
-#include "preview_html.h"
-#include "preview_source.h"
-#include "tool_error.h"
+#include "preview/preview.h"
+#include "preview/preview_author.h"
+#include "preview/preview_digest.h"
+#include "preview/preview_host.h"
+#include "text/html_text.h"
+#include "explain/preview_source.h"
+#include "calls/tool_error.h"
 
 namespace rv12css {
 namespace {

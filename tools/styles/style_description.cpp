@@ -4,12 +4,13 @@
 
 #include "attribute_entries.h"
 #include "base/filter_result.h"
+#include "calls/output_file.h"
+#include "calls/tool_error.h"
 #include "json_text.h"
-#include "output_file.h"
 #include "style_reader.h"
-#include "text_input.h"
-#include "tool_error.h"
-#include "value_text.h"
+#include "text/text_input.h"
+#include "text/value_text.h"
+#include "text_report.h"
 
 namespace rv12css {
 namespace {
@@ -64,13 +65,17 @@ StyleLines DescribeStyle(const DecodedStyle& style, size_t position) {
     lines.parentIndex = f.parentIndex;
 
     const std::string face = FaceNameOf(f);
-    const bool faceCounts = f.styleType == record::kCharacterStyle ? (f.charFlags & record::cf::FaceName) != 0
-                                                                   : f.styleType == record::kParagraphStyle && !face.empty();
+    const bool faceCounts = f.styleType == record::kCharacterStyle
+                                ? (f.charFlags & record::cf::FaceName) != 0
+                                : f.styleType == record::kParagraphStyle && !face.empty();
     if (!face.empty() || faceCounts) {
-        FieldLine line{"faceName", "font face",
-                       {Json(FaceNameJsonText(face)), FaceNameJsonText(face), std::to_string(face.size()) + " bytes"},
+        FieldLine line{"faceName",
+                       "font face",
+                       {Json(FaceNameJsonText(face)), FaceNameJsonText(face),
+                        std::to_string(face.size()) + " bytes"},
                        ""};
-        if (!faceCounts && f.styleType == record::kCharacterStyle) line.note = "not counted: its charFlags bit is clear";
+        if (!faceCounts && f.styleType == record::kCharacterStyle)
+            line.note = "not counted: its charFlags bit is clear";
         lines.fields.push_back(std::move(line));
     }
     for (const FieldDef& def : NumericFields()) {
@@ -80,10 +85,10 @@ StyleLines DescribeStyle(const DecodedStyle& style, size_t position) {
         if (value == def.unset && !counts) continue;
         lines.fields.push_back({def.key, def.label, ShowField(def.kind, value), counts ? "" : note});
     }
-    lines.charFlags = {FlagNames(f.charFlags, FieldGroup::Character), FlagText(f.charFlags, FieldGroup::Character),
-                       HexText(f.charFlags, 8)};
-    lines.paraFlags = {FlagNames(f.paraFlags, FieldGroup::Paragraph), FlagText(f.paraFlags, FieldGroup::Paragraph),
-                       HexText(f.paraFlags, 8)};
+    lines.charFlags = {FlagNames(f.charFlags, FieldGroup::Character),
+                       FlagText(f.charFlags, FieldGroup::Character), HexText(f.charFlags, 8)};
+    lines.paraFlags = {FlagNames(f.paraFlags, FieldGroup::Paragraph),
+                       FlagText(f.paraFlags, FieldGroup::Paragraph), HexText(f.paraFlags, 8)};
     for (const rv12::support::AttributeEntryDef& entry : style.definition.attributes)
         lines.entries.push_back(DescribeEntry(entry));
     return lines;
@@ -125,7 +130,8 @@ Json StylesJson(const std::vector<StyleLines>& styles, size_t blockSize) {
 StyleBlockRecords::StyleBlockRecords(const uint8_t* block, size_t size) : size_(size) {
     constexpr size_t kHeaderSize = 16;
     if (size < kHeaderSize) throw ToolError("the style block has no header");
-    const uint32_t used = rv12::ReadU32(block), first = rv12::ReadU32(block + 4), count = rv12::ReadU32(block + 12);
+    const uint32_t used = rv12::ReadU32(block), first = rv12::ReadU32(block + 4),
+                   count = rv12::ReadU32(block + 12);
     if (used > size || first > used) throw ToolError("the style block's header does not fit it");
     try {
         spans_ = rv12::IndexRecords(block + first, used - first, count);
@@ -139,15 +145,18 @@ DecodedStyle StyleBlockRecords::Decode(size_t index) const {
     return std::move(rv12::support::DecodeStyleRecords(span.data, span.size, 1)[0]);
 }
 
-void WriteStylesReport(const StyleBlockRecords& records, const CssText& input, bool json, OutputFile& out) {
+void WriteStylesReport(const StyleBlockRecords& records, const CssText& input, bool json,
+                       OutputFile& out) {
     const size_t count = records.Count();
     const std::string note = GuessNote(input);
     std::string piece;
     if (json) {
-        piece = "{\n  \"source\": \"" + std::string(SourceText(RecordSource::StyleBlock)) + "\",\n  \"block\": ";
+        piece = "{\n  \"source\": \"" + std::string(SourceText(RecordSource::StyleBlock)) +
+                "\",\n  \"block\": ";
         AppendJson({{"size", records.BlockSize()}, {"records", count}}, 2, piece);
         piece += ",\n  \"input\": ";
-        AppendJson({{"encoding", EncodingName(input.encoding)}, {"encodingGuessed", input.source == EncodingSource::Guessed}},
+        AppendJson({{"encoding", EncodingName(input.encoding)},
+                    {"encodingGuessed", input.source == EncodingSource::Guessed}},
                    2, piece);
         piece += ",\n  \"styles\": [";
         out.Write(piece);

@@ -15,9 +15,9 @@ namespace rv12css {
 using Json = nlohmann::ordered_json;
 
 enum class FieldKind {
-    FontHeight,   // negative twips, shown as the size in points
-    Weight,       // 700 bold, 400 normal
-    Italic,       // bytes: non-zero sets the attribute
+    FontHeight,  // negative twips, shown as the size in points
+    Weight,      // 700 bold, 400 normal
+    Italic,      // bytes: non-zero sets the attribute
     Underline,
     StrikeOut,
     TextColor,    // 0x00BBGGRR or the automatic color
@@ -28,20 +28,21 @@ enum class FieldKind {
     LineSpacing,  // percent, or exact twips with bit 15
     FrameSides,   // frameFlags
     ListType,
-    Bullet,       // bulletChar in the host's bullet font
-    Number,       // list parameters: the host's own meaning
+    Bullet,  // bulletChar in the host's bullet font
+    Number,  // list parameters: the host's own meaning
 };
 
-enum class FieldGroup { Character, Paragraph };
+// Whose flag word holds a field's bit.
+using FieldGroup = rv12::record::FieldGroup;
 
 struct FieldDef {
     const char* key;    // the record's field name, and the JSON key
     const char* label;  // what it means
     FieldKind kind;
     FieldGroup group;
-    uint32_t flagBit;   // its charFlags or paraFlags bit; 0 for none
+    uint32_t flagBit;  // its charFlags or paraFlags bit; 0 for none
     int64_t min, max;
-    int64_t unset;      // its "not set" value: what a description that leaves it out gets
+    int64_t unset;  // its "not set" value: what a description that leaves it out gets
     int64_t (*get)(const rv12::StyleRecordFields&);
     void (*set)(rv12::support::StyleDef&, int64_t);
     void (*put)(rv12::StyleRecordFields&, int64_t);

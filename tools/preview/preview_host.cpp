@@ -1,9 +1,9 @@
 #include "preview_host.h"
 
-#include "attribute_entries.h"
-#include "documents.h"
-#include "preview_html.h"
-#include "value_text.h"
+#include "styles/attribute_entries.h"
+#include "styles/documents.h"
+#include "text/html_text.h"
+#include "text/value_text.h"
 
 namespace rv12css {
 namespace {

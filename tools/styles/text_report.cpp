@@ -1,8 +1,4 @@
-// The readable form of a style block: one paragraph per record, a line per
-// field with what it means, its value with its unit and the stored number.
-#include <string>
-
-#include "style_description.h"
+#include "text_report.h"
 
 namespace rv12css {
 namespace {
@@ -61,10 +57,12 @@ std::string StyleText(const StyleLines& style, const std::string* parentName) {
 
 std::string StylesText(const std::vector<StyleLines>& styles, size_t blockSize) {
     std::string out = "style block: " + std::to_string(styles.size()) +
-                      (styles.size() == 1 ? " record, " : " records, ") + std::to_string(blockSize) + " bytes\n";
+                      (styles.size() == 1 ? " record, " : " records, ") + std::to_string(blockSize) +
+                      " bytes\n";
     for (const StyleLines& style : styles) {
         const bool parentKnown = style.parentIndex > 0 && size_t(style.parentIndex) <= styles.size();
-        out += "\n" + StyleText(style, parentKnown ? &styles[size_t(style.parentIndex) - 1].name : nullptr);
+        out +=
+            "\n" + StyleText(style, parentKnown ? &styles[size_t(style.parentIndex) - 1].name : nullptr);
     }
     return out;
 }

@@ -6,17 +6,17 @@
 #include <unordered_map>
 
 #include "cssom/style_sheet.h"
-#include "documents.h"
-#include "filter_calls.h"
+#include "styles/documents.h"
+#include "calls/filter_calls.h"
 #include "hostformat/style_record.h"
-#include "input_files.h"
+#include "calls/input_files.h"
 #include "parser/css_parser.h"
 #include "platform/platform.h"
 #include "preview_author.h"
-#include "preview_html.h"
-#include "preview_source.h"
-#include "result_text.h"
-#include "tool_error.h"
+#include "text/html_text.h"
+#include "explain/preview_source.h"
+#include "text/result_text.h"
+#include "calls/tool_error.h"
 
 namespace rv12css {
 namespace {

@@ -1,8 +1,8 @@
 #include "style_reader.h"
 
 #include "attribute_entries.h"
-#include "tool_error.h"
-#include "value_text.h"
+#include "calls/tool_error.h"
+#include "text/value_text.h"
 
 namespace rv12css {
 namespace {

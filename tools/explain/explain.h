@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "findings.h"
-#include "text_input.h"
+#include "text/text_input.h"
 
 namespace rv12css {
 

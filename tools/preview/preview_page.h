@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "explain.h"
+#include "explain/explain.h"
 #include "preview_host.h"
-#include "style_description.h"
+#include "styles/style_description.h"
 
 namespace rv12css {
 

@@ -1,6 +1,6 @@
 #include "findings_report.h"
 
-#include "json_text.h"
+#include "styles/json_text.h"
 
 namespace rv12css {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "preview_html.h"
+#include "text/html_text.h"
 
 namespace rv12css {
 namespace {

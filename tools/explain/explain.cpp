@@ -20,11 +20,11 @@
 #include "parser/parse_observer.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
-#include "preview_html.h"
+#include "text/html_text.h"
 #include "preview_source.h"
-#include "result_text.h"
-#include "tool_error.h"
-#include "value_text.h"
+#include "text/result_text.h"
+#include "calls/tool_error.h"
+#include "text/value_text.h"
 
 namespace rv12css {
 namespace {

@@ -8,34 +8,9 @@
 
 #include "document_builder.h"
 #include "style_fields.h"
+#include "style_lines.h"
 
 namespace rv12css {
-
-struct FieldLine {
-    std::string key;    // the record's field name
-    std::string label;  // what it means
-    ShownValue value;
-    std::string note;   // why it does not count, when it does not
-};
-
-struct EntryLine {
-    std::string label;  // "margin-left", "display"
-    std::string text;   // "10pt (200 twips)", "table-cell (code 19)"
-    std::string raw;    // "id 4, value 4, unit 3, 24 bytes"
-    Json json;          // the whole entry as a description holds it
-    std::vector<FieldLine> details;  // the table payload, one line per part
-};
-
-struct StyleLines {
-    size_t position = 0;  // 1-based, as parentIndex counts
-    std::string name;     // UTF-8
-    ShownValue type;
-    int16_t parentIndex = 0;
-    std::vector<FieldLine> fields;
-    ShownValue charFlags;
-    ShownValue paraFlags;
-    std::vector<EntryLine> entries;
-};
 
 // A record with every field that is set or counts, its flags and entries;
 // position is 1-based.
@@ -47,12 +22,6 @@ Json StyleJson(const StyleLines& style);
 // {"source": "style block", "block": {...}, "styles": [...]}: what
 // `import --json` prints.
 Json StylesJson(const std::vector<StyleLines>& styles, size_t blockSize);
-
-// One style's paragraph of the readable report; parentName is the name of
-// the style its parentIndex names, when there is one.
-std::string StyleText(const StyleLines& style, const std::string* parentName);
-// The readable report of `import`.
-std::string StylesText(const std::vector<StyleLines>& styles, size_t blockSize);
 
 // The records of a style block, decoded one at a time, so that a report of a
 // large block takes little more memory than the block.
@@ -74,6 +43,7 @@ private:
 // input says how the text was read (see ReadCssText).
 class OutputFile;
 struct CssText;
-void WriteStylesReport(const StyleBlockRecords& records, const CssText& input, bool json, OutputFile& out);
+void WriteStylesReport(const StyleBlockRecords& records, const CssText& input, bool json,
+                       OutputFile& out);
 
 }  // namespace rv12css

@@ -1,4 +1,4 @@
-#include "preview_html.h"
+#include "html_text.h"
 
 #include <algorithm>
 #include <cstdint>

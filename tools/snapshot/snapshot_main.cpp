@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "filter_calls.h"
-#include "input_files.h"
-#include "output_file.h"
-#include "tool_error.h"
+#include "calls/filter_calls.h"
+#include "calls/input_files.h"
+#include "calls/output_file.h"
+#include "calls/tool_error.h"
 
 namespace rv12css {
 namespace {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "style_description.h"
+#include "document_builder.h"
+#include "style_lines.h"
 
 namespace rv12css {
 

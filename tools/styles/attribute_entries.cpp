@@ -2,8 +2,8 @@
 
 #include "hostformat/attribute_entry.h"
 #include "hostformat/byte_io.h"
-#include "tool_error.h"
-#include "value_text.h"
+#include "calls/tool_error.h"
+#include "text/value_text.h"
 
 namespace rv12css {
 namespace {

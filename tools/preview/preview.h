@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "preview_page.h"
-#include "text_input.h"
+#include "text/text_input.h"
 
 namespace rv12css {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "document_builder.h"
-#include "input_files.h"
-#include "tool_error.h"
+#include "calls/input_files.h"
+#include "calls/tool_error.h"
 #include "value_text.h"
 
 namespace rv12css {

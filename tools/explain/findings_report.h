@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "findings.h"
-#include "output_file.h"
-#include "style_fields.h"
-#include "text_input.h"
+#include "calls/output_file.h"
+#include "styles/style_fields.h"
+#include "text/text_input.h"
 
 namespace rv12css {
 

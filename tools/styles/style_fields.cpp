@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "tool_error.h"
-#include "value_text.h"
+#include "calls/tool_error.h"
+#include "text/value_text.h"
 
 namespace rv12css {
 namespace {
@@ -12,47 +12,25 @@ using rv12::StyleRecordFields;
 using rv12::support::StyleDef;
 namespace record = rv12::record;
 
-#define RV12CSS_FIELD(name, label, kind, group, bit, type, unset)                               \
-    FieldDef {                                                                                  \
-        #name, label, FieldKind::kind, FieldGroup::group, bit,                                  \
-            std::numeric_limits<type>::min(), std::numeric_limits<type>::max(), unset,          \
-            [](const StyleRecordFields& f) -> int64_t { return f.name; },                       \
-            [](StyleDef& s, int64_t v) { s.name = type(v); },                                  \
-            [](StyleRecordFields& f, int64_t v) { f.name = type(v); }                           \
+#define RV12CSS_FIELD(name, label, kind, group, bit, type, unset)                                          \
+    FieldDef {                                                                                             \
+#name, label, FieldKind::kind, FieldGroup::group, bit, std::numeric_limits < type> ::min(),        \
+            std::numeric_limits < type> ::max(), unset,                                                    \
+            [](const StyleRecordFields& f)                                                                 \
+                 -> int64_t { return f.name; },                                                            \
+                                             [](StyleDef & s,                                              \
+                                                int64_t                                                    \
+                                                    v) { s.name = type(v); },                              \
+                                                                           [](StyleRecordFields & f,       \
+                                                                              int64_t                      \
+                                                                                  v) { f.name =            \
+                                                                                           type(v); } \
     }
 
-const std::vector<FieldDef> kFields = {
-    RV12CSS_FIELD(fontHeight, "font size", FontHeight, Character, record::cf::FontHeight, int16_t, 0),
-    RV12CSS_FIELD(fontWeight, "font weight", Weight, Character, record::cf::FontWeight, uint16_t, 0),
-    RV12CSS_FIELD(italic, "italic", Italic, Character, record::cf::Italic, uint8_t, 0),
-    RV12CSS_FIELD(underline, "underline", Underline, Character, record::cf::Underline, uint8_t, 0),
-    RV12CSS_FIELD(strikeOut, "strike-through", StrikeOut, Character, record::cf::StrikeOut, uint8_t, 0),
-    RV12CSS_FIELD(textColor, "text color", TextColor, Character, record::cf::TextColor, uint32_t,
-                  record::kAutoTextColor),
-    RV12CSS_FIELD(backColor, "background", BackColor, Character, record::cf::BackColor, uint32_t,
-                  record::kNoBackground),
-    RV12CSS_FIELD(paraAlign, "alignment", Alignment, Paragraph, record::pf::ParaAlign, uint16_t, 0),
-    RV12CSS_FIELD(leftIndent, "left indent", SignedTwips, Paragraph, record::pf::LeftIndent, int16_t, 0),
-    RV12CSS_FIELD(rightIndent, "right indent", SignedTwips, Paragraph, record::pf::RightIndent, int16_t, 0),
-    RV12CSS_FIELD(firstLineIndent, "first line indent", SignedTwips, Paragraph,
-                  record::pf::FirstLineIndent, int16_t, 0),
-    RV12CSS_FIELD(spaceBefore, "space before", SignedTwips, Paragraph, record::pf::SpaceBefore, int16_t, 0),
-    RV12CSS_FIELD(spaceAfter, "space after", SignedTwips, Paragraph, record::pf::SpaceAfter, int16_t, 0),
-    RV12CSS_FIELD(lineSpacing, "line spacing", LineSpacing, Paragraph, record::pf::LineSpacing, uint16_t, 0),
-    RV12CSS_FIELD(frameFlags, "frame lines", FrameSides, Paragraph, record::pf::FrameFlags, uint16_t, 0),
-    RV12CSS_FIELD(frameWidth, "frame line width", Twips, Paragraph, record::pf::FrameWidth, uint16_t, 0),
-    RV12CSS_FIELD(framePadding, "frame padding", Twips, Paragraph, record::pf::FramePadding, uint16_t, 0),
-    RV12CSS_FIELD(listType, "list type", ListType, Paragraph, record::pf::ListType, uint16_t, record::kNoList),
-    RV12CSS_FIELD(listParam1, "list parameter 1", Number, Paragraph, record::pf::ListParam1, uint16_t, 0),
-    RV12CSS_FIELD(listParam2, "list parameter 2", Number, Paragraph, record::pf::ListParam2, uint8_t, 0),
-    RV12CSS_FIELD(listParam3, "list parameter 3", Number, Paragraph, 0, uint16_t, 0),
-    RV12CSS_FIELD(listParam4, "list parameter 4", Number, Paragraph, record::pf::ListParam4, uint16_t, 0),
-    RV12CSS_FIELD(listParam5, "list parameter 5", Number, Paragraph, 0, uint16_t, 0),
-    RV12CSS_FIELD(listParam6, "list parameter 6", Number, Paragraph, record::pf::ListParam6, uint16_t, 0),
-    RV12CSS_FIELD(bulletChar, "bullet", Bullet, Paragraph, record::pf::BulletChar, uint8_t, 0),
-    RV12CSS_FIELD(listParam7, "list parameter 7", Number, Paragraph, record::pf::ListParam7, uint16_t, 0),
-};
-
+#define RV12CSS_ROW(name, Name, type, offset, group, flag, unset, reduction, label, shown) \
+    RV12CSS_FIELD(name, label, shown, group, flag, type, unset),
+const std::vector<FieldDef> kFields = {RV12_RECORD_ATTRIBUTE_FIELDS(RV12CSS_ROW)};
+#undef RV12CSS_ROW
 #undef RV12CSS_FIELD
 
 struct Word {
@@ -69,14 +47,20 @@ const Word kListTypes[] = {{record::kNoList, "no list"},
                            {record::kUpperAlpha, "upper-case letters"},
                            {record::kUpperRoman, "upper-case roman numerals"},
                            {record::kLowerRoman, "lower-case roman numerals"}};
-const Word kBullets[] = {
-    {record::kBulletDisc, "filled dot"}, {record::kBulletCircle, "circle"}, {record::kBulletSquare, "square"}};
-const Word kAlignments[] = {{0, "left"}, {record::kAlignRight, "right"},
-                            {record::kAlignCenter, "centered"}, {record::kAlignJustify, "justified"}};
+const Word kBullets[] = {{record::kBulletDisc, "filled dot"},
+                         {record::kBulletCircle, "circle"},
+                         {record::kBulletSquare, "square"}};
+const Word kAlignments[] = {{0, "left"},
+                            {record::kAlignRight, "right"},
+                            {record::kAlignCenter, "centered"},
+                            {record::kAlignJustify, "justified"}};
 const char* const kKeepTogether = "keep lines together";
-const Word kFrameBits[] = {{record::kFrameLeft, "left"},     {record::kFrameRight, "right"},
-                           {record::kFrameTop, "top"},       {record::kFrameBottom, "bottom"},
-                           {record::kFrameSingle, "single line"}, {record::kFrameDouble, "double line"}};
+const Word kFrameBits[] = {{record::kFrameLeft, "left"},
+                           {record::kFrameRight, "right"},
+                           {record::kFrameTop, "top"},
+                           {record::kFrameBottom, "bottom"},
+                           {record::kFrameSingle, "single line"},
+                           {record::kFrameDouble, "double line"}};
 
 template <size_t N>
 const char* NameOf(const Word (&words)[N], int64_t value) {
@@ -107,9 +91,7 @@ std::string Hex(FieldKind kind, int64_t value) {
     return HexText(uint64_t(value), digits);
 }
 
-ShownValue Named(const char* name, int64_t value) {
-    return {Json(name), name, std::to_string(value)};
-}
+ShownValue Named(const char* name, int64_t value) { return {Json(name), name, std::to_string(value)}; }
 
 ShownValue Plain(int64_t value) { return {Json(value), std::to_string(value), std::to_string(value)}; }
 
@@ -212,7 +194,8 @@ std::optional<int64_t> ParseNamed(const FieldDef& field, const std::string& text
             if (text == "window") return int64_t(record::kWindowBackgroundAlt);
             return ParseColorText(text);
         case FieldKind::LineSpacing: {
-            if (text.size() > 1 && text.back() == '%') return ParseNumberText(text.substr(0, text.size() - 1));
+            if (text.size() > 1 && text.back() == '%')
+                return ParseNumberText(text.substr(0, text.size() - 1));
             const std::string exactly = "exactly ";
             if (text.compare(0, exactly.size(), exactly) == 0) {
                 const auto twips = ParsePoints(text.substr(exactly.size()));
@@ -344,7 +327,8 @@ int64_t ParseField(const FieldDef& field, const Json& value) {
             break;
         default:
             if (value.is_string()) {
-                if (auto parsed = ParseNamed(field, value.get<std::string>())) return Checked(*parsed, field);
+                if (auto parsed = ParseNamed(field, value.get<std::string>()))
+                    return Checked(*parsed, field);
             }
             break;
     }
@@ -367,7 +351,8 @@ Json FlagNames(uint32_t flags, FieldGroup group) {
 
 std::string FlagText(uint32_t flags, FieldGroup group) {
     std::string text;
-    for (const Json& name : FlagNames(flags, group)) text += (text.empty() ? "" : " ") + name.get<std::string>();
+    for (const Json& name : FlagNames(flags, group))
+        text += (text.empty() ? "" : " ") + name.get<std::string>();
     return text.empty() ? "none" : text;
 }
 
@@ -387,12 +372,13 @@ uint32_t ParseFlags(const Json& value, FieldGroup group) {
             }
         }
         if (!found) {
-            const bool number = item.is_number_integer() || (item.is_string() && ParseNumberText(item.get<std::string>()));
+            const bool number = item.is_number_integer() ||
+                                (item.is_string() && ParseNumberText(item.get<std::string>()));
             if (!number) {
                 std::string names;
                 for (const Word& w : words) names += (names.empty() ? "" : ", ") + std::string(w.name);
-                throw ToolError(std::string(what) + ": " + item.dump() + " is not a field name (" + names +
-                                ") or a number");
+                throw ToolError(std::string(what) + ": " + item.dump() + " is not a field name (" +
+                                names + ") or a number");
             }
             flags |= uint32_t(ParseInteger(item, 0, UINT32_MAX, what));
         }

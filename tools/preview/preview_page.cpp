@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "preview_digest.h"
-#include "preview_html.h"
+#include "text/html_text.h"
 
 namespace rv12css {
 namespace {

@@ -9,8 +9,8 @@
 #include "hostformat/byte_io.h"
 #include "hostformat/style_block.h"
 #include "style_reader.h"
-#include "text_input.h"
-#include "tool_error.h"
+#include "text/text_input.h"
+#include "calls/tool_error.h"
 
 namespace rv12css {
 namespace {

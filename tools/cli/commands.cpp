@@ -1,0 +1,369 @@
+#include "commands.h"
+
+#include <cstdio>
+#include <iostream>
+#include <new>
+
+#include "calls/filter_calls.h"
+#include "calls/input_files.h"
+#include "calls/output_file.h"
+#include "calls/tool_error.h"
+#include "explain/explain.h"
+#include "explain/findings_report.h"
+#include "hostformat/byte_io.h"
+#include "preview/preview.h"
+#include "rv12_css.h"
+#include "rv12_css_formats.h"
+#include "styles/documents.h"
+#include "styles/json_text.h"
+#include "styles/style_description.h"
+#include "text/html_text.h"
+#include "text/pretty_css.h"
+#include "text/result_text.h"
+#include "text/text_input.h"
+
+namespace rv12css {
+namespace {
+
+// Runs one step for a file, naming the file in whatever fails.
+template <typename Step>
+auto ForFile(const std::string& name, Step step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const ToolError& e) {
+        throw FileFailure{name, e.what()};
+    }
+}
+
+void Warn(const std::string& file, const std::string& text) {
+    std::cerr << "rv12css: " << file << ": " << text << "\n";
+}
+
+CssText ReadCss(const std::string& path, std::optional<Encoding> encoding) {
+    const std::vector<uint8_t> bytes = ReadInput(path);
+    return ForFile(InputName(path), [&] { return ReadCssText(bytes, encoding); });
+}
+
+ImportedBlock Import(const std::string& path, const CssText& text) {
+    ImportedBlock block;
+    const uint16_t code = ForFile(InputName(path), [&] { return ImportCss(text.filterText, block); });
+    if (code != 0) throw FileFailure{InputName(path), FailureText(code, Call::Import)};
+    return block;
+}
+
+// Memory output for standard output, a device or a pretty text; otherwise
+// the filter's file output into a new file beside the destination, which
+// replaces it only when everything succeeded.
+void Export(const ExportInput& input, const std::string& path, const std::string& destination,
+            bool pretty) {
+    for (const std::string& warning : input.warnings) Warn(InputName(path), warning);
+    OutputFile output(destination.empty() ? "-" : destination);
+    uint16_t code;
+    if (pretty) {
+        std::string css;
+        code = ForFile(InputName(path), [&] { return ExportToMemory(input.document, css); });
+        // For reading: the code page's characters as UTF-8, like every other report.
+        if (code == 0) output.Write(PrettyCss(AnsiToUtf8(css)));
+    } else {
+        uint32_t length = 0;
+        code = ForFile(output.Name(), [&] { return ExportToOutput(input.document, output, length); });
+    }
+    if (code != 0) {
+        std::string message = FailureText(code, Call::Export);
+        if (code == 11 && !input.unwritableName.empty())
+            message += " (\"" + input.unwritableName + "\")";
+        throw FileFailure{InputName(path), message};
+    }
+    output.Commit();
+}
+
+int RunImport(const Options& o) {
+    const std::string& path = o.files[0];
+    const CssText text = ReadCss(path, o.GivenEncoding());
+    const ImportedBlock block = Import(path, text);
+    std::optional<OutputFile> blockFile;
+    if (!o.output.empty()) {
+        blockFile.emplace(o.output);
+        blockFile->Write(block.Data(), block.Size());
+    }
+    // The block alone on standard output, so that it can be piped.
+    if (!IsStandardOutput(o.output)) {
+        const StyleBlockRecords records =
+            ForFile(InputName(path), [&] { return StyleBlockRecords(block.Data(), block.Size()); });
+        OutputFile out("-");
+        WriteStylesReport(records, text, o.json, out);
+        out.Commit();
+    }
+    if (blockFile) blockFile->Commit();
+    return 0;
+}
+
+int RunExport(const Options& o) {
+    const std::string& path = o.files[0];
+    const std::vector<uint8_t> bytes = ReadInput(path);
+    const ExportInput input = ForFile(InputName(path), [&] { return DocumentFromInput(bytes, path); });
+    Export(input, path, o.output, o.pretty);
+    return 0;
+}
+
+int RunRoundtrip(const Options& o) {
+    const std::string& path = o.files[0];
+    const CssText text = ReadCss(path, o.GivenEncoding());
+    const std::string note = GuessNote(text);
+    if (!note.empty()) Warn(InputName(path), "read as " + note);
+    ExportInput input;
+    {
+        const ImportedBlock block = Import(path, text);
+        input = ForFile(InputName(path), [&] { return DocumentFromBlock(block.Data(), block.Size()); });
+    }
+    Export(input, path, o.output, o.pretty);
+    return 0;
+}
+
+// Each file in turn; one that cannot be read is named on standard error and
+// the others are still explained.
+int RunExplain(const Options& o) {
+    OutputFile out("-");
+    bool failed = false, found = false;
+    size_t written = 0;
+    FindingCounts total;
+    const bool several = o.files.size() > 1;
+    if (o.json && several) out.Write("[");
+    for (const std::string& path : o.files) {
+        const std::string name = InputName(path);
+        std::vector<Finding> findings;
+        CssText text;
+        try {
+            text = ReadCss(path, o.GivenEncoding());
+            findings = ForFile(name, [&] { return Explain(text); });
+        } catch (const FileFailure& f) {
+            out.Commit();
+            std::cerr << "rv12css: " << f.file << ": " << f.message << "\n";
+            failed = true;
+            continue;
+        }
+        found = found || !findings.empty();
+        Count(findings, total);
+        if (o.json) {
+            if (several) out.Write(written ? ",\n  " : "\n  ");
+            WriteFindingsJson(findings, name, text, several ? 2 : 0, out);
+            if (!several) out.Write("\n");
+        } else {
+            WriteFindingsText(findings, name, text, out);
+        }
+        ++written;
+    }
+    if (o.json && several) out.Write(written ? "\n]\n" : "]\n");
+    if (!o.json && several)
+        out.Write(std::to_string(o.files.size()) + " files: " + SummaryText(total) + "\n");
+    out.Commit();
+    if (failed) return kFailed;
+    return o.exitCode && found ? kFailed : 0;
+}
+
+int RunPreview(const Options& o) {
+    const std::string& path = o.files[0];
+    const CssText text = ReadCss(path, o.GivenEncoding());
+    const std::string page =
+        ForFile(InputName(path), [&] { return PreviewPage(text, InputName(path)); });
+    OutputFile out(o.output.empty() ? "-" : o.output);
+    out.Write(page);
+    out.Commit();
+    return 0;
+}
+
+struct InfoRecord {
+    uint32_t filled, lowest, highest, interface;
+    unsigned constant;
+};
+
+InfoRecord ReadFilterInfo() {
+    const std::vector<uint8_t> info = FilterInfo();
+    const uint8_t* record = info.data();
+    return {rv12::ReadU32(record + RV12_FILTER_INFO_FILLED),
+            rv12::ReadU32(record + RV12_FILTER_INFO_LOWEST_VERSION),
+            rv12::ReadU32(record + RV12_FILTER_INFO_HIGHEST_VERSION),
+            rv12::ReadU32(record + RV12_FILTER_INFO_INTERFACE),
+            rv12::ReadU16(record + RV12_FILTER_INFO_INTERFACE_CONSTANT)};
+}
+
+int RunInfo(const Options& o) {
+    const InfoRecord r = ReadFilterInfo();
+    OutputFile out("-");
+    if (o.json) {
+        out.Write(JsonText({{"size", r.filled},
+                            {"lowestFormatVersion", r.lowest},
+                            {"highestFormatVersion", r.highest},
+                            {"interface", r.interface},
+                            {"interfaceConstant", r.constant}}));
+    } else {
+        out.Write(
+            "filter description record (GetFilterInfo)\n"
+            "  bytes filled            " +
+            std::to_string(r.filled) +
+            "\n"
+            "  lowest format version   " +
+            std::to_string(r.lowest) +
+            "\n"
+            "  highest format version  " +
+            std::to_string(r.highest) +
+            "\n"
+            "  interface (offset 12)   " +
+            std::to_string(r.interface) +
+            "\n"
+            "  interface (offset 22)   " +
+            std::to_string(r.constant) + "\n");
+    }
+    out.Commit();
+    return 0;
+}
+
+CLI::Option* AddEncoding(CLI::App* command, Options& o) {
+    return command
+        ->add_option("--encoding", o.encodingName,
+                     "How the file is written: " + EncodingNames() +
+                         " (default: a byte-order mark, else guessed from the bytes)")
+        ->check(CLI::IsMember({"ansi", "utf-8", "utf-16le", "utf-16be"}));
+}
+
+void DeclareImport(CLI::App& import, Options& o) {
+    import.add_option("FILE", o.files, "CSS file")->required()->expected(1);
+    import.add_flag("--json", o.json, "Print the records as JSON (what export reads back)");
+    import.add_option("-o,--output", o.output,
+                      "Also write the raw style block to this file (- for standard output, then alone); "
+                      "the file is replaced only when the import succeeds");
+    AddEncoding(&import, o);
+    import.footer(
+        Examples({"rv12css import examples/document.css", "rv12css import --json examples/document.css",
+                  "rv12css import -o document.block examples/document.css",
+                  "rv12css import --encoding ansi legacy.css", "cat styles.css | rv12css import -"}));
+}
+
+void DeclareExport(CLI::App& exportCommand, Options& o) {
+    exportCommand.add_option("FILE", o.files, "Styles as JSON (see import --json), or a raw block")
+        ->required()
+        ->expected(1);
+    exportCommand.add_option(
+        "-o,--output", o.output,
+        "Write the CSS to this file (the filter's file output); it is replaced only "
+        "when the export succeeds");
+    exportCommand.add_flag("--pretty", o.pretty, "One declaration per line, LF line ends (for reading)");
+    exportCommand.footer(Examples({"rv12css export examples/styles.json",
+                                   "rv12css export examples/styles.json -o styles.css",
+                                   "rv12css export --pretty examples/styles.json",
+                                   "rv12css import --json examples/document.css | rv12css export -",
+                                   "rv12css export document.block"}));
+}
+
+void DeclareRoundtrip(CLI::App& roundtrip, Options& o) {
+    roundtrip.add_option("FILE", o.files, "CSS file")->required()->expected(1);
+    roundtrip.add_option(
+        "-o,--output", o.output,
+        "Write the CSS to this file (the filter's file output); it is replaced only when "
+        "both steps succeed");
+    roundtrip.add_flag("--pretty", o.pretty, "One declaration per line, LF line ends (for reading)");
+    AddEncoding(&roundtrip, o);
+    roundtrip.footer(Examples({"rv12css roundtrip examples/document.css",
+                               "rv12css roundtrip --pretty examples/document.css",
+                               "rv12css roundtrip examples/document.css -o back.css"}));
+}
+
+void DeclareExplain(CLI::App& explain, Options& o) {
+    explain.add_option("FILE", o.files, "CSS files")->required();
+    explain.add_flag("--json", o.json, "Print the findings as JSON");
+    explain.add_flag("--exit-code", o.exitCode, "Exit with 1 when anything was found (to gate a build)");
+    AddEncoding(&explain, o);
+    explain.footer(
+        Examples({"rv12css explain examples/explain.css", "rv12css explain --json examples/explain.css",
+                  "rv12css explain --exit-code styles/*.css"}));
+}
+
+void DeclarePreview(CLI::App& preview, Options& o) {
+    preview.add_option("FILE", o.files, "CSS file")->required()->expected(1);
+    preview.add_option(
+        "-o,--output", o.output,
+        "Write the page to this file (standard output without -o); it is replaced only when "
+        "the page is made");
+    AddEncoding(&preview, o);
+    preview.footer(Examples({"rv12css preview examples/document.css -o preview.html",
+                             "rv12css preview tests/data/bootstrap.css -o bootstrap.html",
+                             "cat styles.css | rv12css preview - > preview.html"}));
+}
+
+void DeclareInfo(CLI::App& info, Options& o) {
+    info.add_flag("--json", o.json, "Print the record as JSON");
+    info.footer(Examples({"rv12css info", "rv12css info --json"}));
+}
+
+void DeclareHelp(CLI::App& help, Options& o) {
+    help.add_option("COMMAND", o.helpTopic, "A command");
+    help.footer(Examples({"rv12css help", "rv12css help import"}));
+}
+
+const CLI::App* FindCommand(const CLI::App& app, const std::string& name) {
+    const std::vector<const CLI::App*> found =
+        app.get_subcommands([&](const CLI::App* c) { return c->get_name() == name; });
+    return found.empty() ? nullptr : found.front();
+}
+
+int RunHelp(const Options& o) {
+    const CLI::App& app = *o.app;
+    if (o.helpTopic.empty()) {
+        std::cout << app.help();
+        return 0;
+    }
+    const CLI::App* topic = FindCommand(app, o.helpTopic);
+    if (!topic) return UnknownCommand(app, o.helpTopic);
+    std::cout << topic->help(app.get_name());
+    return 0;
+}
+
+}  // namespace
+
+// The tool's version is the library's.
+std::string VersionText() {
+    const InfoRecord r = ReadFilterInfo();
+    return std::string("rv12css ") + RV12_CSS_VERSION +
+           "; filter description record: " + std::to_string(r.filled) + " bytes, format versions " +
+           std::to_string(r.lowest) + " to " + std::to_string(r.highest) + ", interface " +
+           std::to_string(r.interface) + " and " + std::to_string(r.constant);
+}
+
+std::string Examples(std::initializer_list<const char*> lines) {
+    std::string text = "\nExamples:\n";
+    for (const char* line : lines) text += std::string("  ") + line + "\n";
+    return text;
+}
+
+int UnknownCommand(const CLI::App& app, const std::string& name) {
+    std::string commandList;
+    for (const CLI::App* c : app.get_subcommands(std::function<bool(const CLI::App*)>()))
+        commandList += (commandList.empty() ? "" : ", ") + c->get_name();
+    std::cerr << "rv12css: unknown command \"" << name << "\"; the commands are " << commandList
+              << " (see --help)\n";
+    return kUsage;
+}
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"import", "Import CSS text (UTF-8, UTF-16 or ANSI) and show every style record made",
+         DeclareImport, RunImport},
+        {"export",
+         "Export host styles to CSS: FILE is a JSON description, a style block or a document block",
+         DeclareExport, RunExport},
+        {"roundtrip", "Import CSS, export the styles again: the CSS a host would write back",
+         DeclareRoundtrip, RunRoundtrip},
+        {"explain",
+         "List, by line and column, everything of the CSS text that does not reach the host's styles "
+         "as written, and why",
+         DeclareExplain, RunExplain},
+        {"preview",
+         "Write an HTML page that shows each style as written beside what the host keeps of it",
+         DeclarePreview, RunPreview},
+        {"info", "Show the filter's description record (GetFilterInfo)", DeclareInfo, RunInfo},
+        {"help", "Show the help of a command", DeclareHelp, RunHelp},
+    };
+    return commands;
+}
+
+}  // namespace rv12css
