@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "documents.h"
-#include "explain.h"
-#include "filter_calls.h"
-#include "findings_report.h"
-#include "output_file.h"
-#include "preview.h"
-#include "result_text.h"
-#include "style_description.h"
-#include "text_input.h"
-#include "tool_error.h"
+#include "calls/filter_calls.h"
+#include "calls/output_file.h"
+#include "calls/tool_error.h"
+#include "explain/explain.h"
+#include "explain/findings_report.h"
+#include "preview/preview.h"
+#include "styles/documents.h"
+#include "styles/style_description.h"
+#include "text/result_text.h"
+#include "text/text_input.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
