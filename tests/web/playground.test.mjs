@@ -81,6 +81,36 @@ async function samplesProblems(page, bytes) {
   return preview(page).evaluate(checkSamples, wanted);
 }
 
+// Patched key by key, the frame must hold what the native page of the
+// editor's text holds (but for the filter box, which its script shows):
+// 'none', or where the first part differs.
+async function patchedAgainstNative(page) {
+  const nativePage = native(await editorText(page), 'document.css', 'preview', '--encoding', 'utf-8').toString();
+  return preview(page).evaluate((html) => {
+    const fresh = new DOMParser().parseFromString(html, 'text/html');
+    const parts = (doc) => [doc.querySelector('main').outerHTML,
+      ...Array.from(doc.querySelector('header.top').children).filter((e) => !e.classList.contains('tools')).map((e) => e.outerHTML)];
+    const want = parts(fresh), got = parts(document);
+    const i = want.findIndex((part, k) => part !== got[k]);
+    if (i < 0 && want.length === got.length) return 'none';
+    let at = 0;
+    while (want[i][at] === got[i][at]) at++;
+    return `part ${i}: native "${want[i].slice(at - 40, at + 80)}", patched "${got[i].slice(at - 40, at + 80)}"`;
+  }, nativePage);
+}
+
+// Types at a place of the editor, key by key, and waits for the preview of the last key.
+async function typeAt(page, at, keys) {
+  await page.focus('#editor');
+  await page.$eval('#editor', (e, where) => e.setSelectionRange(where, where), at);
+  for (const key of keys) {
+    const before = await updates(page);
+    await page.keyboard.press(key);
+    await updated(page, before);
+  }
+  await page.waitForFunction(() => !document.getElementById('status').textContent.startsWith('working'), { timeout: 60000 });
+}
+
 test('from a file: typing a rule updates the preview, drawn as the native import says', () => withChromium(async (browser) => {
   const problems = [];
   const page = await open(browser, pathToFileURL(playground).href, problems);
@@ -96,12 +126,24 @@ test('from a file: typing a rule updates the preview, drawn as the native import
   const names = await preview(page).$$eval('main > article', (cards) => cards.map((c) => c.getAttribute('data-name')));
   assert.ok(names.includes('.typed'), `the preview shows ${names.join(', ')}`);
   assert.deepEqual(await samplesProblems(page), []);
+  assert.equal(await patchedAgainstNative(page), 'none', 'typed at the end');
   if (screenshot) {
     // The picture of the README: the typed rule beside its card.
     await page.$eval('#editor', (e) => { e.scrollLeft = 0; });
     await preview(page).$eval('article[data-name=".typed"]', (card) => card.scrollIntoView());
     await page.screenshot({ path: screenshot });
   }
+  // Within the first rule (its card changes, and the header's counts), then
+  // the typed rule taken away again key by key (its card goes).
+  const text = await editorText(page);
+  await typeAt(page, text.indexOf('{') + 1, [...' text-align: center;']);
+  assert.equal(await patchedAgainstNative(page), 'none', 'typed in the first rule');
+  const typed = (await editorText(page)).indexOf('\n.typed');
+  await typeAt(page, typed + 3, Array(3).fill('Backspace'));
+  assert.equal(await patchedAgainstNative(page), 'none', 'the typed rule\'s name cut');
+  await paste(page, (await editorText(page)).slice(0, typed));
+  assert.equal(await patchedAgainstNative(page), 'none', 'the typed rule removed');
+
 
   for (const example of ['explain.css', 'purecss.css']) {
     const before = await updates(page);

@@ -3,6 +3,7 @@
 // native build's without a process per input.
 //
 //   rv12_web_batch FILE|FOLDER...
+//   rv12_web_batch --time ROUNDS FILE|FOLDER...
 //
 // A folder stands for its files, in name order. Per file, the line
 // "file NAME" (NAME without its folder), then one record per call:
@@ -14,11 +15,17 @@
 // A record is the line "CALL STATUS OUTPUT BLOCK MESSAGE" (the status and
 // the three sizes in bytes), then those bytes: what the call printed, its
 // style block, its message.
+//
+// With --time, nothing but the median time of ROUNDS calls of rv12_web_import
+// and of rv12_web_preview, in milliseconds, a line per file: "NAME IMPORT
+// PREVIEW" (what they print goes to /dev/null), for bench/web/run.mjs.
 #include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -34,9 +41,9 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::vector<std::string> Inputs(int argc, char** argv) {
+std::vector<std::string> Inputs(int first, int argc, char** argv) {
     std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const std::string path = argv[i];
         DIR* dir = opendir(path.c_str());
         if (!dir) {
@@ -92,20 +99,56 @@ std::string Record(const char* name, Call call) {
 
 const uint8_t* Data(const std::string& bytes) { return reinterpret_cast<const uint8_t*>(bytes.data()); }
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "rv12_web_batch: cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The median of rounds runs of a call, in milliseconds.
+template <typename Call>
+double MedianMs(int rounds, Call call) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+int Time(int rounds, const std::vector<std::string>& files) {
+    std::FILE* timings = fdopen(dup(STDOUT_FILENO), "w");
+    if (!timings || !std::freopen("/dev/null", "w", stdout)) return 2;
+    for (const std::string& path : files) {
+        const std::string text = ReadFile(path), name = BaseName(path);
+        const double import = MedianMs(rounds, [&] { rv12_web_import(Data(text), text.size(), ""); });
+        const double preview =
+            MedianMs(rounds, [&] { rv12_web_preview(Data(text), text.size(), "", name.c_str()); });
+        std::fprintf(timings, "%s %.4f %.4f\n", name.c_str(), import, preview);
+    }
+    return std::fclose(timings) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fputs("usage: rv12_web_batch FILE|FOLDER...\n", stderr);
+    const bool timed = argc > 1 && std::strcmp(argv[1], "--time") == 0;
+    const int rounds = timed && argc > 2 ? std::atoi(argv[2]) : 0;
+    if (argc < 2 || (timed && (argc < 4 || rounds < 1))) {
+        std::fputs(
+            "usage: rv12_web_batch FILE|FOLDER...\n       rv12_web_batch --time ROUNDS FILE|FOLDER...\n",
+            stderr);
         return 2;
     }
-    for (const std::string& path : Inputs(argc, argv)) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "rv12_web_batch: cannot read %s\n", path.c_str());
-            return 1;
-        }
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (timed) return Time(rounds, Inputs(3, argc, argv));
+    for (const std::string& path : Inputs(1, argc, argv)) {
+        const std::string text = ReadFile(path);
         const std::string name = BaseName(path);
         std::fputs(("file " + name + "\n").c_str(), stdout);
         std::string block;

@@ -226,7 +226,9 @@ async function moduleBytes(source) {
   const url = source ?? new URL('./rv12css.wasm', import.meta.url);
   const isFile = (typeof url === 'string' && !/^[a-z]+:/i.test(url)) || String(url).startsWith('file:');
   if (typeof process !== 'undefined' && process.versions?.node && isFile) {
-    const { readFile } = await import('node:fs/promises');
+    // Named through a variable, so that a bundler for the browser leaves it be.
+    const files = 'node:fs/promises';
+    const { readFile } = await import(/* webpackIgnore: true */ /* @vite-ignore */ files);
     return readFile(url);
   }
   const response = await fetch(url);

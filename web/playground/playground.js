@@ -15,7 +15,6 @@
 
   let sent = 0;
   let fileName = 'playground.css';
-  let last = null;
 
   function send(job) {
     sent += 1;
@@ -66,27 +65,74 @@
     $('findings-count').textContent = report ? String(report.findings.length) : '';
   }
 
+  // The frame shows the preview page: loaded whole, or patched card by card
+  // as the worker says (each answer in turn, none skipped, since the worker
+  // counts on the frame showing what it sent).
+  let frameWork = Promise.resolve();
+  function showPage(page) {
+    return new Promise((loaded) => {
+      frame.addEventListener('load', loaded, { once: true });
+      frame.srcdoc = page;
+    });
+  }
+  // Parsed inert (no script of it runs), in the frame's document.
+  function parsed(doc, html) {
+    const holder = doc.createElement('template');
+    holder.innerHTML = html;
+    return holder.content.firstElementChild;
+  }
+  function patch({ header, cards, count }) {
+    const doc = frame.contentDocument;
+    const main = doc.querySelector('main');
+    if (header !== null) {
+      // The filter box stays: the page's script listens to it.
+      const old = doc.querySelector('header.top');
+      const next = parsed(doc, header);
+      if (old.children.length === next.children.length) {
+        Array.from(next.children).forEach((child, i) => {
+          if (!child.classList.contains('tools')) old.children[i].replaceWith(child.cloneNode(true));
+        });
+      } else {
+        old.replaceWith(next);
+      }
+    }
+    // A card's line end stays where it is; one added comes with its own.
+    for (const [i, html] of cards) {
+      const card = parsed(doc, html);
+      if (i < main.children.length) main.children[i].replaceWith(card);
+      else main.append(card, '\n');
+    }
+    while (main.children.length > count) {
+      const last = main.lastElementChild;
+      if (last.nextSibling) last.nextSibling.remove();
+      last.remove();
+    }
+  }
+
   worker.onmessage = (event) => {
     const answer = event.data;
-    if (answer.id !== sent) return;  // a newer text is on its way
-    last = answer;
-    if (answer.page !== undefined) {
-      frame.addEventListener('load', shownNow, { once: true });
-      frame.srcdoc = answer.page;
+    if (answer.download) return saved(answer);
+    if ('findings' in answer) {
+      showFindings(answer.findings);
+      return;
     }
-    showFindings(answer.findings);
-    const styles = answer.json ? JSON.parse(answer.json).styles.length : 0;
+    if (answer.preview) {
+      const preview = answer.preview;
+      frameWork = frameWork.then(() => (preview.page !== undefined ? showPage(preview.page) : patch(preview))).then(shownNow);
+    } else {
+      frameWork = frameWork.then(shownNow);
+    }
+    const newest = answer.id === sent;
+    if (!newest) return;
     status.textContent = answer.error
       ? answer.error.message
-      : `${styles} ${styles === 1 ? 'style' : 'styles'}, ${answer.block.length} bytes \u00b7 ${Math.round(answer.ms)} ms`;
+      : `${answer.styles} ${answer.styles === 1 ? 'style' : 'styles'} \u00b7 preview made in ${Math.round(answer.ms)} ms`;
     status.classList.toggle('refused', Boolean(answer.error));
-    for (const id of ['get-block', 'get-json', 'get-css']) $(id).disabled = !answer.block;
-    $('get-page').disabled = answer.page === undefined;
-    if (answer.page === undefined) shownNow();
+    for (const id of ['get-block', 'get-json', 'get-css', 'get-page']) $(id).disabled = Boolean(answer.error);
   };
 
-  // Counts the answers shown in full, their page loaded (the tests and the
-  // benchmarks wait on it).
+  // Counts the previews shown in full, their page loaded or patched (the
+  // tests and the benchmarks wait on it).
   function shownNow() {
     document.body.dataset.updates = String(Number(document.body.dataset.updates || 0) + 1);
   }
@@ -99,10 +145,22 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
   const stem = () => fileName.replace(/\.[^.]*$/, '') || 'styles';
-  $('get-block').addEventListener('click', () => download(`${stem()}.block`, last.block, 'application/octet-stream'));
-  $('get-json').addEventListener('click', () => download(`${stem()}.json`, last.json, 'application/json'));
-  $('get-css').addEventListener('click', () => download(`${stem()}.host.css`, last.css, 'text/css'));
-  $('get-page').addEventListener('click', () => download(`${stem()}.preview.html`, last.page, 'text/html'));
+  const kinds = {
+    block: ['.block', 'application/octet-stream'],
+    json: ['.json', 'application/json'],
+    css: ['.host.css', 'text/css'],
+    page: ['.preview.html', 'text/html'],
+  };
+  function saved(answer) {
+    if (answer.error) {
+      status.textContent = answer.error.message;
+      status.classList.add('refused');
+      return;
+    }
+    const [suffix, type] = kinds[answer.download];
+    download(stem() + suffix, answer.data, type);
+  }
+  for (const kind of Object.keys(kinds)) $(`get-${kind}`).addEventListener('click', () => worker.postMessage({ download: kind }));
 
   editor.addEventListener('input', () => send({ text: editor.value }));
 
