@@ -163,8 +163,10 @@ test('a finding, clicked, selects its line and column in the editor', () => with
   const findings = JSON.parse(native(await editorText(page), 'shown.css', 'explain', '--json')).findings;
   const target = findings.find((f) => f.line === 3);
   assert.ok(target, 'the native explain finds the unknown property on line 3');
+  // The findings come once typing has paused.
+  await page.waitForFunction((n) => document.querySelectorAll('#findings button').length === n, { timeout: 60000 },
+    findings.length);
   const buttons = await page.$$('#findings button');
-  assert.equal(buttons.length, findings.length);
   await buttons[findings.indexOf(target)].click();
   const selected = await page.$eval('#editor', (e) => e.selectionStart);
   assert.equal(selected, 'p {\n  color: red;\n'.length + target.column - 1);
@@ -184,6 +186,8 @@ test('a hostile sheet adds no element to the playground or its preview, and runs
     const file = path.join(source(), 'tests/tool', name);
     await openFile(page, file);
     skeletons[name] = await preview(page).evaluate(skeleton);
+    const found = JSON.parse(native(fs.readFileSync(file), 'shown.css', 'explain', '--json')).findings.length;
+    await page.waitForFunction((n) => document.querySelectorAll('#findings button').length === n, { timeout: 60000 }, found);
     const tags = await page.$$eval('#findings *', (all) => [...new Set(all.map((e) => e.tagName))].sort());
     assert.deepEqual(tags.filter((t) => !['BUTTON', 'LI', 'SPAN'].includes(t)), [], `${name}: elements in the findings`);
     assert.deepEqual(await shape(), outside, `${name}: the playground's own elements`);

@@ -71,9 +71,20 @@
   let frameWork = Promise.resolve();
   function showPage(page) {
     return new Promise((loaded) => {
-      frame.addEventListener('load', loaded, { once: true });
+      frame.addEventListener('load', () => {
+        lazyCards(frame.contentDocument);
+        loaded();
+      }, { once: true });
       frame.srcdoc = page;
     });
+  }
+  // The frame shares this page's thread: a change to a card of a large sheet
+  // would lay out every card again, and the editor would wait for it. Cards
+  // out of sight are laid out when they come into view, at their own size.
+  function lazyCards(doc) {
+    const style = doc.createElement('style');
+    style.textContent = 'main > article { content-visibility: auto; contain-intrinsic-size: auto 640px; }';
+    doc.head.append(style);
   }
   // Parsed inert (no script of it runs), in the frame's document.
   function parsed(doc, html) {
@@ -81,21 +92,25 @@
     holder.innerHTML = html;
     return holder.content.firstElementChild;
   }
-  function patch({ header, cards, count }) {
+  function patch({ top, toc, cards, count }) {
     const doc = frame.contentDocument;
     const main = doc.querySelector('main');
-    if (header !== null) {
-      // The filter box stays: the page's script listens to it.
-      const old = doc.querySelector('header.top');
-      const next = parsed(doc, header);
-      if (old.children.length === next.children.length) {
-        Array.from(next.children).forEach((child, i) => {
-          if (!child.classList.contains('tools')) old.children[i].replaceWith(child.cloneNode(true));
-        });
+    const header = doc.querySelector('header.top');
+    if (top !== null) {
+      // The header's elements before its contents list, but the filter box:
+      // the page's script listens to it.
+      const next = parsed(doc, top);
+      const before = Array.from(header.children).filter((e) => !e.matches('details.toc'));
+      const after = Array.from(next.children);
+      if (before.length === after.length) {
+        after.forEach((child, i) => { if (!child.classList.contains('tools')) before[i].replaceWith(child); });
       } else {
-        old.replaceWith(next);
+        // Another set of elements: all of them anew (the filter box too).
+        before.forEach((e) => e.remove());
+        header.prepend(...after);
       }
     }
+    if (toc !== null) header.querySelector('details.toc').replaceWith(parsed(doc, toc));
     // A card's line end stays where it is; one added comes with its own.
     for (const [i, html] of cards) {
       const card = parsed(doc, html);

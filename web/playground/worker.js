@@ -4,9 +4,11 @@
 // the first message.
 //
 // Per text it makes the preview page first and sends only what differs from
-// the page the frame shows (a whole page when its head or end changed), then
-// the findings, unless a newer text is waiting by then. The block, its JSON
-// and the CSS written back are made when a download asks for them.
+// the page the frame shows (a whole page when its head or end changed, or
+// most of its cards), then, once no newer text has come for a moment, the
+// findings when they changed: while the user types, only previews are made.
+// The block, its JSON and the CSS written back are made when a download asks
+// for them.
 let ready;
 let busy = false;
 let pending = null;  // the newest text not worked on yet
@@ -22,8 +24,19 @@ function pieces(page) {
   const main = page.indexOf('\n<main>\n');
   const end = page.lastIndexOf('</main>\n');
   if (header < 0 || main < header || end < main) return null;
-  const cards = page.slice(main + 8, end).split(/(?=<article )/).filter(Boolean);
-  return { head: page.slice(0, header), header: page.slice(header, main), cards, end: page.slice(end) };
+  const cards = [];
+  for (let at = page.indexOf('<article ', main); at >= 0 && at < end;) {
+    const next = page.indexOf('<article ', at + 9);
+    const stop = next < 0 || next > end ? end : next;
+    cards.push(page.slice(at, stop));
+    at = next;
+  }
+  // The header's contents list is large and changes only with the names: a
+  // piece of its own.
+  const toc = page.indexOf('<details class="toc"', header);
+  if (toc < 0 || toc > main) return null;
+  return { head: page.slice(0, header), top: page.slice(header, toc), toc: page.slice(toc, main), cards,
+    end: page.slice(end) };
 }
 
 function changes(page) {
@@ -33,13 +46,21 @@ function changes(page) {
   if (!next || !last || next.head !== last.head || next.end !== last.end) return { page };
   const cards = [];
   next.cards.forEach((card, i) => { if (card !== last.cards[i]) cards.push([i, card]); });
-  return { header: next.header !== last.header ? next.header : null, cards, count: next.cards.length };
+  if (cards.length > Math.max(next.cards.length, last.cards.length) / 2) return { page };
+  const changed = (part) => (next[part] !== last[part] ? next[part] : null);
+  return { top: changed('top'), toc: changed('toc'), cards, count: next.cards.length };
 }
 
 const refusal = (error) => ({ message: error.message, code: error.code ?? null });
 const input = (job) => job.bytes ?? job.text;
-// Lets messages that came meanwhile arrive.
-const pause = () => new Promise((resume) => setTimeout(resume, 0));
+const FINDINGS_AFTER_MS = 250;
+let wake = null;
+// Waits that long, or until a message comes.
+const pause = (ms) => new Promise((resume) => {
+  const timer = setTimeout(resume, ms);
+  wake = () => { clearTimeout(timer); resume(); };
+});
+let findingsSent;  // the JSON text of the findings the page lists
 
 async function run(filter, job) {
   const started = performance.now();
@@ -51,15 +72,17 @@ async function run(filter, job) {
   } catch (error) {
     postMessage({ id: job.id, error: refusal(error), ms: performance.now() - started });
   }
-  await pause();
-  if (pending) return;
-  let findings = null;
+  await pause(FINDINGS_AFTER_MS);
+  if (pending || downloads.length) return;
+  let json = 'null';
   try {
-    findings = filter.explain(input(job), { file: job.file });
+    json = filter.explain(input(job), { file: job.file, json: true });
   } catch {
     // The text is refused; the preview's answer said why.
   }
-  postMessage({ id: job.id, findings });
+  if (json === findingsSent) return;
+  findingsSent = json;
+  postMessage({ id: job.id, findings: JSON.parse(json) });
 }
 
 function download(filter, kind) {
@@ -102,5 +125,6 @@ self.onmessage = (event) => {
   }
   if (message.download) downloads.push(message.download);
   else pending = message;
+  if (wake) wake();
   work();
 };
