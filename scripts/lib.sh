@@ -16,13 +16,14 @@ jobs=$(nproc 2>/dev/null || echo 4)
 #     checks;
 #   Chromium: the browser test of the tool's preview pages and of the
 #     playground (its driver comes from npm at test time);
-#   emscripten: the WebAssembly module, the npm package and the playground.
+#   emscripten: the WebAssembly module, the npm package and the playground;
+#     TypeScript: the check of the package's declarations.
 debian_packages=(
   cmake ninja-build g++ make googletest pkgconf
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
   libcli11-dev nlohmann-json3-dev libbenchmark-dev
   clang libclang-rt-14-dev valgrind
-  chromium emscripten
+  chromium emscripten node-typescript
 )
 
 # node and npm run the browser test. A machine with a node of its own that

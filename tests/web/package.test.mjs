@@ -41,6 +41,18 @@ test('packed, installed offline into an empty project, imported by name: the too
     assert.ok(got('explain.json').equals(tool('explain', '--json', absolute)), 'explain --json');
     assert.ok(got('preview.html').equals(tool('preview', absolute)), 'preview');
     assert.equal(got('refusal').toString(), 'true 9 import failed with result 9: the CSS text holds no rules');
+
+    // The declarations, as a TypeScript project sees the installed package:
+    // its uses compile, and the misuses marked in the file must not.
+    fs.copyFileSync(path.join(source(), 'tests/web/consumer_types.ts'), path.join(project, 'consumer_types.ts'));
+    fs.writeFileSync(path.join(project, 'tsconfig.json'), JSON.stringify({
+      compilerOptions: { strict: true, noEmit: true, module: 'node16', moduleResolution: 'node16', target: 'es2022',
+        lib: ['es2022', 'dom'], types: [] },
+      files: ['consumer_types.ts'],
+    }));
+    const tsc = process.env.RV12_TSC;
+    assert.ok(tsc, 'RV12_TSC names no TypeScript compiler (Debian: node-typescript)');
+    run(tsc, ['-p', project], project);
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
