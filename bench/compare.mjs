@@ -4,7 +4,9 @@
 //   lightningcss  transform({code, minify: false, errorRecovery: true}), which
 //                 parses the sheet and prints it back;
 //   postcss       parse(text), and parse(text).toString().
-// Usage: node compare.mjs --modules DIR --tool PATH [--warmup N] [--runs N] FILE...
+// With --sum N the first N files are also summed into one row: their bytes
+// over the sum of their medians, throughput by bytes over the whole set.
+// Usage: node compare.mjs --modules DIR --tool PATH [--warmup N] [--runs N] [--sum N] FILE...
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -21,6 +23,7 @@ const modules = option('--modules');
 const tool = option('--tool');
 const warmup = Number(option('--warmup', '2'));
 const runs = Number(option('--runs', '7'));
+const summed = Number(option('--sum', '0'));
 const files = args;
 if (!modules || !tool || files.length === 0) {
   console.error('usage: node compare.mjs --modules DIR --tool PATH [--warmup N] [--runs N] FILE...');
@@ -62,6 +65,14 @@ for (const file of files) {
               lightning, postcssParse, postcssRoundTrip });
 }
 
+if (summed > 1) {
+  const set = rows.slice(0, summed);
+  const add = (key) => set.reduce((total, r) => total + r[key], 0);
+  rows.splice(summed, 0, { file: `the ${summed} sheets above, by bytes`, size: add('size'), records: add('records'),
+                           ours: add('ours'), lightning: add('lightning'), postcssParse: add('postcssParse'),
+                           postcssRoundTrip: add('postcssRoundTrip') });
+}
+
 const mbps = (size, seconds) => size / seconds / 1e6;
 const f1 = (x) => x.toFixed(1);
 const f2 = (x) => x.toFixed(2);
@@ -78,4 +89,5 @@ for (const r of rows) {
   });
   console.log(`| ${r.file} | ${f2(r.size / 1e6)} | ${f1(ours)} | ${cells.join(' | ')} |`);
 }
-console.log('\nratio: our throughput divided by the peer\'s; the target is 10x lightningcss.');
+console.log('\nratio: our throughput divided by the peer\'s; the targets are 12x lightningcss by bytes over the ' +
+            'real sheets, 8x on each of them above 5 KB and 8x on the 128,000-rule sheet.');

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Our import beside lightningcss and postcss on the same bytes, in one run:
+# each sheet of the real-sheet corpus (bench/corpus/fetch, into
+# build/corpus) and all of them by bytes, their concatenation twice over,
 # the corpus of tests/data concatenated to at least 8 MiB, and a generated
 # sheet of 128,000 rules. Prints one table (bench/compare.mjs says how each
 # tool is timed).
@@ -30,8 +32,13 @@ trap 'rm -rf "$work"' EXIT
 echo "installing lightningcss and postcss into $work" >&2
 npm install --prefix "$work" --no-audit --no-fund --no-save --loglevel=error lightningcss postcss >/dev/null
 
+corpus=$root/build/corpus
+"$root/bench/corpus/fetch" "$corpus"
+sheets=("$corpus"/*.css)
+cat "${sheets[@]}" "${sheets[@]}" >"$work/real-sheets-x2.css"
 "$bench_tool" write-corpus "$work/corpus-8MiB.css" >&2
 "$bench_tool" write-rules 128000 "$work/rules-128000.css" >&2
 
 node "$root/bench/compare.mjs" --modules "$work/node_modules" --tool "$bench_tool" \
-  --warmup "$warmup" --runs "$runs" "$work/corpus-8MiB.css" "$work/rules-128000.css"
+  --warmup "$warmup" --runs "$runs" --sum ${#sheets[@]} "${sheets[@]}" \
+  "$work/real-sheets-x2.css" "$work/corpus-8MiB.css" "$work/rules-128000.css"

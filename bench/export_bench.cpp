@@ -72,13 +72,14 @@ void MeterOneCall(benchmark::State& state, const Document& doc, void* file) {
     void* out = nullptr;
     {
         HeapMeter meter;
-        RV_Ex_Export(doc.block->Handle(), file, file == RV12_MEMORY_OUTPUT ? &out : nullptr, nullptr, nullptr);
+        RV_Ex_Export(doc.block->Handle(), file, file == RV12_MEMORY_OUTPUT ? &out : nullptr, nullptr,
+                     nullptr);
         peak = meter.Peak();
         allocations = meter.Allocations();
     }
     if (out != nullptr) GlobalFree(out);
-    state.counters[kExportHeapPeak] = benchmark::Counter(double(peak), benchmark::Counter::kDefaults,
-                                                         benchmark::Counter::kIs1024);
+    state.counters[kExportHeapPeak] =
+        benchmark::Counter(double(peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     state.counters[kAllocations] = double(allocations);
     state.counters["styles"] = double(doc.styles);
 }
@@ -91,17 +92,22 @@ void Report(benchmark::State& state, const Document& doc, uint64_t written) {
     }
     const int64_t iterations = std::max<int64_t>(int64_t(state.iterations()), 1);
     state.SetBytesProcessed(int64_t(written));
-    state.counters[kPerItem] = Counter(double(doc.styles), Counter::kIsIterationInvariantRate | Counter::kInvert);
-    state.counters[kInputBytes] = Counter(double(doc.block->Size()), Counter::kDefaults, Counter::kIs1024);
-    state.counters[kTextBytes] = Counter(double(written) / double(iterations), Counter::kDefaults, Counter::kIs1024);
+    state.counters[kPerItem] =
+        Counter(double(doc.styles), Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.counters[kInputBytes] =
+        Counter(double(doc.block->Size()), Counter::kDefaults, Counter::kIs1024);
+    state.counters[kTextBytes] =
+        Counter(double(written) / double(iterations), Counter::kDefaults, Counter::kIs1024);
 }
 
 void ExportToMemory(benchmark::State& state, const Document& doc) {
+    const CpuTimes before = CpuTimes::Now();
     uint64_t written = 0;
     for (auto _ : state) {
         void* out = nullptr;
         uint32_t length = 0;
-        const uint16_t code = RV_Ex_Export(doc.block->Handle(), RV12_MEMORY_OUTPUT, &out, nullptr, &length);
+        const uint16_t code =
+            RV_Ex_Export(doc.block->Handle(), RV12_MEMORY_OUTPUT, &out, nullptr, &length);
         if (code != 0) {
             state.SkipWithError(("export failed with code " + std::to_string(code)).c_str());
             return;
@@ -109,6 +115,7 @@ void ExportToMemory(benchmark::State& state, const Document& doc) {
         written += length;
         GlobalFree(out);
     }
+    ReportCpuPerItem(state, before, double(doc.styles));
     Report(state, doc, written);
     MeterOneCall(state, doc, RV12_MEMORY_OUTPUT);
 }
@@ -122,12 +129,13 @@ void ExportToFile(benchmark::State& state, const Document& doc) {
         return;
     }
     unlink(path.c_str());
+    const CpuTimes before = CpuTimes::Now();
     uint64_t written = 0;
     for (auto _ : state) {
         lseek(fd, 0, SEEK_SET);
         uint32_t length = 0;
-        const uint16_t code =
-            RV_Ex_Export(doc.block->Handle(), reinterpret_cast<void*>(intptr_t(fd)), nullptr, nullptr, &length);
+        const uint16_t code = RV_Ex_Export(doc.block->Handle(), reinterpret_cast<void*>(intptr_t(fd)),
+                                           nullptr, nullptr, &length);
         if (code != 0) {
             state.SkipWithError(("export failed with code " + std::to_string(code)).c_str());
             break;
@@ -135,6 +143,7 @@ void ExportToFile(benchmark::State& state, const Document& doc) {
         written += length;
     }
     if (!state.error_occurred()) {
+        ReportCpuPerItem(state, before, double(doc.styles));
         Report(state, doc, written);
         lseek(fd, 0, SEEK_SET);
         MeterOneCall(state, doc, reinterpret_cast<void*>(intptr_t(fd)));
@@ -176,5 +185,5 @@ void Register() {
 
 int main(int argc, char** argv) {
     Register();
-    return RunWithSummary(argc, argv, "style", 1.2);
+    return RunWithSummary(argc, argv, "style", 1.15);
 }

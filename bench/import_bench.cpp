@@ -2,6 +2,7 @@
 // block out (and freed, as a host would). Series:
 //   import/corpus/<file>        each real style sheet of tests/data
 //   import/corpus-all-x<k>      all of them, concatenated k times (>= 8 MiB)
+//   import/small-sheet          the first generated rules that make 1 KB: a call's fixed cost
 //   import/rules/<N>            generated sheets of N rules, N distinct names
 //   baseline/{scan,memcpy}/...  the per-byte scanning loop and a copy, for scale
 // Besides time and bytes/s, every benchmark makes one more, untimed import
@@ -24,7 +25,7 @@ namespace {
 
 using namespace rv12::bench;
 
-const int kRuleCounts[] = {1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000};
+const int kRuleCounts[] = {1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000, 1000000};
 
 const std::string& SheetOf(int rules) {
     static std::map<int, std::string> made;
@@ -33,12 +34,24 @@ const std::string& SheetOf(int rules) {
     return found->second;
 }
 
+// The first generated rules that make at least 1 KB.
+const std::string& SmallSheet() {
+    static const std::string text = [] {
+        for (int rules = 1;; ++rules) {
+            std::string sheet = GeneratedSheet(rules);
+            if (sheet.size() >= 1024) return sheet;
+        }
+    }();
+    return text;
+}
+
 const std::string& Concatenation() {
     static const std::string text = CorpusConcatenation(kConcatenationBytes);
     return text;
 }
 
 void Import(benchmark::State& state, const std::string& text, long rules) {
+    const CpuTimes before = CpuTimes::Now();
     for (auto _ : state) {
         void* slot = nullptr;
         const uint16_t code = RV_Ex_Import(0, 0, text.c_str(), &slot, 0, 0);
@@ -48,6 +61,7 @@ void Import(benchmark::State& state, const std::string& text, long rules) {
         }
         GlobalFree(slot);
     }
+    ReportCpuPerItem(state, before, double(rules));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
     if (rules > 0) {
         state.counters[kPerItem] = benchmark::Counter(
@@ -69,7 +83,8 @@ void Import(benchmark::State& state, const std::string& text, long rules) {
     // Every generated rule has its own name and usable declarations, so each
     // must come back as a record; anything else is not worth timing.
     if (rules > 0 && records != uint32_t(rules)) {
-        state.SkipWithError(("expected " + std::to_string(rules) + " records, got " + std::to_string(records)).c_str());
+        state.SkipWithError(
+            ("expected " + std::to_string(rules) + " records, got " + std::to_string(records)).c_str());
         return;
     }
     using benchmark::Counter;
@@ -145,9 +160,16 @@ void Register() {
                                  [](benchmark::State& state) { CopyBaseline(state, Concatenation()); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    // A call's fixed cost: a sheet of about 1 KB, set against its bytes at
+    // the large sheets' rate.
+    benchmark::RegisterBenchmark("import/small-sheet",
+                                 [](benchmark::State& state) { Import(state, SmallSheet(), 0); })
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
     for (const int rules : kRuleCounts) {
-        benchmark::RegisterBenchmark(("import/rules/" + std::to_string(rules)).c_str(),
-                                     [rules](benchmark::State& state) { Import(state, SheetOf(rules), rules); })
+        benchmark::RegisterBenchmark(
+            ("import/rules/" + std::to_string(rules)).c_str(),
+            [rules](benchmark::State& state) { Import(state, SheetOf(rules), rules); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
@@ -157,5 +179,5 @@ void Register() {
 
 int main(int argc, char** argv) {
     Register();
-    return RunWithSummary(argc, argv, "rule", 1.2);
+    return RunWithSummary(argc, argv, "rule", 1.15);
 }

@@ -2,7 +2,7 @@
 
 #include "host.h"
 #include "hostformat/byte_io.h"
-#include "hostformat/document_builder.h"
+#include "hostformat/document_shape.h"
 #include "hostformat/style_block.h"
 #include "hostformat/style_record.h"
 

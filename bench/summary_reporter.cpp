@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ostream>
 
+#include <sys/resource.h>
+
 namespace rv12::bench {
 
 namespace {
@@ -45,7 +47,9 @@ bool SplitSeries(const std::string& name, std::string* series, long* n) {
 }  // namespace
 
 SummaryReporter::SummaryReporter(std::string itemName, double linearLimit)
-    : benchmark::ConsoleReporter(OO_Tabular), itemName_(std::move(itemName)), linearLimit_(linearLimit) {}
+    : benchmark::ConsoleReporter(OO_Tabular),
+      itemName_(std::move(itemName)),
+      linearLimit_(linearLimit) {}
 
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     benchmark::ConsoleReporter::ReportRuns(runs);
@@ -87,8 +91,8 @@ void SummaryReporter::PrintThroughput(std::ostream& out) const {
         const double output = CounterOr(r.counters, kTextBytes);
         out << "| " << r.name << " | " << (input > 0 ? Megabytes(input) : "-") << " | "
             << (output > 0 ? Megabytes(output) : "-") << " | "
-            << Format("%.1f", CounterOr(r.counters, "bytes_per_second") / 1e6) << " | " << Duration(r.seconds)
-            << " | " << Duration(CounterOr(r.counters, kPerItem)) << " |\n";
+            << Format("%.1f", CounterOr(r.counters, "bytes_per_second") / 1e6) << " | "
+            << Duration(r.seconds) << " | " << Duration(CounterOr(r.counters, kPerItem)) << " |\n";
     }
 }
 
@@ -96,6 +100,8 @@ void SummaryReporter::PrintSeries(std::ostream& out) const {
     struct Point {
         long n;
         double perItem;
+        double user;
+        double system;
     };
     std::vector<std::pair<std::string, std::vector<Point>>> series;
     for (const Result& r : results_) {
@@ -103,22 +109,31 @@ void SummaryReporter::PrintSeries(std::ostream& out) const {
         long n = 0;
         const double perItem = CounterOr(r.counters, kPerItem);
         if (perItem <= 0 || !SplitSeries(r.name, &name, &n)) continue;
-        auto found = std::find_if(series.begin(), series.end(), [&](const auto& s) { return s.first == name; });
+        auto found =
+            std::find_if(series.begin(), series.end(), [&](const auto& s) { return s.first == name; });
         if (found == series.end()) found = series.insert(series.end(), {name, {}});
-        found->second.push_back({n, perItem});
+        found->second.push_back({n, perItem, CounterOr(r.counters, kUserPerItem, -1),
+                                 CounterOr(r.counters, kSystemPerItem, -1)});
     }
     if (series.empty()) return;
     out << "\n| series | smallest N | per " << itemName_ << " | largest N | per " << itemName_
-        << " | ratio | target <= " << Format("%.1f", linearLimit_) << " |\n"
-        << "|---|---:|---:|---:|---:|---:|---|\n";
+        << " | ratio | target <= " << Format("%.2f", linearLimit_)
+        << " | user, smallest | user, largest | user ratio | system, smallest | system, largest |\n"
+        << "|---|---:|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|\n";
     for (auto& [name, points] : series) {
-        std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.n < b.n; });
+        std::sort(points.begin(), points.end(),
+                  [](const Point& a, const Point& b) { return a.n < b.n; });
         const Point& first = points.front();
         const Point& last = points.back();
         const double ratio = last.perItem / first.perItem;
-        out << "| " << name << " | " << first.n << " | " << Duration(first.perItem) << " | " << last.n << " | "
-            << Duration(last.perItem) << " | " << Format("%.2f", ratio) << " | "
-            << (points.size() < 2 ? "one point" : ratio <= linearLimit_ ? "holds" : "MISSED") << " |\n";
+        out << "| " << name << " | " << first.n << " | " << Duration(first.perItem) << " | " << last.n
+            << " | " << Duration(last.perItem) << " | " << Format("%.2f", ratio) << " | "
+            << (points.size() < 2       ? "one point"
+                : ratio <= linearLimit_ ? "holds"
+                                        : "MISSED")
+            << " | " << Duration(first.user) << " | " << Duration(last.user) << " | "
+            << (first.user > 0 && last.user > 0 ? Format("%.2f", last.user / first.user) : "-") << " | "
+            << Duration(first.system) << " | " << Duration(last.system) << " |\n";
     }
 }
 
@@ -126,19 +141,26 @@ void SummaryReporter::PrintMemory(std::ostream& out) const {
     bool any = false;
     for (const Result& r : results_) any = any || r.counters.count(kHeapPeak) != 0;
     if (!any) return;
-    out << "\n| import | text MB | block MB | peak heap MB | budget MB (1.5 x (text + block)) | peak / budget | "
-           "allocations | per KB of text |\n"
-        << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    // The metered call follows the timed ones on the same text, so a copy
+    // that fits the room the library keeps was made before the meter ran:
+    // it is added back, as memory the call holds all the same.
+    constexpr double kKeptRoom = 32.0 * 1024 * 1024;
+    out << "\n| import | text MB | block MB | peak heap MB | with the kept copy MB | budget MB (1.5 x "
+           "(text + "
+           "block)) | peak / budget | allocations | per KB of text |\n"
+        << "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const Result& r : results_) {
         if (r.counters.count(kHeapPeak) == 0) continue;
         const double text = CounterOr(r.counters, kInputBytes);
         const double block = CounterOr(r.counters, kBlockBytes);
-        const double peak = CounterOr(r.counters, kHeapPeak);
+        const double measured = CounterOr(r.counters, kHeapPeak);
+        const double peak = measured + (text <= kKeptRoom ? text : 0);
         const double budget = 1.5 * (text + block);
-        out << "| " << r.name << " | " << Megabytes(text) << " | " << Megabytes(block) << " | " << Megabytes(peak)
-            << " | " << Megabytes(budget) << " | " << Format("%.2f", peak / budget)
-            << (peak <= budget ? "" : " MISSED") << " | " << Format("%.0f", CounterOr(r.counters, kAllocations))
-            << " | " << Format("%.1f", CounterOr(r.counters, kAllocations) / (text / 1024)) << " |\n";
+        out << "| " << r.name << " | " << Megabytes(text) << " | " << Megabytes(block) << " | "
+            << Megabytes(measured) << " | " << Megabytes(peak) << " | " << Megabytes(budget) << " | "
+            << Format("%.2f", peak / budget) << (peak <= budget ? "" : " MISSED") << " | "
+            << Format("%.0f", CounterOr(r.counters, kAllocations)) << " | "
+            << Format("%.1f", CounterOr(r.counters, kAllocations) / (text / 1024)) << " |\n";
     }
 }
 
@@ -147,7 +169,8 @@ void SummaryReporter::PrintExportMemory(std::ostream& out) const {
     for (const Result& r : results_) any = any || r.counters.count(kExportHeapPeak) != 0;
     if (!any) return;
     constexpr double kAllowance = 1024 * 1024;
-    out << "\n| export | text MB | peak heap MB | budget MB (text + 1 MB) | peak / budget | allocations | per style |\n"
+    out << "\n| export | text MB | peak heap MB | budget MB (text + 1 MB) | peak / budget | allocations "
+           "| per style |\n"
         << "|---|---:|---:|---:|---:|---:|---:|\n";
     for (const Result& r : results_) {
         if (r.counters.count(kExportHeapPeak) == 0) continue;
@@ -156,11 +179,26 @@ void SummaryReporter::PrintExportMemory(std::ostream& out) const {
         const double budget = text + kAllowance;
         const double allocations = CounterOr(r.counters, kAllocations);
         const double styles = CounterOr(r.counters, "styles");
-        out << "| " << r.name << " | " << Megabytes(text) << " | " << Megabytes(peak) << " | " << Megabytes(budget)
-            << " | " << Format("%.2f", peak / budget) << (peak <= budget ? "" : " MISSED") << " | "
-            << Format("%.0f", allocations) << " | " << (styles > 0 ? Format("%.3f", allocations / styles) : "-")
-            << " |\n";
+        out << "| " << r.name << " | " << Megabytes(text) << " | " << Megabytes(peak) << " | "
+            << Megabytes(budget) << " | " << Format("%.2f", peak / budget)
+            << (peak <= budget ? "" : " MISSED") << " | " << Format("%.0f", allocations) << " | "
+            << (styles > 0 ? Format("%.3f", allocations / styles) : "-") << " |\n";
     }
+}
+
+CpuTimes CpuTimes::Now() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
+void ReportCpuPerItem(benchmark::State& state, const CpuTimes& before, double items) {
+    const CpuTimes after = CpuTimes::Now();
+    const double count =
+        double(std::max<int64_t>(int64_t(state.iterations()), 1)) * std::max(items, 1.0);
+    state.counters[kUserPerItem] = (after.user - before.user) / count;
+    state.counters[kSystemPerItem] = (after.system - before.system) / count;
 }
 
 int RunWithSummary(int argc, char** argv, const char* itemName, double linearLimit) {

@@ -2,7 +2,8 @@
 // per-benchmark lines cannot give:
 //   - throughput: MB/s and time per item of every benchmark;
 //   - series: for names "<series>/<N>", the time per item at the largest N
-//     divided by that at the smallest (1.0 is perfectly linear);
+//     divided by that at the smallest (1.0 is perfectly linear), and the
+//     same for user and for system time where the benchmark reports them;
 //   - memory: peak heap beside text and block sizes, for benchmarks that
 //     report the counters heap_peak, input_bytes and block_bytes (and
 //     allocations, the number of heap blocks the call asked for); for the
@@ -27,6 +28,20 @@ inline constexpr const char* kInputBytes = "input_bytes";
 inline constexpr const char* kAllocations = "allocations";
 // The export's peak heap, set against the text it wrote (text_bytes).
 inline constexpr const char* kExportHeapPeak = "export_heap_peak";
+// The process's user and system (kernel) time per item over the timed loop.
+inline constexpr const char* kUserPerItem = "user_per_item";
+inline constexpr const char* kSystemPerItem = "system_per_item";
+
+// The process's user and system time so far, in seconds.
+struct CpuTimes {
+    double user = 0;
+    double system = 0;
+    static CpuTimes Now();
+};
+
+// Sets kUserPerItem and kSystemPerItem from the times since before, over
+// the state's iterations of items each.
+void ReportCpuPerItem(benchmark::State& state, const CpuTimes& before, double items);
 
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:

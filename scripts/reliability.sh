@@ -74,11 +74,12 @@ stage_fuzz() {
         [export]="$repo/fuzz/corpus/export $seeds/export"
         [color]="$repo/fuzz/corpus/color"
         [length]="$repo/fuzz/corpus/length"
+        [prepare]="$repo/fuzz/corpus/prepare $repo/fuzz/corpus/import"
     )
     # The real style sheets are long; their beginnings are seeds enough.
-    declare -A options=([import]="-max_len=4096" [export]="" [color]="" [length]="")
+    declare -A options=([import]="-max_len=4096" [export]="" [color]="" [length]="" [prepare]="-max_len=8192")
     local name pids=()
-    for name in import export color length; do
+    for name in import export color length prepare; do
         local work=$root/fuzz-corpus/$name
         mkdir -p "$work"
         # shellcheck disable=SC2086
@@ -88,7 +89,7 @@ stage_fuzz() {
         pids+=($!)
     done
     local status=0 i=0
-    for name in import export color length; do
+    for name in import export color length prepare; do
         if wait "${pids[$i]}"; then
             echo "$name: $(grep -m1 -o 'Done [0-9]* runs in [0-9]* second(s)' "$findings/$name.log" || echo done)"
         else

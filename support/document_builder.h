@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "hostformat/attribute_entry.h"
-#include "hostformat/document_builder.h"
+#include "hostformat/document_shape.h"
 #include "hostformat/style_record.h"
 
 namespace rv12::support {

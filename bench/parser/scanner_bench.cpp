@@ -13,7 +13,7 @@
 
 #include "cssom/style_sheet.h"
 #include "inputs.h"
-#include "parser/declaration_builder.h"
+#include "parser/declaration_reader.h"
 #include "parser/parse_observer.h"
 #include "parser/rule_scanner.h"
 

@@ -35,7 +35,8 @@ const PropertyNames& PropertyNameTable() {
 
 // The face name as written: without its outer quotes.
 std::string_view UnquotedFaceName(const StyleRecordView& r) {
-    return WithoutOuterQuotes(std::string_view(reinterpret_cast<const char*>(r.faceName), r.faceNameLength));
+    return WithoutOuterQuotes(
+        std::string_view(reinterpret_cast<const char*>(r.faceName), r.faceNameLength));
 }
 
 // Declarations one after another into a buffer of kDeclarationsRoom bytes.
@@ -195,7 +196,8 @@ size_t WriteDeclarations(const ExportStyle& style, Out& out) {
     }
 
     WriteBorders(out, style);
-    if ((r.paraFlags & pf::FramePadding) && !style.paddingInherited) out.Length(prop::Padding, r.framePadding);
+    if ((r.paraFlags & pf::FramePadding) && !style.paddingInherited)
+        out.Length(prop::Padding, r.framePadding);
 
     if (r.listType != kNoList) {
         const StyleRecordView& own = style.stored;
@@ -214,8 +216,9 @@ size_t WriteDeclarations(const ExportStyle& style, Out& out) {
     const bool underline = present(cf::Underline) && r.underline != 0;
     const bool strikeOut = present(cf::StrikeOut) && r.strikeOut != 0;
     if (underline || strikeOut) {
-        out.Keyword(prop::TextDecoration,
-                    !strikeOut ? "underline " : underline ? "underline line-through" : "line-through");
+        out.Keyword(prop::TextDecoration, !strikeOut  ? "underline "
+                                          : underline ? "underline line-through"
+                                                      : "line-through");
     }
 
     if (present(cf::TextColor) && r.textColor != kAutoTextColor) out.Color(prop::Color, r.textColor);

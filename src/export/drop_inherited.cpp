@@ -58,7 +58,10 @@ const char* ListStyleTypeText(uint16_t listType, uint8_t bulletChar) {
     return kListLookTexts[LookOf(listType, bulletChar)];
 }
 
-// The rules of the fields that are not simply compared.
+namespace {
+
+// How a field compares with the parent's, by its reduction in the table of
+// fields: Same, or a rule of its own.
 namespace rule {
 
 template <typename T>
@@ -85,6 +88,8 @@ bool List(const StyleRecordView& r, const StyleRecordView& parent, uint16_t Styl
 }
 
 }  // namespace rule
+
+}  // namespace
 
 // Every test looks at the stored values alone, so the bits do not depend on
 // the order in which they are cleared.

@@ -98,7 +98,9 @@ size_t FormatFixed(int32_t value, char* buffer, int32_t divisor) {
     return FormatFixed64(value, buffer, divisor);
 }
 
-size_t FormatFixed(int64_t value, char* buffer, int32_t divisor) { return FormatFixed64(value, buffer, divisor); }
+size_t FormatFixed(int64_t value, char* buffer, int32_t divisor) {
+    return FormatFixed64(value, buffer, divisor);
+}
 
 std::string LengthText(int32_t twips) {
     char buffer[kFormatFixedBufferSize];

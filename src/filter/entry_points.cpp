@@ -9,7 +9,7 @@
 #include "filter/entry_guard.h"
 #include "filter/export_job.h"
 #include "filter/filter_info.h"
-#include "import/import_job.h"
+#include "filter/import_job.h"
 #include "platform/platform.h"
 
 extern "C" {

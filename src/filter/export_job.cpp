@@ -25,7 +25,7 @@ void ExportJob::Run() {
     ValidateInput();
     const StyleList list =
         FindStyleList(static_cast<const uint8_t*>(documentLock_.Get()), documentSize_, header_);
-    StyleExport styles(list, IsMemoryOutput() ? StyleExport::Measure::Yes : StyleExport::Measure::No);
+    SheetWriter styles(list, IsMemoryOutput() ? SheetWriter::Measure::Yes : SheetWriter::Measure::No);
     // The block is made as large as the text at once, so it is never moved
     // or copied while the text grows.
     if (IsMemoryOutput()) memoryOutput_.Reserve(styles.TextSize());

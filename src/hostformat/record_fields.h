@@ -22,7 +22,7 @@
     X(paraFlags, ParaFlags, uint32_t, RV12_RECORD_PARA_FLAGS)
 
 // The attributes of a style, in record order (the face name, two arrays of
-// its own, is apart: RV12_RECORD_FACE_NAME):
+// its own, is apart: RV12_RECORD_FACE_NAME_FIELDS):
 //   X(name, Setter, type, offset, group, flag, unset, reduction, label, shown)
 // name      the field in StyleRecordFields and StyleRecordView, the key of
 //           the tool's JSON and the word for its flag bit;
@@ -95,7 +95,7 @@
 // The face name: ANSI bytes, and the same name in UTF-16 units; charFlags
 // bit RV12_CF_FACE_NAME stands for both.
 //   X(name, element type, offset, elements)
-#define RV12_RECORD_FACE_NAME(X)                                             \
+#define RV12_RECORD_FACE_NAME_FIELDS(X)                                      \
     X(faceName, uint8_t, RV12_RECORD_FACE_NAME, RV12_RECORD_FACE_NAME_BYTES) \
     X(faceNameWide, uint16_t, RV12_RECORD_FACE_NAME_WIDE, RV12_RECORD_FACE_NAME_WIDE_UNITS)
 
@@ -124,7 +124,7 @@ struct Extent {
 #define RV12_RECORD_FACE_EXTENT(name, type, offset, elements) Extent{offset, sizeof(type) * (elements)},
 constexpr Extent kKeys[] = {RV12_RECORD_KEY_FIELDS(RV12_RECORD_KEY_EXTENT)};
 constexpr Extent kAttributes[] = {RV12_RECORD_ATTRIBUTE_FIELDS(RV12_RECORD_ATTRIBUTE_EXTENT)};
-constexpr Extent kFaceName[] = {RV12_RECORD_FACE_NAME(RV12_RECORD_FACE_EXTENT)};
+constexpr Extent kFaceName[] = {RV12_RECORD_FACE_NAME_FIELDS(RV12_RECORD_FACE_EXTENT)};
 #undef RV12_RECORD_KEY_EXTENT
 #undef RV12_RECORD_ATTRIBUTE_EXTENT
 #undef RV12_RECORD_FACE_EXTENT

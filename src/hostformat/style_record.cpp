@@ -19,7 +19,7 @@ StyleRecordFields ReadStyleRecordFields(const uint8_t* p) {
 #undef RV12_RECORD_READ
 #define RV12_RECORD_READ_ARRAY(name, type, offset, elements) \
     for (size_t i = 0; i < elements; ++i) f.name[i] = ReadField<type>(p + offset + sizeof(type) * i);
-    RV12_RECORD_FACE_NAME(RV12_RECORD_READ_ARRAY)
+    RV12_RECORD_FACE_NAME_FIELDS(RV12_RECORD_READ_ARRAY)
 #undef RV12_RECORD_READ_ARRAY
     return f;
 }
@@ -31,7 +31,7 @@ void WriteStyleRecordFields(const StyleRecordFields& f, uint8_t* p) {
 #undef RV12_RECORD_WRITE
 #define RV12_RECORD_WRITE_ARRAY(name, type, offset, elements) \
     for (size_t i = 0; i < elements; ++i) WriteField(p + offset + sizeof(type) * i, f.name[i]);
-    RV12_RECORD_FACE_NAME(RV12_RECORD_WRITE_ARRAY)
+    RV12_RECORD_FACE_NAME_FIELDS(RV12_RECORD_WRITE_ARRAY)
 #undef RV12_RECORD_WRITE_ARRAY
 }
 

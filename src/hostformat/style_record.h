@@ -114,7 +114,7 @@ struct StyleRecordFields {
     RV12_RECORD_ATTRIBUTE_FIELDS(RV12_RECORD_MEMBER)
 #undef RV12_RECORD_MEMBER
 #define RV12_RECORD_ARRAY(name, type, offset, elements) std::array<type, elements> name{};
-    RV12_RECORD_FACE_NAME(RV12_RECORD_ARRAY)
+    RV12_RECORD_FACE_NAME_FIELDS(RV12_RECORD_ARRAY)
 #undef RV12_RECORD_ARRAY
 };
 

@@ -1,10 +1,15 @@
-// The import's input text: probed, and UTF-16 converted to the ANSI code page.
+// The import's input text: probed and copied, and UTF-16 converted to the
+// ANSI code page.
 #include "import/import_text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 #include "base/filter_result.h"
+#include "import/kept_text_room.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
 
@@ -14,58 +19,105 @@ namespace {
 
 constexpr uint16_t kByteOrderMark = 0xFEFF;
 constexpr uint16_t kSwappedByteOrderMark = 0xFFFE;
-// Readability is a property of whole pages: once one unit of a page has
-// been probed, the others of that page need no probe of their own.
+// Readability is a property of whole pages: one probe answers for a page.
 constexpr uintptr_t kPageGranule = 4096;
+// Spans grow from a page to this, so that a short text costs one probe and
+// a long one few, and a span is still in the cache when it is searched.
+constexpr size_t kLargestSpan = size_t(256) << 10;
 
-// Units up to the first zero unit (the mark included). Each unit is probed
-// before it is read; unreadable memory before the zero unit fails.
-size_t CountReadableUnits(const unsigned char* text) {
-    const uintptr_t start = reinterpret_cast<uintptr_t>(text);
-    uintptr_t readableEnd = start;
-    for (size_t units = 0;; ++units) {
-        const uintptr_t unit = start + 2 * units;
-        if (unit < start || unit > UINTPTR_MAX - 2) Fail(FilterResult::InvalidInput);
-        if (unit + 2 > readableEnd) {
-            if (IsBadReadPtr(text + 2 * units, 2)) Fail(FilterResult::InvalidInput);
-            // The end of the page that holds the unit's second byte.
-            const uintptr_t pageEnd = ((unit + 1) & ~(kPageGranule - 1)) + kPageGranule;
-            readableEnd = pageEnd > unit ? pageEnd : unit + 2;
-        }
-        const unsigned char* at = text + 2 * units;
-        if (at[0] == 0 && at[1] == 0) return units;
+// The index in bytes of the first zero unit of data[from, size), units of
+// unitBytes bytes counted from data; npos for none.
+size_t FindZeroUnit(const char* data, size_t from, size_t size, size_t unitBytes) {
+    if (unitBytes == 1) {
+        const void* zero = std::memchr(data + from, 0, size - from);
+        return zero != nullptr ? size_t(static_cast<const char*>(zero) - data) : std::string::npos;
     }
+    for (size_t at = from; at + 2 <= size; at += 2)
+        if (data[at] == 0 && data[at + 1] == 0) return at;
+    return std::string::npos;
+}
+
+// The bytes before the first zero unit (1 or 2 bytes) of the host's text at
+// start. Each span is probed before it is searched; a span that fails its
+// probe is probed again page by page, so that only an unreadable page before
+// the zero unit fails (InvalidInput).
+size_t MeasureHostText(const unsigned char* start, size_t unitBytes) {
+    uintptr_t at = reinterpret_cast<uintptr_t>(start);
+    size_t span = size_t(kPageGranule - (at & (kPageGranule - 1)));  // to the end of the first page
+    bool pageByPage = false;
+    size_t readable = 0;  // the bytes known readable, from start
+    size_t checked = 0;   // whole units from start known to hold no zero unit
+    for (;;) {
+        if (at > UINTPTR_MAX - span) Fail(FilterResult::InvalidInput);
+        if (IsBadReadPtr(reinterpret_cast<const void*>(at), span)) {
+            if (span <= kPageGranule) Fail(FilterResult::InvalidInput);
+            pageByPage = true;
+            span = kPageGranule;
+            continue;
+        }
+        // A unit that straddles two spans is looked at with the later one.
+        readable += span;
+        const size_t zero =
+            FindZeroUnit(reinterpret_cast<const char*>(start), checked, readable, unitBytes);
+        if (zero != std::string::npos) return zero;
+        checked = readable - readable % unitBytes;
+        at += span;
+        span = pageByPage ? size_t(kPageGranule) : std::min(2 * span + kPageGranule, kLargestSpan);
+        span -= span % kPageGranule;
+    }
+}
+
+// The host's text at start, up to its first zero unit, copied into out in
+// one read; everything after looks only at the copy. The copy ends at its
+// own first zero unit too, in case a host thread wrote one since the text
+// was measured.
+void CopyHostText(const unsigned char* start, size_t unitBytes, std::string& out) {
+    const size_t length = MeasureHostText(start, unitBytes);
+    out.clear();
+    out.resize(length);
+    if (length > 0) std::memcpy(&out[0], start, length);
+    const size_t zero = FindZeroUnit(out.data(), 0, out.size(), unitBytes);
+    if (zero != std::string::npos) out.resize(zero);
 }
 
 }  // namespace
 
+// The copy, or the converted text, lands in the kept room.
+ImportText::ImportText() : text_(KeptTextRoom::Take()) {}
+
+ImportText::~ImportText() { KeptTextRoom::Return(std::move(text_)); }
+
 void ImportText::Normalise(const void* text) {
     const unsigned char* bytes = static_cast<const unsigned char*>(text);
-    if (bytes == nullptr || IsBadReadPtr(bytes, 1) || bytes[0] == 0) Fail(FilterResult::InvalidInput);
-    // A non-empty text holds at least its first byte and a terminator.
-    if (IsBadReadPtr(bytes, 2)) Fail(FilterResult::InvalidInput);
-    const uint16_t first = uint16_t(bytes[0] | (bytes[1] << 8));
-    if (first == kByteOrderMark || first == kSwappedByteOrderMark) {
+    // The first span's probe answers for the first byte.
+    if (bytes == nullptr) Fail(FilterResult::InvalidInput);
+    // A non-empty text holds at least its first byte and a terminator; the
+    // first two bytes of the copy tell a mark.
+    CopyHostText(bytes, 1, text_);
+    if (text_.empty()) Fail(FilterResult::InvalidInput);
+    if (text_.size() < 2) return;
+    const uint16_t first = uint16_t(uint8_t(text_[0]) | (uint8_t(text_[1]) << 8));
+    if (first == kByteOrderMark || first == kSwappedByteOrderMark)
         ConvertWide(bytes, first == kSwappedByteOrderMark);
-        return;
-    }
-    if (IsBadStringPtrA(static_cast<const char*>(text), ~UINT_PTR(0))) Fail(FilterResult::InvalidInput);
-    text_ = static_cast<const char*>(text);
 }
 
 void ImportText::ConvertWide(const unsigned char* text, bool swapped) {
-    const size_t units = CountReadableUnits(text);  // the mark included
-    if (units == 0 || units > size_t(INT_MAX)) Fail(FilterResult::InvalidInput);
+    CopyHostText(text + 2, 2, wideCopy_);
+    const size_t units = wideCopy_.size() / 2 + 1;  // the mark included
+    if (units > size_t(INT_MAX)) Fail(FilterResult::InvalidInput);
 
     // The characters after the mark and the zero unit, in this machine's order.
     WideString wide(units, WCHAR(0));
     const int low = swapped ? 1 : 0;
+    const unsigned char* copied = reinterpret_cast<const unsigned char*>(wideCopy_.data());
     for (size_t i = 1; i < units; ++i) {
-        const unsigned char* unit = text + 2 * i;
+        const unsigned char* unit = copied + 2 * (i - 1);
         wide[i - 1] = WCHAR(unit[low] | (unit[1 - low] << 8));
     }
-    if (!ToAnsi(wide.data(), wide.size(), ansiCopy_)) Fail(FilterResult::InvalidInput);
-    text_ = ansiCopy_.c_str();
+    std::string().swap(wideCopy_);
+    if (!ToAnsi(wide.data(), wide.size(), text_)) Fail(FilterResult::InvalidInput);
+    // The text ends at its first zero byte, the converted zero unit's or any before.
+    text_.resize(std::strlen(text_.c_str()));
 }
 
 }  // namespace rv12

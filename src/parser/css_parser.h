@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "cssom/style_sheet.h"
-#include "parser/declaration_builder.h"
+#include "parser/declaration_reader.h"
 #include "parser/parse_observer.h"
 #include "parser/rule_scanner.h"
 

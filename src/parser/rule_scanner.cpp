@@ -27,63 +27,54 @@ void RuleScanner::AppendBlockBytes(size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) blockOffsets_.push_back(i);
 }
 
-// The scanner keeps its position in a local and takes whole runs of bytes
-// that need no decision at once; comments are looked for only at a "/".
+// A step: whitespace passed over, then a block, or a selector or at-rule
+// text. Each part keeps its position in a local, takes whole runs of bytes
+// that need no decision at once and looks for comments only at a "/".
 bool RuleScanner::Step() {
+    token_ = ScannedText{};
+    const size_t pos = SkipWhitespace(pos_);
+    pos_ = pos;
+    if (pos >= text_.size()) return false;
+    if (state_ == ScannerState::ReadBlock) return StepBlock(pos);
+    state_ = ScannerState::ReadSelector;
+    return StepSelector(pos);
+}
+
+size_t RuleScanner::SkipWhitespace(size_t pos) const {
     const char* const text = text_.data();
     const size_t end = text_.size();
-    size_t pos = pos_;
-    token_ = ScannedText{};
     while (pos < end && IsWhitespaceByte(text[pos])) ++pos;
-    pos_ = pos;
-    if (pos >= end) return false;
+    return pos;
+}
 
-    if (state_ == ScannerState::RuleComplete || state_ == ScannerState::AtRule) state_ = ScannerState::ReadSelector;
-
-    if (state_ == ScannerState::ReadBlock) {
-        // Most blocks hold no comment: then the first "}" closes them and
-        // their bytes can be read where they are. One pass finds the "}" and
-        // every "/" before it.
-        const char* mark = text + pos;
-        for (;;) {
-            mark = FindFirst<BlockMarkBytes>(mark, text + end);
-            if (mark == text + end) return GatherBlock(pos);
-            if (*mark == '}') break;
-            if (mark + 1 < text + end && mark[1] == '*') return GatherBlock(pos);
-            ++mark;
-        }
-        const size_t close = static_cast<size_t>(mark - text);
-        token_ = ScannedText{std::string_view(text + pos, close - pos), pos, true};
-        pos_ = close + 1;
-        state_ = ScannerState::RuleComplete;
-        return true;
-    }
-
-    // ReadSelector or AtRule: whitespace and control bytes are dropped; the
-    // kept bytes join the token.
+bool RuleScanner::StepBlock(size_t pos) {
+    // Most blocks hold no comment: then the first "}" closes them and their
+    // bytes can be read where they are. One pass finds the "}" and every "/"
+    // before it.
+    const char* const text = text_.data();
+    const char* const end = text + text_.size();
+    const char* mark = text + pos;
     for (;;) {
-        token_ = ScannedText{};
-        for (;;) {
-            const size_t run = static_cast<size_t>(FindFirst<SelectorStopBytes>(text + pos, text + end) - text);
-            if (run > pos) {
-                Keep(pos, run);
-                pos = run;
-            }
-            if (pos == end) break;
-            const char c = text[pos];
-            if (c == '{' || c == ';') break;
-            if (c == '/') {
-                pos_ = pos;
-                SkipComments();
-                if (pos_ != pos) {
-                    pos = pos_;
-                    continue;
-                }
-            }
-            if (c == '@') state_ = ScannerState::AtRule;
-            if (c == '/' || c == '@') Keep(pos, pos + 1);
-            ++pos;
-        }
+        mark = FindFirst<BlockMarkBytes>(mark, end);
+        if (mark == end) return GatherBlock(pos);
+        if (*mark == '}') break;
+        if (mark + 1 < end && mark[1] == '*') return GatherBlock(pos);
+        ++mark;
+    }
+    const size_t close = static_cast<size_t>(mark - text);
+    token_ = ScannedText{std::string_view(text + pos, close - pos), pos, true};
+    pos_ = close + 1;
+    state_ = ScannerState::RuleComplete;
+    return true;
+}
+
+bool RuleScanner::StepSelector(size_t pos) {
+    const char* const text = text_.data();
+    const size_t end = text_.size();
+    // A text that a ";" ends is dropped (unless it is an at-rule), and the
+    // next text starts after it.
+    for (;;) {
+        pos = GatherSelectorText(pos);
         pos_ = pos;
         if (pos == end) return false;
         if (text[pos] == '{') {
@@ -92,11 +83,38 @@ bool RuleScanner::Step() {
             state_ = ScannerState::ReadBlock;
             return true;
         }
-        // ";"
-        pos_ = ++pos;
+        pos_ = ++pos;  // past the ";"
         if (state_ == ScannerState::AtRule) return true;
         if (observer_ != nullptr && !token_.text.empty())
             observer_->OnSelectorTextDropped(token_.offset, token_.text);
+    }
+}
+
+// Whitespace and control bytes are dropped; the kept bytes join the token.
+size_t RuleScanner::GatherSelectorText(size_t pos) {
+    const char* const text = text_.data();
+    const size_t end = text_.size();
+    token_ = ScannedText{};
+    for (;;) {
+        const size_t run =
+            static_cast<size_t>(FindFirst<SelectorStopBytes>(text + pos, text + end) - text);
+        if (run > pos) {
+            Keep(pos, run);
+            pos = run;
+        }
+        if (pos == end) return pos;
+        const char c = text[pos];
+        if (c == '{' || c == ';') return pos;
+        if (c == '/') {
+            const size_t after = SkipComments(pos);
+            if (after != pos) {
+                pos = after;
+                continue;
+            }
+        }
+        if (c == '@') state_ = ScannerState::AtRule;
+        if (c == '/' || c == '@') Keep(pos, pos + 1);
+        ++pos;
     }
 }
 
@@ -115,10 +133,9 @@ bool RuleScanner::GatherBlock(size_t pos) {
         }
         if (pos == end || text[pos] == '}') break;
         if (text[pos] == '/') {
-            pos_ = pos;
-            SkipComments();
-            if (pos_ != pos) {
-                pos = pos_;
+            const size_t after = SkipComments(pos);
+            if (after != pos) {
+                pos = after;
                 continue;
             }
             AppendBlockBytes(pos, pos + 1);  // a "/" that opens no comment
@@ -133,19 +150,17 @@ bool RuleScanner::GatherBlock(size_t pos) {
     return true;
 }
 
-void RuleScanner::SkipComments() {
+size_t RuleScanner::SkipComments(size_t pos) const {
     const size_t end = text_.size();
-    size_t pos = pos_;
     while (pos + 1 < end && text_[pos] == '/' && text_[pos + 1] == '*') {
         const size_t after = CommentEnd(text_, pos);
         if (after == std::string_view::npos) {
-            pos_ = end;
             if (observer_ != nullptr) observer_->OnUnclosedComment(pos);
-            return;
+            return end;
         }
         pos = after;
     }
-    pos_ = pos;
+    return pos;
 }
 
 }  // namespace rv12

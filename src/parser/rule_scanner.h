@@ -54,14 +54,23 @@ public:
     const std::vector<size_t>& BlockOffsets() const { return blockOffsets_; }
 
 private:
+    // The steps' parts, each from a position: the first byte that is no
+    // whitespace; a block; a selector or at-rule text up to its "{" or ";".
+    size_t SkipWhitespace(size_t pos) const;
+    bool StepBlock(size_t pos);
+    bool StepSelector(size_t pos);
+    // Gathers a selector or at-rule text into the token; returns the position
+    // of the "{" or ";" that ends it, or the end of the text.
+    size_t GatherSelectorText(size_t pos);
     // The block loop of a block that holds a comment or is never closed.
     bool GatherBlock(size_t pos);
     // Adds text_[from, to) to a selector or at-rule text.
     void Keep(size_t from, size_t to);
     // Appends text_[from, to) to a gathered block, noting where its bytes came from.
     void AppendBlockBytes(size_t from, size_t to);
-    // Skips every comment that starts at the position.
-    void SkipComments();
+    // The position past every comment that starts at pos (pos itself when
+    // none does; the end of the text after an unclosed one).
+    size_t SkipComments(size_t pos) const;
     bool TokenIsCopied() const { return !token_.text.empty() && token_.text.data() == copy_.data(); }
 
     std::string_view text_;

@@ -23,9 +23,9 @@ bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= '
 enum ValueTest : uint8_t { kLength = 1, kInteger = 2, kColor = 4, kAnyText = 8 };
 
 struct AcceptedValues {
-    uint8_t tests;
-    const ValueId* keywords;
-    size_t keywordCount;
+    uint8_t tests = 0;
+    const ValueId* keywords = nullptr;
+    size_t keywordCount = 0;
 };
 
 template <size_t N>
@@ -76,124 +76,119 @@ constexpr ValueId kVerticalAlign[] = {kw::Baseline, kw::Sub,    kw::Super,  kw::
                                       kw::TextTop,  kw::Middle, kw::Bottom, kw::TextBottom};
 constexpr ValueId kVisibility[] = {kw::Visible, kw::Hidden, kw::Collapse};
 constexpr ValueId kWhiteSpace[] = {kw::Normal, kw::Pre, kw::Nowrap};
+
+// The value rules: one row a property, what the import takes as its value.
+// Properties not listed (and the shorthands, which never reach here
+// expanded) take nothing.
+struct ValueRule {
+    PropertyId property;
+    AcceptedValues accepted;
+};
+
+constexpr ValueRule kValueRules[] = {
+    {prop::BackgroundAttachment, Accept(0, kAttachment)},
+    {prop::BackgroundColor,      Accept(kColor)},
+    {prop::BorderTopColor,       Accept(kColor)},
+    {prop::BorderRightColor,     Accept(kColor)},
+    {prop::BorderBottomColor,    Accept(kColor)},
+    {prop::BorderLeftColor,      Accept(kColor)},
+    {prop::Color,                Accept(kColor)},
+    {prop::TextDecorationColor,  Accept(kColor)},
+    {prop::BorderCollapse,       Accept(0, kCollapse)},
+    {prop::BorderSpacing,        Accept(kLength)},
+    {prop::MarginTop,            Accept(kLength)},
+    {prop::MarginRight,          Accept(kLength)},
+    {prop::MarginBottom,         Accept(kLength)},
+    {prop::MarginLeft,           Accept(kLength)},
+    {prop::MaxHeight,            Accept(kLength)},
+    {prop::MaxWidth,             Accept(kLength)},
+    {prop::MinHeight,            Accept(kLength)},
+    {prop::MinWidth,             Accept(kLength)},
+    {prop::PaddingTop,           Accept(kLength)},
+    {prop::PaddingRight,         Accept(kLength)},
+    {prop::PaddingBottom,        Accept(kLength)},
+    {prop::PaddingLeft,          Accept(kLength)},
+    {prop::TextIndent,           Accept(kLength)},
+    {prop::Width,                Accept(kLength)},
+    {prop::BorderTopStyle,       Accept(0, kBorderStyles)},
+    {prop::BorderRightStyle,     Accept(0, kBorderStyles)},
+    {prop::BorderBottomStyle,    Accept(0, kBorderStyles)},
+    {prop::BorderLeftStyle,      Accept(0, kBorderStyles)},
+    {prop::OutlineStyle,         Accept(0, kBorderStyles)},
+    {prop::BorderTopWidth,       Accept(kLength, kBorderWidths)},
+    {prop::BorderRightWidth,     Accept(kLength, kBorderWidths)},
+    {prop::BorderBottomWidth,    Accept(kLength, kBorderWidths)},
+    {prop::BorderLeftWidth,      Accept(kLength, kBorderWidths)},
+    {prop::OutlineWidth,         Accept(kLength, kBorderWidths)},
+    {prop::Bottom,               Accept(kLength, kAuto)},
+    {prop::Height,               Accept(kLength, kAuto)},
+    {prop::Left,                 Accept(kLength, kAuto)},
+    {prop::Right,                Accept(kLength, kAuto)},
+    {prop::Top,                  Accept(kLength, kAuto)},
+    {prop::CaptionSide,          Accept(0, kCaptionSide)},
+    {prop::Clear,                Accept(0, kClear)},
+    {prop::Direction,            Accept(0, kDirection)},
+    {prop::Display,              Accept(0, kDisplay)},
+    {prop::EmptyCells,           Accept(0, kEmptyCells)},
+    {prop::Float,                Accept(0, kFloat)},
+    {prop::FontFamily,           Accept(kAnyText)},
+    {prop::Quotes,               Accept(kAnyText)},
+    {prop::TextDecoration,       Accept(kAnyText)},
+    {prop::FontSize,             Accept(kLength | kInteger)},
+    {prop::FontStyle,            Accept(0, kFontStyle)},
+    {prop::FontVariant,          Accept(0, kFontVariant)},
+    {prop::FontWeight,           Accept(0, kFontWeight)},
+    {prop::LetterSpacing,        Accept(kLength, kNormal)},
+    {prop::LineHeight,           Accept(kLength, kNormal)},
+    {prop::WordSpacing,          Accept(kLength, kNormal)},
+    {prop::ListStylePosition,    Accept(0, kListPosition)},
+    {prop::ListStyleType,        Accept(0, kListType)},
+    {prop::Orphans,              Accept(kInteger)},
+    {prop::Widows,               Accept(kInteger)},
+    {prop::OutlineColor,         Accept(kColor, kInvert)},
+    {prop::Overflow,             Accept(0, kOverflow)},
+    {prop::PageBreakAfter,       Accept(0, kPageBreak)},
+    {prop::PageBreakBefore,      Accept(0, kPageBreak)},
+    {prop::PageBreakInside,      Accept(0, kPageBreakInside)},
+    {prop::Position,             Accept(0, kPosition)},
+    {prop::TableLayout,          Accept(0, kTableLayout)},
+    {prop::TextAlign,            Accept(0, kTextAlign)},
+    {prop::TextTransform,        Accept(0, kTextTransform)},
+    {prop::UnicodeBidi,          Accept(0, kUnicodeBidi)},
+    {prop::VerticalAlign,        Accept(0, kVerticalAlign)},
+    {prop::Visibility,           Accept(0, kVisibility)},
+    {prop::WhiteSpace,           Accept(0, kWhiteSpace)},
+    {prop::ZIndex,               Accept(kInteger, kAuto)},
+};
 // clang-format on
 
-// The value table: what the import takes for each property. Properties not
-// listed (and the shorthands, which never reach here expanded) take nothing.
-const AcceptedValues& AcceptedFor(PropertyId id) {
-    static constexpr AcceptedValues nothing = Accept(0);
-    static constexpr AcceptedValues attachment = Accept(0, kAttachment);
-    static constexpr AcceptedValues color = Accept(kColor);
-    static constexpr AcceptedValues collapse = Accept(0, kCollapse);
-    static constexpr AcceptedValues length = Accept(kLength);
-    static constexpr AcceptedValues borderStyle = Accept(0, kBorderStyles);
-    static constexpr AcceptedValues borderWidth = Accept(kLength, kBorderWidths);
-    static constexpr AcceptedValues offset = Accept(kLength, kAuto);
-    static constexpr AcceptedValues captionSide = Accept(0, kCaptionSide);
-    static constexpr AcceptedValues clear = Accept(0, kClear);
-    static constexpr AcceptedValues direction = Accept(0, kDirection);
-    static constexpr AcceptedValues display = Accept(0, kDisplay);
-    static constexpr AcceptedValues emptyCells = Accept(0, kEmptyCells);
-    static constexpr AcceptedValues floating = Accept(0, kFloat);
-    static constexpr AcceptedValues anyText = Accept(kAnyText);
-    static constexpr AcceptedValues fontSize = Accept(kLength | kInteger);
-    static constexpr AcceptedValues fontStyle = Accept(0, kFontStyle);
-    static constexpr AcceptedValues fontVariant = Accept(0, kFontVariant);
-    static constexpr AcceptedValues fontWeight = Accept(0, kFontWeight);
-    static constexpr AcceptedValues spacing = Accept(kLength, kNormal);
-    static constexpr AcceptedValues listPosition = Accept(0, kListPosition);
-    static constexpr AcceptedValues listType = Accept(0, kListType);
-    static constexpr AcceptedValues integer = Accept(kInteger);
-    static constexpr AcceptedValues outlineColor = Accept(kColor, kInvert);
-    static constexpr AcceptedValues overflow = Accept(0, kOverflow);
-    static constexpr AcceptedValues pageBreak = Accept(0, kPageBreak);
-    static constexpr AcceptedValues pageBreakInside = Accept(0, kPageBreakInside);
-    static constexpr AcceptedValues position = Accept(0, kPosition);
-    static constexpr AcceptedValues tableLayout = Accept(0, kTableLayout);
-    static constexpr AcceptedValues textAlign = Accept(0, kTextAlign);
-    static constexpr AcceptedValues textTransform = Accept(0, kTextTransform);
-    static constexpr AcceptedValues unicodeBidi = Accept(0, kUnicodeBidi);
-    static constexpr AcceptedValues verticalAlign = Accept(0, kVerticalAlign);
-    static constexpr AcceptedValues visibility = Accept(0, kVisibility);
-    static constexpr AcceptedValues whiteSpace = Accept(0, kWhiteSpace);
-    static constexpr AcceptedValues zIndex = Accept(kInteger, kAuto);
+// The rows by property id, so that a lookup is one index.
+struct ValueRulesById {
+    AcceptedValues byId[prop::Count + 1];
+};
 
-    switch (id) {
-        case prop::BackgroundAttachment: return attachment;
-        case prop::BackgroundColor:
-        case prop::BorderTopColor:
-        case prop::BorderRightColor:
-        case prop::BorderBottomColor:
-        case prop::BorderLeftColor:
-        case prop::Color:
-        case prop::TextDecorationColor: return color;
-        case prop::BorderCollapse: return collapse;
-        case prop::BorderSpacing:
-        case prop::MarginTop:
-        case prop::MarginRight:
-        case prop::MarginBottom:
-        case prop::MarginLeft:
-        case prop::MaxHeight:
-        case prop::MaxWidth:
-        case prop::MinHeight:
-        case prop::MinWidth:
-        case prop::PaddingTop:
-        case prop::PaddingRight:
-        case prop::PaddingBottom:
-        case prop::PaddingLeft:
-        case prop::TextIndent:
-        case prop::Width: return length;
-        case prop::BorderTopStyle:
-        case prop::BorderRightStyle:
-        case prop::BorderBottomStyle:
-        case prop::BorderLeftStyle:
-        case prop::OutlineStyle: return borderStyle;
-        case prop::BorderTopWidth:
-        case prop::BorderRightWidth:
-        case prop::BorderBottomWidth:
-        case prop::BorderLeftWidth:
-        case prop::OutlineWidth: return borderWidth;
-        case prop::Bottom:
-        case prop::Height:
-        case prop::Left:
-        case prop::Right:
-        case prop::Top: return offset;
-        case prop::CaptionSide: return captionSide;
-        case prop::Clear: return clear;
-        case prop::Direction: return direction;
-        case prop::Display: return display;
-        case prop::EmptyCells: return emptyCells;
-        case prop::Float: return floating;
-        case prop::FontFamily:
-        case prop::Quotes:
-        case prop::TextDecoration: return anyText;
-        case prop::FontSize: return fontSize;
-        case prop::FontStyle: return fontStyle;
-        case prop::FontVariant: return fontVariant;
-        case prop::FontWeight: return fontWeight;
-        case prop::LetterSpacing:
-        case prop::LineHeight:
-        case prop::WordSpacing: return spacing;
-        case prop::ListStylePosition: return listPosition;
-        case prop::ListStyleType: return listType;
-        case prop::Orphans:
-        case prop::Widows: return integer;
-        case prop::OutlineColor: return outlineColor;
-        case prop::Overflow: return overflow;
-        case prop::PageBreakAfter:
-        case prop::PageBreakBefore: return pageBreak;
-        case prop::PageBreakInside: return pageBreakInside;
-        case prop::Position: return position;
-        case prop::TableLayout: return tableLayout;
-        case prop::TextAlign: return textAlign;
-        case prop::TextTransform: return textTransform;
-        case prop::UnicodeBidi: return unicodeBidi;
-        case prop::VerticalAlign: return verticalAlign;
-        case prop::Visibility: return visibility;
-        case prop::WhiteSpace: return whiteSpace;
-        case prop::ZIndex: return zIndex;
-        default: return nothing;
+constexpr bool EachPropertyOnce() {
+    for (size_t i = 0; i < sizeof kValueRules / sizeof kValueRules[0]; ++i) {
+        const PropertyId id = kValueRules[i].property;
+        if (id <= 0 || id >= prop::FirstShorthand) return false;
+        for (size_t j = 0; j < i; ++j)
+            if (kValueRules[j].property == id) return false;
     }
+    return true;
+}
+static_assert(EachPropertyOnce(), "a value rule for a longhand property, one row each");
+
+constexpr ValueRulesById IndexValueRules() {
+    ValueRulesById rules{};
+    for (const ValueRule& row : kValueRules) rules.byId[row.property] = row.accepted;
+    return rules;
+}
+
+constexpr ValueRulesById kValueRulesById = IndexValueRules();
+
+const AcceptedValues& AcceptedFor(PropertyId id) {
+    static constexpr AcceptedValues nothing{};
+    return id > 0 && id <= prop::Count ? kValueRulesById.byId[id] : nothing;
 }
 
 bool HasKeyword(const AcceptedValues& accepted, ValueId id) {
@@ -290,8 +285,7 @@ bool IsValidValue(PropertyId id, std::string_view value) {
 
 std::string DescribeAcceptedValues(PropertyId id) {
     const AcceptedValues& accepted = AcceptedFor(id);
-    if (accepted.tests == 0 && accepted.keywordCount == 0)
-        return "nothing (the import does not use it)";
+    if (accepted.tests == 0 && accepted.keywordCount == 0) return "nothing (the import does not use it)";
 
     // Keywords first, then the tests, as one list ending in "or".
     std::vector<std::string_view> pieces;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #if !defined(__wasm__)
 #include <linux/futex.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
@@ -20,6 +21,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/fault_points.h"
 #include "platform/platform.h"
@@ -68,6 +70,22 @@ size_t PageSize() {
     return size;
 }
 
+// This process's id for process_vm_readv, asked of the kernel once (each
+// getpid is a system call) and again in the child after a fork.
+pid_t OwnProcess() {
+    static std::atomic<pid_t> own{0};
+    static std::once_flag forks;
+    std::call_once(forks, [] {
+        pthread_atfork(nullptr, nullptr, [] { own.store(0, std::memory_order_relaxed); });
+    });
+    pid_t pid = own.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        pid = getpid();
+        own.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
+
 // Reads one byte of each page asked about: through process_vm_readv on this
 // process, else by writing it into a pipe of the probe's own and reading it
 // back. Neither touches the memory from user space.
@@ -86,7 +104,7 @@ public:
             unsigned char byte;
             iovec local{&byte, 1};
             iovec remote{reinterpret_cast<void*>(address), 1};
-            const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+            const ssize_t got = process_vm_readv(OwnProcess(), &local, 1, &remote, 1, 0);
             if (got == 1) return true;
             if (got < 0 && errno == EFAULT) return false;
         }
@@ -112,15 +130,41 @@ private:
     int pipe_[2] = {-1, -1};
 };
 
+// One byte of each of up to kBatchPages pages read in one process_vm_readv
+// call: a span of many pages costs one system call, not one a page. The
+// kernel stops at the first page that faults and answers how many it read;
+// that page is then asked about alone, so the answer is the one a probe of
+// each page would give.
+constexpr size_t kBatchPages = 256;
+
 bool Readable(const void* p, size_t bytes) {
     if (!p) return false;
     if (bytes == 0) return true;
     const uintptr_t start = reinterpret_cast<uintptr_t>(p);
     if (start + bytes < start) return false;
+    const uintptr_t end = start + bytes;
     const size_t page = PageSize();
     ReadProbe probe;
-    for (uintptr_t at = start; at < start + bytes; at = (at / page + 1) * page) {
-        if (!probe.PageReadable(at)) return false;
+    iovec remote[kBatchPages];
+    unsigned char sink[kBatchPages];
+    for (uintptr_t at = start; at < end;) {
+        size_t count = 0;
+        for (uintptr_t next = at; next < end && count < kBatchPages; next = (next / page + 1) * page)
+            remote[count++] = iovec{reinterpret_cast<void*>(next), 1};
+        ssize_t got = -1;
+        if (count > 1 && !SlowProbesForced()) {
+            iovec local{sink, count};
+            got = process_vm_readv(OwnProcess(), &local, 1, remote, count, 0);
+        }
+        if (got == ssize_t(count)) {
+            at = reinterpret_cast<uintptr_t>(remote[count - 1].iov_base) / page * page + page;
+            continue;
+        }
+        // One page at a time from the first the batch did not read.
+        const size_t from = got > 0 ? size_t(got) : 0;
+        for (size_t i = from; i < count; ++i)
+            if (!probe.PageReadable(reinterpret_cast<uintptr_t>(remote[i].iov_base))) return false;
+        at = reinterpret_cast<uintptr_t>(remote[count - 1].iov_base) / page * page + page;
     }
     return true;
 }
@@ -173,10 +217,10 @@ int Descriptor(HANDLE file) {
 // ---- Windows-1252 -------------------------------------------------------
 
 // 0x80..0x9F; the five bytes 1252 leaves undefined map to the same C1 value.
-constexpr char16_t kHigh1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char16_t ByteToUnit(unsigned char b) {
     return (b >= 0x80 && b < 0xA0) ? kHigh1252[b - 0x80] : char16_t(b);

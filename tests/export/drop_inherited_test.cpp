@@ -184,7 +184,7 @@ TEST(DropInherited, HostBlockIsNotWritten) {
     const support::BuiltDocument built = support::BuildDocument(doc);
     const std::vector<uint8_t> before = built.bytes;
     testing::StringSink sink;
-    StyleExport(testing::RecordsOf(built)).Write(sink);
+    SheetWriter(testing::RecordsOf(built)).Write(sink);
     EXPECT_EQ(sink.ruleEnds.size(), 3u);
     EXPECT_EQ(built.bytes, before);
 }

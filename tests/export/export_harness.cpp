@@ -10,7 +10,7 @@ std::string ExportText(const std::vector<support::StyleDef>& styles, StringSink*
     support::DocumentDef doc;
     doc.styles = styles;
     const support::BuiltDocument built = support::BuildDocument(doc);
-    StyleExport exported(RecordsOf(built), StyleExport::Measure::Yes);
+    SheetWriter exported(RecordsOf(built), SheetWriter::Measure::Yes);
     StringSink local;
     StringSink& out = sink ? *sink : local;
     exported.Write(out);
@@ -18,7 +18,7 @@ std::string ExportText(const std::vector<support::StyleDef>& styles, StringSink*
     // A file's export reduces the styles as it writes them; the text and the
     // rule ends must be the same.
     StringSink unmeasured;
-    StyleExport(RecordsOf(built)).Write(unmeasured);
+    SheetWriter(RecordsOf(built)).Write(unmeasured);
     EXPECT_EQ(unmeasured.text, out.text) << "reduced while written";
     EXPECT_EQ(unmeasured.ruleEnds, out.ruleEnds) << "reduced while written";
     return out.text;

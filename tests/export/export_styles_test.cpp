@@ -56,7 +56,7 @@ TEST(ExportStyles, RecordsThatDoNotFitAreRefused) {
     const auto result = [](const StyleList& list) {
         try {
             StringSink sink;
-            StyleExport(list).Write(sink);
+            SheetWriter(list).Write(sink);
             EXPECT_EQ(sink.ruleEnds.size(), 2u);
         } catch (const FilterError& e) {
             return e.result;

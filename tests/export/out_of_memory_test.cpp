@@ -33,7 +33,7 @@ TEST(ExportOutOfMemory, EveryFailedAllocationLeavesNothingBehind) {
             sink.ruleEnds.reserve(16);
             testing::HeapFault fault(uint64_t(succeeding) + 1);
             try {
-                StyleExport styles(list);
+                SheetWriter styles(list);
                 styles.Write(sink);
                 completed = true;
             } catch (const std::bad_alloc&) {

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "support/guarded_memory.h"
 #include "platform/guards.h"
 #include "platform/platform.h"
+#include "support/guarded_memory.h"
 
 #ifndef _WIN32
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -103,7 +105,8 @@ TEST(GlobalMemory, ModifyChangesNeitherSizeNorBytes) {
     ASSERT_NE(block, nullptr);
     std::memcpy(GlobalLock(block), "abcdefghij", 10);
     GlobalUnlock(block);
-    for (UINT flags : {UINT(GMEM_MODIFY | GMEM_MOVEABLE), UINT(GMEM_MODIFY), UINT(GMEM_MODIFY | GMEM_ZEROINIT)}) {
+    for (UINT flags :
+         {UINT(GMEM_MODIFY | GMEM_MOVEABLE), UINT(GMEM_MODIFY), UINT(GMEM_MODIFY | GMEM_ZEROINIT)}) {
         EXPECT_EQ(GlobalReAlloc(block, 0, flags), block) << flags;
         EXPECT_EQ(GlobalReAlloc(block, 3, flags), block) << flags;
         EXPECT_EQ(GlobalSize(block), 10u) << flags;
@@ -218,6 +221,22 @@ TEST_P(PointerProbes, RejectNullUnmappedAndReadOnlyMemory) {
     EXPECT_TRUE(IsBadWritePtr(writable.End() - 8, 9));
 }
 
+// A span of many pages is answered as a probe of each page would be: an
+// inaccessible page anywhere in it, early or past the first few hundred,
+// makes it unreadable; the spans on either side of that page are readable.
+TEST_P(PointerProbes, SpansOfManyPagesAnswerForEachPage) {
+    for (const size_t hole : {size_t(3), size_t(300)}) {
+        MemoryWithAHole memory(600, hole);
+        ASSERT_TRUE(memory.Valid());
+        const size_t page = memory.PageBytes();
+        EXPECT_TRUE(IsBadReadPtr(memory.Page(0), 600 * page)) << hole;
+        EXPECT_TRUE(IsBadReadPtr(memory.Page(0) + 1, hole * page)) << hole;  // its last byte in the hole
+        EXPECT_FALSE(IsBadReadPtr(memory.Page(0) + 1, hole * page - 1)) << hole;
+        EXPECT_FALSE(IsBadReadPtr(memory.Page(hole + 1), (599 - hole) * page)) << hole;
+        EXPECT_TRUE(IsBadReadPtr(memory.Hole() + page - 1, 2)) << hole;
+    }
+}
+
 #ifndef _WIN32
 // Mapped readable and writable, yet SIGBUS on access: the mapping table
 // says yes, the probes must say no.
@@ -241,6 +260,26 @@ TEST_P(PointerProbes, RejectPagesPastTheEndOfAMappedFile) {
 }
 
 // A write probe changes no byte, so a thread writing there meanwhile loses nothing.
+// The read probe asks the kernel about this process by its id; a child of
+// a fork is another process and must be asked about as itself.
+TEST_P(PointerProbes, ChildOfAForkProbesItsOwnMemory) {
+    int local = 0;
+    EXPECT_FALSE(IsBadReadPtr(&local, 1));  // the parent's id is known before the fork
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Mapped in the child only: the parent has nothing there.
+        void* mine = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        const bool right = mine != MAP_FAILED && !IsBadReadPtr(mine, 4096);
+        if (mine != MAP_FAILED) munmap(mine, 4096);
+        const bool gone = IsBadReadPtr(mine, 1);
+        _exit(right && gone ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST_P(PointerProbes, WriteProbeLeavesTheBytesAlone) {
     GuardedMemory memory;
     ASSERT_TRUE(memory.Valid());
@@ -250,9 +289,10 @@ TEST_P(PointerProbes, WriteProbeLeavesTheBytesAlone) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(memory.End() - 8), 8), "abcdefgh");
 }
 
-INSTANTIATE_TEST_SUITE_P(Path, PointerProbes, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
-    return std::string(info.param ? "Slow" : "Fast");
-});
+INSTANTIATE_TEST_SUITE_P(Path, PointerProbes, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Slow" : "Fast");
+                         });
 #else
 INSTANTIATE_TEST_SUITE_P(System, PointerProbes, ::testing::Values(false));
 #endif
@@ -282,8 +322,8 @@ TEST(CodePage, CharLowerFoldsAsciiAnd1252Capitals) {
 
 TEST(SystemColors, DefaultPalette) {
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), 0xFFFFFFu);
-    EXPECT_EQ(GetSysColor(8), 0x000000u);     // window text
-    EXPECT_EQ(GetSysColor(13), 0xD77800u);    // highlight, 0x00BBGGRR
+    EXPECT_EQ(GetSysColor(8), 0x000000u);   // window text
+    EXPECT_EQ(GetSysColor(13), 0xD77800u);  // highlight, 0x00BBGGRR
     EXPECT_EQ(GetSysColor(-1), 0u);
 }
 

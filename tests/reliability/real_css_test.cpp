@@ -15,7 +15,7 @@
 
 #include "global_memory.h"
 #include "hostformat/byte_io.h"
-#include "hostformat/document_builder.h"
+#include "hostformat/document_shape.h"
 #include "hostformat/style_block.h"
 #include "hostformat/style_record.h"
 #include "platform/platform.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "global_memory.h"
-#include "hostformat/document_builder.h"
+#include "hostformat/document_shape.h"
 #include "hostformat/style_block.h"
 #include "support/style_block_check.h"
 #include "rv12_css.h"

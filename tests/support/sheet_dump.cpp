@@ -2,7 +2,7 @@
 
 #include "parser/css_parser.h"
 #include "keywords/keywords.h"
-#include "parser/declaration_builder.h"
+#include "parser/declaration_reader.h"
 
 namespace rv12::testing {
 

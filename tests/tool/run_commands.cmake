@@ -79,6 +79,30 @@ expect_output(info.txt info)
 expect_output(utf8.import.txt import tests/tool/utf8.css)
 expect_output(utf8.explain.txt explain tests/tool/utf8.css)
 
+# prepare: its report, the sheet it writes, and what the import makes of it;
+# the same bytes from both builds.
+expect_output(prepare.txt prepare tests/tool/prepare.css)
+expect_output(prepare.json prepare --json tests/tool/prepare.css)
+expect_output(prepare.prepared.css prepare tests/tool/prepare.css -o -)
+expect_output(prepare.import.txt import --prepare tests/tool/prepare.css)
+expect_output(prepare.print.css prepare --media print --root-font-size 20 tests/tool/prepare.css -o -)
+# -o writes the sheet that "-o -" prints, and the report still goes to standard output.
+run_tool(prepared_file ARGS prepare tests/tool/prepare.css -o ${WORK_DIR}/prepared.css)
+file(READ ${WORK_DIR}/prepared.css prepared_sheet)
+file(READ ${expected_dir}/prepare.prepared.css prepared_wanted)
+file(READ ${expected_dir}/prepare.txt report_wanted)
+if(NOT prepared_file_rc EQUAL 0 OR NOT prepared_sheet STREQUAL prepared_wanted OR
+   NOT prepared_file_out STREQUAL report_wanted)
+  fail("rv12css prepare -o: exit ${prepared_file_rc}, or the sheet or the report differ: ${prepared_file_err}")
+endif()
+# --prepare runs it in memory: importing the sheet it writes gives the same.
+run_tool(prepared_import ARGS import ${WORK_DIR}/prepared.css)
+file(READ ${expected_dir}/prepare.import.txt import_wanted)
+string(REPLACE "${WORK_DIR}/prepared.css" "tests/tool/prepare.css" prepared_import_out "${prepared_import_out}")
+if(NOT prepared_import_out STREQUAL import_wanted)
+  fail("rv12css import of the prepared sheet differs from import --prepare")
+endif()
+
 # --pretty lays out the filter's rules, LF only; the default is its bytes.
 run_tool(pretty ARGS export --pretty examples/styles.json)
 run_tool(exact ARGS export examples/styles.json)
@@ -252,7 +276,7 @@ expect_failure(1 "[^\n]*no_such_folder/out\\.css: cannot open for writing[^\n]*"
 expect_failure(1 "[^\n]*latin1\\.css: not valid UTF-8: byte 0xe9 at line 1, column 4"
                import --encoding utf-8 tests/tool/latin1.css)
 expect_failure(1 "<stdout>: cannot write: [^\n]+" info OUTPUT /dev/full)
-expect_failure(2 "unknown command \"frobnicate\"; the commands are import, export, roundtrip, explain, preview, info, help \\(see --help\\)"
+expect_failure(2 "unknown command \"frobnicate\"; the commands are import, export, roundtrip, explain, preview, prepare, info, help \\(see --help\\)"
                frobnicate)
 expect_failure(2 "unknown command \"frobnicate\"[^\n]*" help frobnicate)
 expect_failure(2 "[^\n]+" import)

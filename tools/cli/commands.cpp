@@ -11,6 +11,7 @@
 #include "explain/explain.h"
 #include "explain/findings_report.h"
 #include "hostformat/byte_io.h"
+#include "prepared/prepare_command.h"
 #include "preview/preview.h"
 #include "rv12_css.h"
 #include "rv12_css_formats.h"
@@ -42,6 +43,21 @@ void Warn(const std::string& file, const std::string& text) {
 CssText ReadCss(const std::string& path, std::optional<Encoding> encoding) {
     const std::vector<uint8_t> bytes = ReadInput(path);
     return ForFile(InputName(path), [&] { return ReadCssText(bytes, encoding); });
+}
+
+rv12::prepare::PrepareOptions PreparingOf(const Options& o) {
+    rv12::prepare::PrepareOptions options = o.preparing;
+    options.medium = o.medium == "print" ? rv12::prepare::Medium::Print : rv12::prepare::Medium::Screen;
+    return options;
+}
+
+// The file as read, or, with --prepare, as prepared.
+CssText ReadCss(const std::string& path, const Options& o) {
+    if (!o.prepare) return ReadCss(path, o.GivenEncoding());
+    const std::vector<uint8_t> bytes = ReadInput(path);
+    return ForFile(InputName(path), [&] {
+        return PrepareCss(bytes, ReadCssText(bytes, o.GivenEncoding()), PreparingOf(o)).text;
+    });
 }
 
 ImportedBlock Import(const std::string& path, const CssText& text) {
@@ -79,7 +95,7 @@ void Export(const ExportInput& input, const std::string& path, const std::string
 
 int RunImport(const Options& o) {
     const std::string& path = o.files[0];
-    const CssText text = ReadCss(path, o.GivenEncoding());
+    const CssText text = ReadCss(path, o);
     const ImportedBlock block = Import(path, text);
     std::optional<OutputFile> blockFile;
     if (!o.output.empty()) {
@@ -108,7 +124,7 @@ int RunExport(const Options& o) {
 
 int RunRoundtrip(const Options& o) {
     const std::string& path = o.files[0];
-    const CssText text = ReadCss(path, o.GivenEncoding());
+    const CssText text = ReadCss(path, o);
     const std::string note = GuessNote(text);
     if (!note.empty()) Warn(InputName(path), "read as " + note);
     ExportInput input;
@@ -134,7 +150,7 @@ int RunExplain(const Options& o) {
         std::vector<Finding> findings;
         CssText text;
         try {
-            text = ReadCss(path, o.GivenEncoding());
+            text = ReadCss(path, o);
             findings = ForFile(name, [&] { return Explain(text); });
         } catch (const FileFailure& f) {
             out.Commit();
@@ -163,12 +179,37 @@ int RunExplain(const Options& o) {
 
 int RunPreview(const Options& o) {
     const std::string& path = o.files[0];
-    const CssText text = ReadCss(path, o.GivenEncoding());
+    const CssText text = ReadCss(path, o);
     const std::string page =
         ForFile(InputName(path), [&] { return PreviewPage(text, InputName(path)); });
     OutputFile out(o.output.empty() ? "-" : o.output);
     out.Write(page);
     out.Commit();
+    return 0;
+}
+
+int RunPrepare(const Options& o) {
+    const std::string& path = o.files[0];
+    const std::vector<uint8_t> bytes = ReadInput(path);
+    const CssText text = ForFile(InputName(path), [&] { return ReadCssText(bytes, o.GivenEncoding()); });
+    const PreparedCss prepared =
+        ForFile(InputName(path), [&] { return PrepareCss(bytes, text, PreparingOf(o)); });
+    std::optional<OutputFile> sheet;
+    if (!o.output.empty()) {
+        sheet.emplace(o.output);
+        sheet->Write(prepared.bytes.data(), prepared.bytes.size());
+    }
+    // The sheet alone on standard output, so that it can be piped.
+    if (!IsStandardOutput(o.output)) {
+        OutputFile out("-");
+        if (o.json) {
+            WriteRewritesJson(prepared.rewrites, InputName(path), text, out);
+        } else {
+            WriteRewritesText(prepared.rewrites, InputName(path), out);
+        }
+        out.Commit();
+    }
+    if (sheet) sheet->Commit();
     return 0;
 }
 
@@ -226,6 +267,38 @@ CLI::Option* AddEncoding(CLI::App* command, Options& o) {
         ->check(CLI::IsMember({"ansi", "utf-8", "utf-16le", "utf-16be"}));
 }
 
+void AddPrepareFlag(CLI::App& command, Options& o) {
+    command.add_flag(
+        "--prepare", o.prepare,
+        "Prepare the sheet in memory first, as the prepare command writes it (its default options)");
+}
+
+void DeclarePrepare(CLI::App& prepare, Options& o) {
+    prepare.add_option("FILE", o.files, "CSS file")->required()->expected(1);
+    prepare.add_option(
+        "-o,--output", o.output,
+        "Write the prepared sheet to this file (- for standard output, then alone), in the "
+        "file's encoding; it is replaced only when preparing succeeds");
+    prepare.add_flag("--json", o.json, "Print the rewrites as JSON");
+    prepare
+        .add_option("--root-font-size", o.preparing.rootFontSize,
+                    "The root font size in CSS pixels, for rem and em (default 16)")
+        ->check(CLI::Range(1.0, 1000.0));
+    prepare
+        .add_option("--media", o.medium,
+                    "The medium whose @media rules apply: screen (default) or print")
+        ->check(CLI::IsMember({"screen", "print"}));
+    prepare
+        .add_option("--view-width", o.preparing.viewportWidth,
+                    "The width of the view in CSS pixels, for vw and @media widths (default 1280)")
+        ->check(CLI::Range(1.0, 100000.0));
+    AddEncoding(&prepare, o);
+    prepare.footer(Examples({"rv12css prepare tests/data/bootstrap.css -o bootstrap.prepared.css",
+                             "rv12css prepare --json styles.css -o prepared.css",
+                             "rv12css prepare --media print --root-font-size 14 styles.css -o -",
+                             "rv12css explain --prepare styles.css"}));
+}
+
 void DeclareImport(CLI::App& import, Options& o) {
     import.add_option("FILE", o.files, "CSS file")->required()->expected(1);
     import.add_flag("--json", o.json, "Print the records as JSON (what export reads back)");
@@ -233,6 +306,7 @@ void DeclareImport(CLI::App& import, Options& o) {
                       "Also write the raw style block to this file (- for standard output, then alone); "
                       "the file is replaced only when the import succeeds");
     AddEncoding(&import, o);
+    AddPrepareFlag(import, o);
     import.footer(
         Examples({"rv12css import examples/document.css", "rv12css import --json examples/document.css",
                   "rv12css import -o document.block examples/document.css",
@@ -263,6 +337,7 @@ void DeclareRoundtrip(CLI::App& roundtrip, Options& o) {
         "both steps succeed");
     roundtrip.add_flag("--pretty", o.pretty, "One declaration per line, LF line ends (for reading)");
     AddEncoding(&roundtrip, o);
+    AddPrepareFlag(roundtrip, o);
     roundtrip.footer(Examples({"rv12css roundtrip examples/document.css",
                                "rv12css roundtrip --pretty examples/document.css",
                                "rv12css roundtrip examples/document.css -o back.css"}));
@@ -273,6 +348,7 @@ void DeclareExplain(CLI::App& explain, Options& o) {
     explain.add_flag("--json", o.json, "Print the findings as JSON");
     explain.add_flag("--exit-code", o.exitCode, "Exit with 1 when anything was found (to gate a build)");
     AddEncoding(&explain, o);
+    AddPrepareFlag(explain, o);
     explain.footer(
         Examples({"rv12css explain examples/explain.css", "rv12css explain --json examples/explain.css",
                   "rv12css explain --exit-code styles/*.css"}));
@@ -285,6 +361,7 @@ void DeclarePreview(CLI::App& preview, Options& o) {
         "Write the page to this file (standard output without -o); it is replaced only when "
         "the page is made");
     AddEncoding(&preview, o);
+    AddPrepareFlag(preview, o);
     preview.footer(Examples({"rv12css preview examples/document.css -o preview.html",
                              "rv12css preview tests/data/bootstrap.css -o bootstrap.html",
                              "cat styles.css | rv12css preview - > preview.html"}));
@@ -360,6 +437,9 @@ const std::vector<Command>& Commands() {
         {"preview",
          "Write an HTML page that shows each style as written beside what the host keeps of it",
          DeclarePreview, RunPreview},
+        {"prepare",
+         "Rewrite what the import cannot read of a CSS file into what it reads, and say what changed",
+         DeclarePrepare, RunPrepare},
         {"info", "Show the filter's description record (GetFilterInfo)", DeclareInfo, RunInfo},
         {"help", "Show the help of a command", DeclareHelp, RunHelp},
     };

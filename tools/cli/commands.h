@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "prepare/prepare_sheet.h"
 #include "text/text_input.h"
 
 namespace rv12css {
@@ -26,6 +27,9 @@ struct Options {
     bool pretty = false;
     bool exitCode = false;
     std::string helpTopic;
+    bool prepare = false;  // --prepare: the sheet prepared in memory first
+    rv12::prepare::PrepareOptions preparing;
+    std::string medium = "screen";
     // The whole command line, for help.
     const CLI::App* app = nullptr;
 

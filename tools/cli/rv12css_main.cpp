@@ -36,7 +36,7 @@ int Main(int argc, char** argv) {
          "rv12css import --json examples/document.css > styles.json",
          "rv12css export styles.json -o styles.css", "rv12css roundtrip --pretty examples/document.css",
          "rv12css explain examples/explain.css", "rv12css preview examples/document.css -o preview.html",
-         "rv12css help explain"}));
+         "rv12css prepare styles.css -o prepared.css", "rv12css help explain"}));
 
     std::vector<std::pair<const Command*, CLI::App*>> made;
     for (const Command& c : Commands()) {

@@ -2,28 +2,30 @@
 
 #include <algorithm>
 #include <bitset>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
 
+#include "base/filter_result.h"
+#include "calls/tool_error.h"
 #include "cssom/style_sheet.h"
 #include "document_builder.h"
-#include "base/filter_result.h"
 #include "hostformat/byte_io.h"
 #include "hostformat/style_record.h"
 #include "import/import_observer.h"
+#include "import/import_sheet.h"
 #include "import/import_text.h"
 #include "import/style_block_builder.h"
-#include "parser/byte_classes.h"
-#include "parser/css_parser.h"
 #include "keywords/keywords.h"
+#include "parser/byte_classes.h"
 #include "parser/parse_observer.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
-#include "text/html_text.h"
 #include "preview_source.h"
+#include "text/html_text.h"
 #include "text/result_text.h"
-#include "calls/tool_error.h"
 #include "text/value_text.h"
 
 namespace rv12css {
@@ -89,6 +91,10 @@ public:
     }
 
     std::vector<Finding> Take() { return std::move(findings_); }
+    void Append(std::vector<Finding> more) {
+        findings_.insert(findings_.end(), std::make_move_iterator(more.begin()),
+                         std::make_move_iterator(more.end()));
+    }
 
 private:
     std::string_view text_;
@@ -245,11 +251,16 @@ NoteText DescribeNote(ValueNote note, PropertyId id, std::string_view value, con
 // What the conversion makes of every selector and value, as findings.
 class ImportCollector : public rv12::ImportObserver {
 public:
-    ImportCollector(FindingList& list, rv12::StyleSheet& sheet, const std::vector<const SourceBlock*>& blocks,
+    using Blocks = std::function<const std::vector<const SourceBlock*>&()>;
+    ImportCollector(FindingList& list, rv12::StyleSheet& sheet, Blocks blocks,
                     const std::unordered_map<const char*, size_t>& declarationOffsets,
                     const LineIndex& locator)
-        : list_(list), sheet_(sheet), rules_(sheet.GetRules()), blocks_(blocks),
-          declarationOffsets_(declarationOffsets), locator_(locator),
+        : list_(list),
+          sheet_(sheet),
+          rules_(sheet.GetRules()),
+          blocksOf_(std::move(blocks)),
+          declarationOffsets_(declarationOffsets),
+          locator_(locator),
           winners_(size_t(rv12::prop::Count) + 1, nullptr) {}
 
     void OnSelector(const rv12::Selector& selector, rv12::SelectorOutcome outcome) override {
@@ -353,14 +364,14 @@ private:
     };
 
     Piece Place(const rv12::Selector& selector) {
-        const bool aligned = blocks_.size() == rules_.size();
+        const bool aligned = blocksOf_().size() == rules_.size();
         while (rule_ < rules_.size()) {
             const rv12::Span<const rv12::Selector> selectors = sheet_.SelectorsOf(rules_[rule_]);
             while (index_ < selectors.size()) {
                 const size_t s = index_++;
                 if (&selectors[s] != &selector) continue;
                 if (!aligned) return {};
-                const SourceBlock& block = *blocks_[rule_];
+                const SourceBlock& block = *blocksOf_()[rule_];
                 if (s >= block.selectors.size()) return {block.brace, block.brace};
                 return {block.selectors[s].offset, block.selectors[s].last};
             }
@@ -372,7 +383,7 @@ private:
 
     // A note when the style's name is not the selector as written.
     void NoteRenamed(const Piece& piece, std::string_view text, const std::string& name) {
-        if (blocks_.size() != rules_.size()) return;
+        if (blocksOf_().size() != rules_.size()) return;
         const std::string_view written = list_.Text().substr(piece.first, piece.last - piece.first + 1);
         if (written == text) return;
         std::string why;
@@ -404,7 +415,7 @@ private:
     FindingList& list_;
     rv12::StyleSheet& sheet_;
     const std::vector<rv12::StyleRule>& rules_;
-    const std::vector<const SourceBlock*>& blocks_;  // per rule
+    Blocks blocksOf_;  // per rule, asked for once the parse is done
     const std::unordered_map<const char*, size_t>& declarationOffsets_;
     const LineIndex& locator_;
     size_t rule_ = 0, index_ = 0;
@@ -587,29 +598,34 @@ std::vector<Finding> Explain(const CssText& input) {
     try {
         rv12::StyleSheet sheet;
         ParseCollector parsed(list);
-        rv12::CssParser parser;
-        parser.SetObserver(&parsed);
-        if (parser.Parse(ansi.data(), ansi.size(), sheet) != 0) {
-            list.Add(0, FindingKind::EmptyText, "the text is empty: the import fails with result 9");
-        } else if (sheet.GetRules().empty()) {
-            list.Add(ansi.size(), FindingKind::NoRules, "the text holds no rule: the import fails with result 9");
-        }
-
         const std::vector<SourceBlock> blocks = ScanBlocks(ansi);
-        AddBlockFindings(blocks, locator, list);
-        if (!sheet.GetRules().empty()) {
-            // The blocks that made rules, one per rule.
-            std::vector<const SourceBlock*> ruleBlocks;
-            std::sort(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end());
-            for (const SourceBlock& block : blocks)
-                if (block.closed &&
-                    !std::binary_search(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end(), block.brace))
-                    ruleBlocks.push_back(&block);
-            ImportCollector converted(list, sheet, ruleBlocks, parsed.declarationOffsets, locator);
-            rv12::StyleBlockBuilder builder(sheet);
-            builder.SetObserver(&converted);
-            builder.ConvertRules();
+        // The blocks that made rules, one per rule, known once the parse is done.
+        std::vector<const SourceBlock*> ruleBlocks;
+        const auto blocksOfRules = [&]() -> const std::vector<const SourceBlock*>& {
+            if (ruleBlocks.empty()) {
+                std::sort(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end());
+                for (const SourceBlock& block : blocks)
+                    if (block.closed && !std::binary_search(parsed.blocksWithoutRule.begin(),
+                                                            parsed.blocksWithoutRule.end(), block.brace))
+                        ruleBlocks.push_back(&block);
+            }
+            return ruleBlocks;
+        };
+        // What the conversion finds follows what the scan finds.
+        FindingList conversion(ansi);
+        ImportCollector converted(conversion, sheet, blocksOfRules, parsed.declarationOffsets, locator);
+        try {
+            rv12::ImportSheet(ansi, sheet, {&parsed, &converted});
+        } catch (const rv12::FilterError& e) {
+            if (e.result != rv12::FilterResult::GeneralFailure || !sheet.GetRules().empty()) throw;
+            if (ansi.empty())
+                list.Add(0, FindingKind::EmptyText, "the text is empty: the import fails with result 9");
+            else
+                list.Add(ansi.size(), FindingKind::NoRules,
+                         "the text holds no rule: the import fails with result 9");
         }
+        AddBlockFindings(blocks, locator, list);
+        list.Append(conversion.Take());
 
         std::vector<Finding> findings = list.Take();
         // In text order; what one declaration gives several styles stands together.

@@ -6,10 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "findings.h"
+#include "inspect/findings.h"
 #include "text/text_input.h"
 
 namespace rv12css {
+
+// The findings are the inspection room's.
+using rv12::inspect::Count;
+using rv12::inspect::Finding;
+using rv12::inspect::FindingCounts;
+using rv12::inspect::FindingKind;
+using rv12::inspect::IsAboutOneStyle;
+using rv12::inspect::IsPerStyle;
+using rv12::inspect::KindName;
+using rv12::inspect::SummaryText;
 
 // Every finding, in text order, placed by line and column.
 std::vector<Finding> Explain(const CssText& text);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "findings.h"
 #include "calls/output_file.h"
+#include "explain.h"
 #include "styles/style_fields.h"
 #include "text/text_input.h"
 
@@ -18,12 +18,12 @@ Json FindingJson(const Finding& finding);
 
 // "file:line:column: message [kind]" per finding, a line saying how the text
 // was read when that was guessed, and the summary line "file: ...".
-void WriteFindingsText(const std::vector<Finding>& findings, const std::string& file, const CssText& text,
-                       OutputFile& out);
+void WriteFindingsText(const std::vector<Finding>& findings, const std::string& file,
+                       const CssText& text, OutputFile& out);
 
 // {"file", "encoding", "encodingGuessed", "findings": [...], "summary": {...}},
 // laid out from the column indent, without a line end.
-void WriteFindingsJson(const std::vector<Finding>& findings, const std::string& file, const CssText& text,
-                       size_t indent, OutputFile& out);
+void WriteFindingsJson(const std::vector<Finding>& findings, const std::string& file,
+                       const CssText& text, size_t indent, OutputFile& out);
 
 }  // namespace rv12css

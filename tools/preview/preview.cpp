@@ -5,18 +5,19 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "cssom/style_sheet.h"
-#include "styles/documents.h"
 #include "calls/filter_calls.h"
-#include "hostformat/style_record.h"
 #include "calls/input_files.h"
+#include "calls/tool_error.h"
+#include "cssom/style_sheet.h"
+#include "explain/preview_source.h"
+#include "hostformat/style_record.h"
+#include "inspect/export_names.h"
 #include "parser/css_parser.h"
 #include "platform/platform.h"
 #include "preview_author.h"
+#include "styles/documents.h"
 #include "text/html_text.h"
-#include "explain/preview_source.h"
 #include "text/result_text.h"
-#include "calls/tool_error.h"
 
 namespace rv12css {
 namespace {
@@ -42,19 +43,6 @@ std::u16string Widened(const std::string& ansi) {
     return std::u16string(wide.begin(), wide.begin() + units);
 }
 
-// The selector text the export writes for a record's name: the name in the
-// code page, each blank as "_".
-std::string ExportedSelector(const std::u16string& name) {
-    if (name.empty()) return std::string();
-    const rv12::WideString wide(name.begin(), name.end());
-    std::string ansi(name.size() * 2 + 1, '\0');
-    const int written = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), &ansi[0], int(ansi.size()),
-                                            nullptr, nullptr);
-    ansi.resize(written > 0 ? size_t(written) : 0);
-    std::replace(ansi.begin(), ansi.end(), ' ', '_');
-    return ansi;
-}
-
 // Each record's rule, from the export's text: one " selector {...}" line
 // per rule written, in record order, records that write nothing left out.
 void PairExportedRules(const std::string& css, const std::vector<DecodedStyle>& styles,
@@ -65,7 +53,8 @@ void PairExportedRules(const std::string& css, const std::vector<DecodedStyle>& 
         const std::string_view line(css.data() + at, (end == std::string::npos ? css.size() : end) - at);
         const size_t brace = line.find(" {");
         if (line.empty() || line[0] != ' ' || brace == std::string_view::npos) return;
-        if (line.substr(1, brace - 1) != ExportedSelector(styles[i].nameUnits)) continue;
+        const std::optional<std::string> selector = rv12::inspect::ExportedSelector(styles[i].nameUnits);
+        if (!selector || line.substr(1, brace - 1) != *selector) continue;
         previews[i].exported = AnsiToUtf8(line.substr(1));
         at = end == std::string::npos ? css.size() : end + 2;
     }

@@ -1,7 +1,8 @@
-// Text for the preview page. Everything that comes from a CSS file passes
-// through one of these before it reaches the page: element text and
-// attribute values are escaped, and CSS strings are built from escapes, so
-// no input can open a tag, end an attribute or end a style block.
+// Text for the reports and the preview page: the code page's bytes as UTF-8,
+// and escapes. Everything that comes from a CSS file passes through one of
+// these before it reaches the page: element text and attribute values are
+// escaped, and CSS strings are built from escapes, so no input can open a
+// tag, end an attribute or end a style block.
 #pragma once
 
 #include <string>

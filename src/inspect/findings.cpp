@@ -1,9 +1,8 @@
-#include "findings.h"
+#include "inspect/findings.h"
 
 #include <algorithm>
 
-
-namespace rv12css {
+namespace rv12::inspect {
 namespace {
 
 struct KindRow {
@@ -59,8 +58,8 @@ bool IsPerStyle(FindingKind kind) {
 }
 
 bool IsAboutOneStyle(FindingKind kind) {
-    return IsPerStyle(kind) || kind == FindingKind::RenamedSelector || kind == FindingKind::RepeatedSelector ||
-           kind == FindingKind::NotExported;
+    return IsPerStyle(kind) || kind == FindingKind::RenamedSelector ||
+           kind == FindingKind::RepeatedSelector || kind == FindingKind::NotExported;
 }
 
 void Count(const std::vector<Finding>& findings, FindingCounts& counts) {
@@ -72,11 +71,12 @@ std::string SummaryText(const FindingCounts& counts) {
     std::vector<std::pair<std::string, size_t>> kinds(counts.begin(), counts.end());
     for (const auto& kind : kinds) total += kind.second;
     if (total == 0) return "nothing is dropped";
-    std::stable_sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     std::string text = std::to_string(total) + (total == 1 ? " finding: " : " findings: ");
     for (size_t i = 0; i < kinds.size(); ++i)
         text += (i ? ", " : "") + std::to_string(kinds[i].second) + " " + kinds[i].first;
     return text;
 }
 
-}  // namespace rv12css
+}  // namespace rv12::inspect

@@ -1,6 +1,6 @@
 // The declaration reader: blocks cut into pairs, and each pair handed to a
 // shorthand handler or added as it is.
-#include "parser/declaration_builder.h"
+#include "parser/declaration_reader.h"
 
 #include <cstring>
 #include <functional>
@@ -56,118 +56,133 @@ bool IsValueSpace(char c, bool inPlace) { return inPlace ? c == ' ' : IsWhitespa
 
 }  // namespace
 
-// Before the first ":" the name bytes make the name; after it the value bytes
-// make the value, each whitespace byte after the first value byte a space.
-// Name and value are views into the block when their bytes lie together, as
-// they almost always do; otherwise they are gathered in the reader's buffers.
+// A pair is read in steps: its name, then (unless the property is unknown
+// and nobody listens) its value, then the pair is handed over. Before the
+// first ":" the name bytes make the name; after it the value bytes make the
+// value, each whitespace byte after the first value byte a space. Name and
+// value are views into the block when their bytes lie together, as they
+// almost always do; otherwise they are gathered in the reader's buffers.
 // The loops that look for the next byte of interest rely on the byte after
 // the block to stop them.
 size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block, size_t begin,
                                    const Source& source) {
-    const char* const text = block.data();
-    const size_t end = block.size();
-    const bool inPlace = source.inPlace;
-    const auto isNameOrMark = [](char c) {
-        return kByteClasses.Has(c, ByteClasses::kNameByte | ByteClasses::kPairMark);
-    };
-    const auto isValueOrMark = [](char c) {
-        return kByteClasses.Has(c, ByteClasses::kValueByte | ByteClasses::kPairMark);
-    };
-
-    std::string_view name;
-    size_t nameFirst = 0;
+    PairPart name;
     bool colon = false;
-    size_t i = begin;
-    for (;;) {
-        while (!isNameOrMark(text[i])) ++i;
-        if (i >= end || text[i] == ';') break;
-        if (text[i] == ':') {
-            colon = true;
-            break;
-        }
-        if (!IsNameByte(text[i])) {
-            ++i;  // a zero or a "}" within the block
-            continue;
-        }
-        const size_t first = i;
-        i = static_cast<size_t>(FindFirst<NonNameBytes>(text + i, text + end) - text);
-        const size_t last = i;
-        while (i < end && text[i] != ':' && text[i] != ';' && !IsNameByte(text[i])) ++i;
-        if (i < end && IsNameByte(text[i])) {
-            name_.assign(text + first, last - first);
-            for (; i < end && text[i] != ':' && text[i] != ';'; ++i)
-                if (IsNameByte(text[i])) name_ += text[i];
-            name = name_;
-        } else {
-            name = std::string_view(text + first, last - first);
-        }
-        nameFirst = first;
-        colon = i < end && text[i] == ':';
-        break;
-    }
+    size_t i = ReadName(block, begin, name, colon);
 
-    ParseObserver* const observer = sink.Observer();
     // The id decides before the value is read: without an observer nothing
     // is done with an unknown property's value, so the pair is passed over.
-    const PropertyId id = name.empty() ? PropertyId(0) : LookupPropertyId(name);
-    if (id == 0 && observer == nullptr) {
-        if (!colon) return i;
-        const void* semicolon = std::memchr(text + i, ';', end - i);
-        return semicolon != nullptr ? static_cast<size_t>(static_cast<const char*>(semicolon) - text) : end;
-    }
+    const PropertyId id = name.text.empty() ? PropertyId(0) : LookupPropertyId(name.text);
+    if (id == 0 && sink.Observer() == nullptr) return colon ? PassOverValue(block, i) : i;
 
-    std::string_view value;
-    size_t valueFirst = 0;
-    if (colon) {
-        ++i;
-        for (;;) {
-            while (!isValueOrMark(text[i])) ++i;
-            if (i >= end || text[i] == ';') break;
-            if (!IsValueByte(text[i])) {
-                ++i;  // ":", a zero or a "}"
-                continue;
-            }
-            const size_t first = i;
-            valueFirst = first;
-            while (!IsValueStop(text[i])) ++i;
-            const size_t last = i;
-            // Only bytes that add nothing may follow the run for it to be the value.
-            while (i < end && text[i] != ';' && !IsValueByte(text[i]) && !IsValueSpace(text[i], inPlace)) ++i;
-            if (i >= end || text[i] == ';') {
-                value = std::string_view(text + first, last - first);
-                break;
-            }
-            value_.assign(text + first, last - first);
-            for (i = last; i < end && text[i] != ';'; ++i) {
-                const char c = text[i];
-                if (IsValueByte(c))
-                    value_ += c;
-                else if (IsValueSpace(c, inPlace))
-                    value_ += ' ';
-            }
-            value = value_;
-            break;
-        }
-    }
+    PairPart value;
+    if (colon) i = ReadValue(block, i + 1, source.inPlace, value);
+    HandOver(sink, id, name, value, block, i, source);
+    return i;
+}
 
-    if (observer == nullptr) {
-        if (!value.empty()) {
-            sink.SetPair(0, value, nullptr);
-            DispatchDeclaration(sink, id, name, value);
+namespace {
+
+bool IsNameOrMark(char c) {
+    return kByteClasses.Has(c, ByteClasses::kNameByte | ByteClasses::kPairMark);
+}
+
+bool IsValueOrMark(char c) {
+    return kByteClasses.Has(c, ByteClasses::kValueByte | ByteClasses::kPairMark);
+}
+
+}  // namespace
+
+size_t DeclarationReader::ReadName(std::string_view block, size_t i, PairPart& name, bool& colon) {
+    const char* const text = block.data();
+    const size_t end = block.size();
+    for (;;) {
+        while (!IsNameOrMark(text[i])) ++i;
+        if (i >= end || text[i] == ';') return i;
+        if (text[i] == ':') {
+            colon = true;
+            return i;
         }
+        if (IsNameByte(text[i])) break;
+        ++i;  // a zero or a "}" within the block
+    }
+    const size_t first = i;
+    i = static_cast<size_t>(FindFirst<NonNameBytes>(text + i, text + end) - text);
+    const size_t last = i;
+    while (i < end && text[i] != ':' && text[i] != ';' && !IsNameByte(text[i])) ++i;
+    if (i < end && IsNameByte(text[i])) {
+        // Name bytes after a gap: the name is gathered.
+        name_.assign(text + first, last - first);
+        for (; i < end && text[i] != ':' && text[i] != ';'; ++i)
+            if (IsNameByte(text[i])) name_ += text[i];
+        name.text = name_;
+    } else {
+        name.text = std::string_view(text + first, last - first);
+    }
+    name.first = first;
+    colon = i < end && text[i] == ':';
+    return i;
+}
+
+size_t DeclarationReader::PassOverValue(std::string_view block, size_t i) {
+    const char* const text = block.data();
+    const size_t end = block.size();
+    const void* semicolon = std::memchr(text + i, ';', end - i);
+    return semicolon != nullptr ? static_cast<size_t>(static_cast<const char*>(semicolon) - text) : end;
+}
+
+size_t DeclarationReader::ReadValue(std::string_view block, size_t i, bool inPlace, PairPart& value) {
+    const char* const text = block.data();
+    const size_t end = block.size();
+    for (;;) {
+        while (!IsValueOrMark(text[i])) ++i;
+        if (i >= end || text[i] == ';') return i;
+        if (IsValueByte(text[i])) break;
+        ++i;  // ":", a zero or a "}"
+    }
+    const size_t first = i;
+    value.first = first;
+    while (!IsValueStop(text[i])) ++i;
+    const size_t last = i;
+    // Only bytes that add nothing may follow the run for it to be the value.
+    while (i < end && text[i] != ';' && !IsValueByte(text[i]) && !IsValueSpace(text[i], inPlace)) ++i;
+    if (i >= end || text[i] == ';') {
+        value.text = std::string_view(text + first, last - first);
         return i;
     }
-    const size_t nameOffset = SourceOffset(source.offsets, source.base, nameFirst);
-    if (!value.empty()) LocateValue(block, valueFirst, i, source);
-    if (!name.empty() && !value.empty()) {
-        sink.SetPair(nameOffset, value, &valueOffsets_);
-        DispatchDeclaration(sink, id, name, value);
-    } else if (!name.empty()) {
-        observer->OnPairWithoutValue(nameOffset, name);
-    } else if (!value.empty()) {
-        observer->OnPairWithoutName(valueOffsets_.front(), TrimEnd(value));
+    value_.assign(text + first, last - first);
+    for (i = last; i < end && text[i] != ';'; ++i) {
+        const char c = text[i];
+        if (IsValueByte(c))
+            value_ += c;
+        else if (IsValueSpace(c, inPlace))
+            value_ += ' ';
     }
+    value.text = value_;
     return i;
+}
+
+void DeclarationReader::HandOver(DeclarationSink& sink, PropertyId id, const PairPart& name,
+                                 const PairPart& value, std::string_view block, size_t pairEnd,
+                                 const Source& source) {
+    ParseObserver* const observer = sink.Observer();
+    if (observer == nullptr) {
+        if (!value.text.empty()) {
+            sink.SetPair(0, value.text, nullptr);
+            DispatchDeclaration(sink, id, name.text, value.text);
+        }
+        return;
+    }
+    const size_t nameOffset = SourceOffset(source.offsets, source.base, name.first);
+    if (!value.text.empty()) LocateValue(block, value.first, pairEnd, source);
+    if (!name.text.empty() && !value.text.empty()) {
+        sink.SetPair(nameOffset, value.text, &valueOffsets_);
+        DispatchDeclaration(sink, id, name.text, value.text);
+    } else if (!name.text.empty()) {
+        observer->OnPairWithoutValue(nameOffset, name.text);
+    } else if (!value.text.empty()) {
+        observer->OnPairWithoutName(valueOffsets_.front(), TrimEnd(value.text));
+    }
 }
 
 // The bytes a value keeps, from its first value byte to the pair's end, are

@@ -12,7 +12,7 @@
 #include "support/guarded_memory.h"
 #include "hostformat/byte_io.h"
 #include "hostformat/style_block.h"
-#include "import/import_job.h"
+#include "filter/import_job.h"
 #ifndef _WIN32
 #include "platform/fault_injection.h"
 #endif

@@ -1,13 +1,13 @@
 // One import call: the result slot checked, the text normalised, parsed
 // and converted, the block handed over.
-#include "import/import_job.h"
+#include "filter/import_job.h"
 
 #include <cstring>
 
-#include "cssom/style_sheet.h"
 #include "base/filter_result.h"
+#include "cssom/style_sheet.h"
+#include "import/import_sheet.h"
 #include "import/style_block_builder.h"
-#include "parser/css_parser.h"
 #include "platform/platform.h"
 
 namespace rv12 {
@@ -32,15 +32,9 @@ void ImportJob::PrepareInput() {
 void ImportJob::Run() {
     PrepareInput();
     sheet_.reset(new StyleSheet);
-    // The text outlives the sheet: its selectors and values are views of it.
-    const std::string_view text(input_.Get());
-    sheet_->ViewTextsOf(text);
-    CssParser parser;
-    if (parser.Parse(text.data(), text.size(), *sheet_) != 0) Fail(FilterResult::GeneralFailure);
-    if (sheet_->GetRules().empty()) Fail(FilterResult::GeneralFailure);
-
-    builder_.reset(new StyleBlockBuilder(*sheet_));
-    builder_->ConvertRules();
+    // The text outlives the sheet: its selectors and values are views of
+    // the import's own copy, never of the host's memory.
+    builder_ = ImportSheet(input_.View(), *sheet_, ImportObservers());
     StoreHandle(builder_->TakeBlock());
 }
 

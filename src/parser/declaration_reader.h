@@ -41,20 +41,34 @@ private:
     };
     bool ReadBlock(std::string_view block, StyleSheet& sheet, ParseObserver* observer,
                    const Source& source);
+    // A pair's name or value as read: its text, and where its first byte is.
+    struct PairPart {
+        std::string_view text;
+        size_t first = 0;
+    };
     // The pair that starts at begin; returns where it ends: at its ";" or
     // at the end of the block. The byte just past the block must be one the
     // reader stops at (the "}" after a block in place, or a zero).
-    size_t ReadPair(DeclarationSink& sink, std::string_view block, size_t begin,
-                    const Source& source);
+    size_t ReadPair(DeclarationSink& sink, std::string_view block, size_t begin, const Source& source);
+    // The steps of a pair, each returning where it stopped. The name: up to
+    // the ":" (colon then set), the ";" or the block's end.
+    size_t ReadName(std::string_view block, size_t begin, PairPart& name, bool& colon);
+    // From the ":" of an unknown property's pair to its ";" or the block's end.
+    static size_t PassOverValue(std::string_view block, size_t colon);
+    // The value, from just past the ":" up to the ";" or the block's end.
+    size_t ReadValue(std::string_view block, size_t begin, bool inPlace, PairPart& value);
+    // The pair to its handler, or to the observer when name or value is missing.
+    void HandOver(DeclarationSink& sink, PropertyId id, const PairPart& name, const PairPart& value,
+                  std::string_view block, size_t pairEnd, const Source& source);
     // For an observer only: the source offset of every byte the value of a
     // pair kept, from its first value byte to the pair's end, into
     // valueOffsets_. The pair's own reading never looks at offsets.
     void LocateValue(std::string_view block, size_t first, size_t end, const Source& source);
 
-    std::string copy_;                 // Read's block, with a zero after it
-    std::string name_;                 // a name whose bytes are not all together
-    std::string value_;                // a value that is not a run of the block
-    std::vector<size_t> valueOffsets_; // with an observer: the source of each value byte
+    std::string copy_;                  // Read's block, with a zero after it
+    std::string name_;                  // a name whose bytes are not all together
+    std::string value_;                 // a value that is not a run of the block
+    std::vector<size_t> valueOffsets_;  // with an observer: the source of each value byte
     ShorthandBuffers shorthands_;
 };
 

@@ -1,5 +1,5 @@
 // Document blocks built from their shape and their records' bytes.
-#include "hostformat/document_builder.h"
+#include "hostformat/document_shape.h"
 
 #include <cstring>
 #include <stdexcept>

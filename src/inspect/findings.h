@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
-namespace rv12css {
+namespace rv12::inspect {
 
 enum class FindingKind {
     // The text as a whole.
-    EmptyText,        // the import fails
-    NoRules,          // nothing makes a rule: the import fails
-    NulByte,          // a zero ends the text early
-    LostCharacter,    // a character the ANSI code page cannot carry
-    Utf8Mark,         // a UTF-8 byte-order mark read as ANSI
+    EmptyText,      // the import fails
+    NoRules,        // nothing makes a rule: the import fails
+    NulByte,        // a zero ends the text early
+    LostCharacter,  // a character the ANSI code page cannot carry
+    Utf8Mark,       // a UTF-8 byte-order mark read as ANSI
     // The rule scanner.
     AtRule,
     AtRuleBlock,      // an at-rule with a block, read as a rule named after it
@@ -26,26 +26,26 @@ enum class FindingKind {
     UnclosedComment,
     EmptyBlock,
     NoSelector,
-    StrayBrace,       // a "}" outside a block joins the next selector
-    NestedBlock,      // a "{" inside a block: blocks do not nest
+    StrayBrace,   // a "}" outside a block joins the next selector
+    NestedBlock,  // a "{" inside a block: blocks do not nest
     // Declarations.
     NoName,
     NoValue,
     UnknownProperty,
     RefusedValue,
     UnexpandedShorthand,
-    UnusedWord,       // a shorthand word that fed no longhand
+    UnusedWord,  // a shorthand word that fed no longhand
     EmptyShorthand,
     // Selectors and the styles they make.
     RenamedSelector,  // a note: the style's name is not the selector as written
     RepeatedSelector,
-    NoStyle,          // the selector makes no style
-    NotExported,      // a style that is neither a paragraph nor a character style
+    NoStyle,      // the selector makes no style
+    NotExported,  // a style that is neither a paragraph nor a character style
     // Values the import reads, or does not.
-    NoField,          // the parser keeps it, the import has no field for it here
+    NoField,  // the parser keeps it, the import has no field for it here
     RefusedInConversion,
     CutFontName,
-    ChangedValue,     // stored, but not as written
+    ChangedValue,  // stored, but not as written
 };
 
 // The kind as `--json` and the summary name it: "refused-value".
@@ -83,4 +83,4 @@ void Count(const std::vector<Finding>& findings, FindingCounts& counts);
 // "15 findings: 9 refused-value, 1 at-rule" (most first), or "nothing is dropped".
 std::string SummaryText(const FindingCounts& counts);
 
-}  // namespace rv12css
+}  // namespace rv12::inspect

@@ -1,0 +1,523 @@
+#include "prepare/prepare_sheet.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <unordered_set>
+
+#include "base/ascii.h"
+#include "keywords/keywords.h"
+#include "prepare/custom_properties.h"
+#include "prepare/import_reading.h"
+#include "prepare/sheet_outline.h"
+#include "prepare/value_rewriter.h"
+
+namespace rv12::prepare {
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = LowerAscii(c);
+    return lower;
+}
+
+std::string_view Trim(std::string_view v) {
+    while (!v.empty() && IsSpace(v.front())) v.remove_prefix(1);
+    while (!v.empty() && IsSpace(v.back())) v.remove_suffix(1);
+    return v;
+}
+
+std::string Join(const std::vector<std::string>& parts, std::string_view between) {
+    std::string text;
+    for (const std::string& p : parts) {
+        if (!text.empty()) text += between;
+        text += p;
+    }
+    return text;
+}
+
+// Reports quote at most this much of an at-rule's prelude.
+constexpr size_t kPreludeExcerpt = 80;
+
+// What a declaration sets, for importance: properties that one shorthand
+// covers share a family ("margin-top" and "margin", "line-height" and "font").
+std::string Family(std::string_view lowerName) {
+    if (lowerName == "line-height") return "font";
+    const size_t dash = lowerName.find('-');
+    return std::string(dash == std::string_view::npos ? lowerName : lowerName.substr(0, dash));
+}
+
+struct Edit {
+    size_t begin, end;
+    std::string text;
+};
+
+// The declarations of one rule as the import will see them after preparing.
+struct Planned {
+    const Declaration* declaration;
+    std::string name;  // lower case
+    PropertyId id = 0;
+    std::string text;        // what replaces it; unused unless changed
+    std::string finalValue;  // the value a single longhand ends with
+    bool changed = false, important = false, removed = false, moved = false;
+    bool single = false;  // one longhand that is no shorthand
+    std::vector<std::string> notes;
+};
+
+// Importance a rule gives, per style name and family, for the check across rules.
+struct FamilyUse {
+    size_t rule;  // the rule's place among the rules prepared
+    size_t offset;
+    bool important;
+    std::string declaration;
+};
+
+class Preparer {
+public:
+    Preparer(std::string_view text, const PrepareOptions& options) : text_(text), options_(options) {
+        basis_.rootFontSize = options.rootFontSize;
+        basis_.fontSize = options.rootFontSize;
+        basis_.viewportWidth = options.viewportWidth;
+        basis_.viewportHeight = options.viewportHeight;
+    }
+
+    PreparedSheet Run() {
+        const std::vector<Statement> statements = OutlineSheet(text_);
+        Collect(statements, true);
+        Walk(statements, true);
+        CheckImportanceAcrossRules();
+        PreparedSheet sheet;
+        std::stable_sort(edits_.begin(), edits_.end(),
+                         [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+        size_t at = 0;
+        sheet.text.reserve(text_.size() + text_.size() / 8);
+        for (const Edit& e : edits_) {
+            if (e.begin < at) continue;  // never two edits of one piece
+            sheet.text.append(text_.substr(at, e.begin - at));
+            sheet.text += e.text;
+            at = e.end;
+        }
+        sheet.text.append(text_.substr(at));
+        std::stable_sort(rewrites_.begin(), rewrites_.end(),
+                         [](const Rewrite& a, const Rewrite& b) { return a.offset < b.offset; });
+        sheet.rewrites = std::move(rewrites_);
+        return sheet;
+    }
+
+private:
+    // ---- at-rules ----------------------------------------------------------
+    // Unwrap: the rules apply. KeepOwn: they do not apply here, but the
+    // host keeps styles by name, whatever the medium: the rules for styles
+    // that no rule which applies makes are prepared, the others left as
+    // written, as the import read them before. Remove: no rule of the block
+    // has a place in the host.
+    enum class Fate { Unwrap, KeepOwn, Remove };
+
+    Fate FateOf(const Statement& s, std::string& why) const {
+        const std::string name = Lower(s.name.In(text_));
+        const std::string_view condition = Trim(text_.substr(s.name.end, s.prelude.end - s.name.end));
+        if (name == "media" && s.hasBlock) {
+            if (MediaApplies(condition, options_.medium, basis_)) {
+                why = std::string("its rules apply to ") +
+                      (options_.medium == Medium::Print ? "print" : "the screen") + ": unwrapped";
+                return Fate::Unwrap;
+            }
+            why = std::string("its rules do not apply to ") +
+                  (options_.medium == Medium::Print ? "print" : "the screen") +
+                  " at the view prepared for: unwrapped; its rules for styles that rules which apply "
+                  "make are left as written";
+            return Fate::KeepOwn;
+        }
+        if (name == "supports" && s.hasBlock) {
+            if (Lower(condition.substr(0, 3)) == "not" && condition.size() > 3 &&
+                (IsSpace(condition[3]) || condition[3] == '(')) {
+                why =
+                    "a negated condition: unwrapped; its rules for styles that rules which apply make "
+                    "are left as written";
+                return Fate::KeepOwn;
+            }
+            why = "its rules taken as supported: unwrapped";
+            return Fate::Unwrap;
+        }
+        if (name == "layer" && s.hasBlock) {
+            why = "the host has no layers: its rules unwrapped";
+            return Fate::Unwrap;
+        }
+        why = "@" + name + " has no place in the host: removed";
+        return Fate::Remove;
+    }
+
+    // The names of the styles that rules which apply make, and the custom
+    // properties of the rules that stay.
+    void Collect(const std::vector<Statement>& list, bool applying) {
+        for (const Statement& s : list) {
+            if (s.kind == Statement::Kind::AtRule) {
+                std::string why;
+                const Fate fate = FateOf(s, why);
+                if (fate != Fate::Remove) Collect(s.children, applying && fate == Fate::Unwrap);
+                continue;
+            }
+            if (applying) {
+                for (std::string& n : StyleNames(s.prelude.In(text_)))
+                    applyingNames_.insert(std::move(n));
+            } else if (!Stays(s)) {
+                continue;
+            }
+            const bool root = applying && IsRootRule(s);
+            for (const Declaration& d : s.declarations) {
+                const std::string_view name = d.name.In(text_);
+                if (name.size() <= 2 || name.substr(0, 2) != "--") continue;
+                const std::string_view value = Trim(d.value.In(text_));
+                if (root) root_[name] = value;
+                if (disagreed_.count(name)) continue;
+                const auto [it, added] = agreed_.emplace(name, value);
+                if (!added && it->second != value) {
+                    agreed_.erase(it);
+                    disagreed_.insert(name);
+                }
+            }
+        }
+    }
+
+    bool IsRootRule(const Statement& s) const {
+        const std::string_view selectors = s.prelude.In(text_);
+        size_t begin = 0;
+        while (begin <= selectors.size()) {
+            size_t comma = selectors.find(',', begin);
+            if (comma == std::string_view::npos) comma = selectors.size();
+            const std::string piece = Lower(Trim(selectors.substr(begin, comma - begin)));
+            if (piece == ":root" || piece == "html") return true;
+            begin = comma + 1;
+        }
+        return false;
+    }
+
+    void NamesInside(const std::vector<Statement>& list, std::vector<std::string>& names) const {
+        for (const Statement& s : list) {
+            if (s.kind == Statement::Kind::AtRule) {
+                NamesInside(s.children, names);
+                continue;
+            }
+            for (std::string& n : StyleNames(s.prelude.In(text_)))
+                if (std::find(names.begin(), names.end(), n) == names.end())
+                    names.push_back(std::move(n));
+        }
+    }
+
+    // A rule of a block that does not apply stays when it makes a style that
+    // no rule which applies makes.
+    bool Stays(const Statement& rule) const {
+        for (const std::string& n : StyleNames(rule.prelude.In(text_)))
+            if (!applyingNames_.count(n)) return true;
+        return false;
+    }
+
+    void Walk(const std::vector<Statement>& list, bool applying) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Statement& s = list[i];
+            if (s.kind == Statement::Kind::Rule) {
+                if (applying || Stays(s)) {
+                    if (s.hasBlock) PrepareRule(s);
+                } else if (i == 0) {
+                    // The import read the first rule of the block as the
+                    // at-rule's own: never for its style, and it stays so.
+                    edits_.push_back({s.whole.begin, s.whole.end, ""});
+                }
+                // Any other rule for a style that rules which apply make is
+                // left as the import read it before.
+                continue;
+            }
+            std::string why;
+            const Fate fate = FateOf(s, why);
+            Rewrite r;
+            r.offset = s.whole.begin;
+            std::string_view prelude = s.prelude.In(text_);
+            r.before = std::string(prelude.substr(0, kPreludeExcerpt)) +
+                       (prelude.size() > kPreludeExcerpt ? "..." : "");
+            r.reason = why;
+            NamesInside(s.children, r.styles);
+            // The import reads an at-rule's block as a rule named after it, and
+            // the "}" that closes it into the next rule's first name.
+            if (s.hasBlock)
+                for (std::string& n : StyleNames(prelude)) r.styles.push_back(std::move(n));
+            if (s.hasBlock && i + 1 < list.size() && list[i + 1].kind == Statement::Kind::Rule) {
+                const std::vector<std::string> next = StyleNames(list[i + 1].prelude.In(text_));
+                if (!next.empty()) r.styles.push_back("}" + next[0]);
+            }
+            rewrites_.push_back(std::move(r));
+            if (fate == Fate::Remove) {
+                edits_.push_back({s.whole.begin, s.whole.end, ""});
+                continue;
+            }
+            edits_.push_back({s.whole.begin, s.body.begin, ""});
+            edits_.push_back({s.body.end, s.whole.end, ""});
+            Walk(s.children, applying && fate == Fate::Unwrap);
+        }
+    }
+
+    // ---- rules -------------------------------------------------------------
+    void PrepareRule(const Statement& rule) {
+        const std::vector<std::string> names = StyleNames(rule.prelude.In(text_));
+        CustomValues local;
+        for (const Declaration& d : rule.declarations) {
+            const std::string_view name = d.name.In(text_);
+            if (name.size() > 2 && name.substr(0, 2) == "--") local[name] = d.value.In(text_);
+        }
+        RuleBasis basis;
+        basis.lengths = basis_;
+        std::vector<Planned> plans;
+        plans.reserve(rule.declarations.size());
+        for (const Declaration& d : rule.declarations) {
+            Planned p;
+            p.declaration = &d;
+            p.name = Lower(d.name.In(text_));
+            p.important = d.important.Size() > 0;
+            p.finalValue = std::string(d.value.In(text_));
+            if (p.name.size() < 2 || p.name.compare(0, 2, "--") != 0) p.id = LookupPropertyId(p.name);
+            plans.push_back(std::move(p));
+        }
+        // What the rule's em and currentColor mean: its own font size and color.
+        for (Planned& p : plans) {
+            if (p.id != prop::FontSize && p.id != prop::Color) continue;
+            std::string value = p.finalValue;
+            if (HoldsVar(value)) {
+                Substitution sub = Substitute(value, {local, root_, agreed_});
+                if (sub.complete) value = sub.text;
+            }
+            if (p.id == prop::FontSize) {
+                if (auto px = FontSizePixels(value, basis_)) basis.lengths.fontSize = *px;
+            } else {
+                basis.color = ColorHex(value);
+            }
+        }
+        for (Planned& p : plans) Plan(p, local, basis, names);
+        KeepFallbacks(plans, names);
+        MoveImportant(plans);
+        Apply(rule, plans, names);
+        NoteFamilies(plans, names);
+        ++rulesPrepared_;
+    }
+
+    void Plan(Planned& p, const CustomValues& local, const RuleBasis& basis,
+              const std::vector<std::string>& names) {
+        if (p.id == 0) return;
+        const Declaration& d = *p.declaration;
+        const std::string_view name = d.name.In(text_);
+        std::string value(d.value.In(text_));
+        bool substituted = false;
+        if (HoldsVar(value)) {
+            Substitution sub = Substitute(value, {local, root_, agreed_});
+            if (sub.complete) {
+                value = std::move(sub.text);
+                substituted = true;
+                p.notes = std::move(sub.notes);
+            } else {
+                Rewrite r;
+                r.kind = RewriteKind::LeftAsWritten;
+                r.offset = d.whole.begin;
+                r.property = std::string(name);
+                r.before = DeclarationText(d);
+                r.reason = Join(sub.notes, "; ");
+                r.styles = names;
+                rewrites_.push_back(std::move(r));
+            }
+        }
+        std::vector<Longhand> longhands;
+        if (std::optional<RewrittenDeclaration> rewritten =
+                RewriteDeclaration(p.id, name, value, basis)) {
+            longhands = std::move(rewritten->declarations);
+            p.notes.insert(p.notes.end(), rewritten->notes.begin(), rewritten->notes.end());
+        } else if (substituted) {
+            longhands.push_back({std::string(name), value});
+        }
+        if (longhands.empty()) {
+            if (!p.important) return;
+            longhands.push_back({std::string(name), std::string(d.value.In(text_))});
+        }
+        if (p.important) p.notes.push_back("!important removed");
+        std::vector<std::string> pieces;
+        for (const Longhand& l : longhands) pieces.push_back(l.name + ": " + l.value);
+        p.text = Join(pieces, "; ");
+        p.changed = true;
+        p.single = longhands.size() == 1 && (p.id < prop::FirstShorthand || p.id > prop::LastShorthand);
+        if (longhands.size() == 1) p.finalValue = longhands[0].value;
+        if (longhands.size() == 1 && longhands[0].name != name)
+            p.id = LookupPropertyId(longhands[0].name);
+    }
+
+    // Where a rule sets a longhand more than once and the last value taken
+    // is one the import does not read, the last one it reads stays: the
+    // later ones are removed.
+    void KeepFallbacks(std::vector<Planned>& plans, const std::vector<std::string>& names) {
+        std::map<PropertyId, size_t> lastRead;
+        for (size_t i = 0; i < plans.size(); ++i) {
+            Planned& p = plans[i];
+            if (p.id == 0 || (p.id >= prop::FirstShorthand && p.id <= prop::LastShorthand)) continue;
+            if (!p.changed) p.single = true;
+            if (!p.single) continue;
+            if (ImportReads(p.id, p.finalValue)) {
+                lastRead[p.id] = i;
+                continue;
+            }
+            const auto earlier = lastRead.find(p.id);
+            if (earlier == lastRead.end() || !ParserTakes(p.id, p.finalValue)) continue;
+            p.removed = true;
+            p.changed = true;
+            p.notes.push_back("not read by the host; the earlier \"" +
+                              DeclarationText(*plans[earlier->second].declaration) + "\" stays");
+            (void)names;
+        }
+    }
+
+    // An important declaration beats the later ones of its family in the
+    // rule: the important ones go, in their order, to the rule's end.
+    void MoveImportant(std::vector<Planned>& plans) {
+        bool beaten = false;
+        std::vector<std::string> importantFamilies;
+        for (const Planned& p : plans) {
+            if (p.id == 0 || p.removed) continue;
+            const std::string family = Family(p.name);
+            if (p.important) {
+                importantFamilies.push_back(family);
+            } else if (std::find(importantFamilies.begin(), importantFamilies.end(), family) !=
+                       importantFamilies.end()) {
+                beaten = true;
+            }
+        }
+        if (!beaten) return;
+        for (Planned& p : plans) {
+            if (p.id == 0 || !p.important || p.removed) continue;
+            p.moved = true;
+            p.notes.push_back("moved after the later declarations it beats");
+        }
+    }
+
+    std::string DeclarationText(const Declaration& d) const {
+        std::string_view whole = d.whole.In(text_);
+        if (d.hasSemicolon) whole.remove_suffix(1);
+        return std::string(Trim(whole));
+    }
+
+    void Apply(const Statement& rule, const std::vector<Planned>& plans,
+               const std::vector<std::string>& names) {
+        std::vector<std::string> tail;
+        const Planned* lastKept = nullptr;
+        for (const Planned& p : plans) {
+            const Declaration& d = *p.declaration;
+            if (!p.changed) {
+                lastKept = &p;
+                continue;
+            }
+            Rewrite r;
+            r.offset = d.whole.begin;
+            r.property = std::string(d.name.In(text_));
+            r.before = DeclarationText(d);
+            r.after = p.removed ? "" : p.text;
+            r.reason = Join(p.notes, "; ");
+            r.styles = names;
+            rewrites_.push_back(std::move(r));
+            if (p.removed) {
+                edits_.push_back({d.whole.begin, d.whole.end, ""});
+            } else if (p.moved) {
+                edits_.push_back({d.whole.begin, d.whole.end, ""});
+                tail.push_back(p.text);
+            } else {
+                edits_.push_back({d.whole.begin, d.whole.end, p.text + (d.hasSemicolon ? ";" : "")});
+                lastKept = &p;
+            }
+        }
+        if (tail.empty()) return;
+        const bool needsSemicolon = lastKept != nullptr && !lastKept->declaration->hasSemicolon;
+        edits_.push_back(
+            {rule.body.end, rule.body.end, (needsSemicolon ? ";" : "") + Join(tail, ";") + ";"});
+    }
+
+    // ---- importance across rules -----------------------------------------
+    void NoteFamilies(const std::vector<Planned>& plans, const std::vector<std::string>& names) {
+        for (const Planned& p : plans) {
+            if (p.id == 0 || p.removed) continue;
+            for (const std::string& name : names)
+                uses_[name].push_back({rulesPrepared_, p.declaration->whole.begin, p.important,
+                                       Family(p.name) + "\n" + DeclarationText(*p.declaration)});
+        }
+    }
+
+    // A later rule for the same style cannot beat an important declaration
+    // in a browser, but does in the import: said, not mended.
+    void CheckImportanceAcrossRules() {
+        for (const auto& [name, uses] : uses_) {
+            std::map<std::string, const FamilyUse*> important;
+            for (const FamilyUse& use : uses) {
+                const std::string family = use.declaration.substr(0, use.declaration.find('\n'));
+                if (use.important) {
+                    important[family] = &use;
+                    continue;
+                }
+                const auto beaten = important.find(family);
+                if (beaten == important.end() || beaten->second->rule == use.rule) continue;
+                Rewrite r;
+                r.kind = RewriteKind::LeftAsWritten;
+                r.offset = use.offset;
+                r.before = use.declaration.substr(use.declaration.find('\n') + 1);
+                r.reason =
+                    "overrides the important \"" +
+                    beaten->second->declaration.substr(beaten->second->declaration.find('\n') + 1) +
+                    "\" of an earlier rule for the style \"" + name +
+                    "\", which the import's order cannot keep";
+                r.styles = {name};
+                rewrites_.push_back(std::move(r));
+            }
+        }
+    }
+
+    std::string_view text_;
+    const PrepareOptions& options_;
+    LengthBasis basis_;
+    CustomValues root_;
+    std::unordered_set<std::string> applyingNames_;
+    CustomValues agreed_;
+    std::unordered_set<std::string_view> disagreed_;
+    std::vector<Edit> edits_;
+    std::vector<Rewrite> rewrites_;
+    std::map<std::string, std::vector<FamilyUse>> uses_;
+    size_t rulesPrepared_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> StyleNames(std::string_view selectors) {
+    std::vector<std::string> names;
+    std::string piece;
+    const auto finish = [&] {
+        if (piece.empty()) return;
+        if (piece != "*" && piece.find('.') == std::string::npos) {
+            const size_t hash = piece.find('#');
+            if (hash != std::string::npos) piece[hash] = '.';
+        }
+        names.push_back(piece);
+        piece.clear();
+    };
+    for (size_t i = 0; i < selectors.size(); ++i) {
+        const char c = selectors[i];
+        if (c == '/' && i + 1 < selectors.size() && selectors[i + 1] == '*') {
+            const size_t end = selectors.find("*/", i + 2);
+            i = end == std::string_view::npos ? selectors.size() : end + 1;
+        } else if (c == ',') {
+            finish();
+        } else if (static_cast<unsigned char>(c) > 0x20 && c != 0x7f) {
+            piece += c;
+        }
+    }
+    finish();
+    return names;
+}
+
+PreparedSheet PrepareSheet(std::string_view css, const PrepareOptions& options) {
+    return Preparer(css, options).Run();
+}
+
+}  // namespace rv12::prepare
