@@ -85,6 +85,8 @@ expect_output(prepare.txt prepare tests/tool/prepare.css)
 expect_output(prepare.json prepare --json tests/tool/prepare.css)
 expect_output(prepare.prepared.css prepare tests/tool/prepare.css -o -)
 expect_output(prepare.import.txt import --prepare tests/tool/prepare.css)
+expect_output(prepare.explain.txt explain --prepare tests/tool/prepare.css)
+expect_output(prepare.preview.html preview --prepare tests/tool/prepare.css)
 expect_output(prepare.print.css prepare --media print --root-font-size 20 tests/tool/prepare.css -o -)
 # -o writes the sheet that "-o -" prints, and the report still goes to standard output.
 run_tool(prepared_file ARGS prepare tests/tool/prepare.css -o ${WORK_DIR}/prepared.css)
@@ -467,15 +469,16 @@ if(NOT quiet_err MATCHES "holds \"'\"")
   fail("rv12css export --quiet drops a warning: ${quiet_err}")
 endif()
 
-# ---- import --json: -o names where the JSON goes; "-o -" is standard output
+# ---- import --json: "-o -" is the JSON alone; -o FILE the block beside it
 run_tool(json_plain ARGS import --json examples/document.css)
 run_tool(json_dash ARGS import -o - --json examples/document.css)
-run_tool(json_file ARGS import --json -o ${w}/document.json examples/document.css)
-file(READ ${w}/document.json json_written)
+run_tool(json_file ARGS import --json -o ${w}/document.block examples/document.css)
+run_tool(json_block ARGS export ${w}/document.block)
+file(READ ${expected_dir}/document.roundtrip.css wanted)
 if(NOT json_dash_rc EQUAL 0 OR NOT json_dash_out STREQUAL json_plain_out)
   fail("rv12css import -o - --json: not the JSON: ${json_dash_err}")
-elseif(NOT json_file_rc EQUAL 0 OR NOT json_file_out STREQUAL "" OR NOT json_written STREQUAL json_plain_out)
-  fail("rv12css import --json -o FILE: the JSON is not in the file alone: ${json_file_err}${json_file_out}")
+elseif(NOT json_file_rc EQUAL 0 OR NOT json_file_out STREQUAL json_plain_out OR NOT json_block_out STREQUAL wanted)
+  fail("rv12css import --json -o FILE: not the JSON beside the block: ${json_file_err}")
 endif()
 
 # ---- control characters from a sheet or a description are shown, never

@@ -32,7 +32,10 @@ void RemoveAll() {
     }
 }
 
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+// A module in a browser or node has no signals and no files of its own to leave.
+void Install() { (void)RemoveAll; }
+#elif defined(_WIN32)
 BOOL WINAPI OnConsoleEvent(DWORD) {
     RemoveAll();
     return FALSE;  // the default handler ends the process
@@ -59,7 +62,7 @@ void Install() {
 
 }  // namespace
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 InterruptsHeld::InterruptsHeld() {}
 InterruptsHeld::~InterruptsHeld() {}
 #else

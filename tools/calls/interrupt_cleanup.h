@@ -21,7 +21,7 @@ public:
     InterruptsHeld& operator=(const InterruptsHeld&) = delete;
 
 private:
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     unsigned char saved_[256];  // the thread's signal mask before (a sigset_t)
 #endif
 };

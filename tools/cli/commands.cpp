@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <new>
+#include <unordered_map>
 
 #include "calls/filter_calls.h"
 #include "calls/input_files.h"
@@ -17,6 +18,7 @@
 #include "hostformat/byte_io.h"
 #include "prepared/prepare_command.h"
 #include "preview/preview.h"
+#include "preview/preview_page.h"
 #include "rv12_css.h"
 #include "rv12_css_formats.h"
 #include "styles/documents.h"
@@ -119,15 +121,16 @@ int RunImport(const Options& o) {
     const CssText text = ReadCss(path, o);
     const ImportedBlock block = Import(path, text);
     std::optional<OutputFile> blockFile;
-    if (!o.output.empty() && !o.json) {
+    // "-o -" with --json asks for the JSON alone on standard output.
+    const bool jsonAlone = o.json && IsStandardOutput(o.output);
+    if (!o.output.empty() && !jsonAlone) {
         blockFile.emplace(o.output);
         blockFile->Write(block.Data(), block.Size());
     }
     if (o.json || !IsStandardOutput(o.output)) {
         const StyleBlockRecords records =
             ForFile(InputName(path), [&] { return StyleBlockRecords(block.Data(), block.Size()); });
-        const std::string destination = o.json && !o.output.empty() ? o.output : "-";
-        OutputFile out(destination, o.json ? Shown::AsBytes : Shown::Visible);
+        OutputFile out("-", o.json ? Shown::AsBytes : Shown::Visible);
         WriteStylesReport(records, text, o.json, out);
         out.Commit();
     }
@@ -176,7 +179,8 @@ int RunExplain(const Options& o) {
     const bool several = o.files.size() > 1;
     if (o.json && several) out.Write("[");
     for (const std::string& path : o.files) {
-        const std::string name = InputName(path);
+        // Prepared, the findings stand in the prepared sheet, not in the file.
+        const std::string name = InputName(path) + (o.prepare ? " (prepared)" : "");
         std::vector<Finding> findings;
         CssText text;
         try {
@@ -209,9 +213,32 @@ int RunExplain(const Options& o) {
 
 int RunPreview(const Options& o) {
     const std::string& path = o.files[0];
-    const CssText text = ReadCss(path, o);
-    const std::string page =
-        ForFile(InputName(path), [&] { return PreviewPage(text, InputName(path), o.previewStyles); });
+    std::string page;
+    if (o.prepare) {
+        // The page of the prepared sheet, each style with what preparing changed for it.
+        const std::vector<uint8_t> bytes = ReadInput(path);
+        page = ForFile(InputName(path), [&] {
+            const PreparedCss prepared =
+                PrepareCss(bytes, ReadCssText(bytes, o.GivenEncoding()), PreparingOf(o));
+            PreviewModel model = BuildPreview(prepared.text, InputName(path));
+            std::unordered_map<std::string, StylePreview*> byName;
+            for (StylePreview& s : model.styles) byName.emplace(s.name, &s);
+            for (const PlacedRewrite& p : prepared.rewrites) {
+                for (const std::string& name : p.rewrite.styles) {
+                    const auto found = byName.find(name);
+                    if (found == byName.end()) continue;
+                    found->second->prepared.push_back(
+                        {p.line, p.column, RewriteKindName(p.rewrite.kind), RewriteMessage(p.rewrite)});
+                }
+            }
+            model.mostDrawn = o.previewStyles;
+            return RenderPage(model);
+        });
+    } else {
+        const CssText text = ReadCss(path, o);
+        page = ForFile(InputName(path),
+                       [&] { return PreviewPage(text, InputName(path), o.previewStyles); });
+    }
     OutputFile out(o.output.empty() ? "-" : o.output);
     out.Write(page);
     out.Commit();
@@ -340,8 +367,8 @@ void DeclareImport(CLI::App& import, Options& o) {
     import.add_option(
         "-o,--output", o.output,
         "Also write the raw style block to this file (- for standard output, then alone, never "
-        "onto a terminal); with --json, write the JSON there instead; the file is replaced only "
-        "when the import succeeds");
+        "onto a terminal; with --json, - is the JSON alone); the file is replaced only when the "
+        "import succeeds");
     AddEncoding(&import, o);
     AddQuiet(import, o);
     AddPrepareFlag(import, o);
