@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "cssom/style_sheet.h"
 #include "parser/byte_classes.h"
-#include "parser/comments.h"
+#include "parser/css_parser.h"
+#include "parser/parse_observer.h"
 
 namespace rv12css {
 namespace {
@@ -25,72 +27,31 @@ void AppendCollapsed(std::string& out, std::string_view text, size_t from, size_
     }
 }
 
-class BlockScan {
+// The blocks as the parser's scanner reads them, made into what the author
+// wrote.
+class BlockPlaces : public rv12::ParseObserver {
 public:
-    explicit BlockScan(std::string_view text) : t_(text) {}
+    explicit BlockPlaces(std::string_view text) : t_(text) {}
 
-    std::vector<SourceBlock> Run() {
-        std::vector<SourceBlock> blocks;
-        const size_t n = t_.size();
-        while (i_ < n) {
-            while (i_ < n && rv12::IsWhitespaceByte(t_[i_])) ++i_;
-            if (i_ == n) break;
-            // The selector bytes the scanner keeps, and where they stand.
-            std::vector<size_t> kept;
-            bool atRule = false;
-            bool atBrace = false;
-            for (;;) {
-                SkipComments();
-                if (i_ == n) break;
-                const char c = t_[i_];
-                if (c == '{') {
-                    atBrace = true;
-                    break;
-                }
-                if (c == ';') {
-                    ++i_;
-                    if (atRule) break;
-                    kept.clear();
-                    continue;
-                }
-                if (c == '@') atRule = true;
-                if (!IsBlankOrControl(c)) kept.push_back(i_);
-                ++i_;
-            }
-            if (!atBrace) {
-                if (i_ == n) break;
-                continue;  // an at-rule ended by ";"
-            }
-            SourceBlock block;
-            block.brace = i_++;
-            block.start = kept.empty() ? block.brace : kept.front();
-            block.atRule = atRule;
-            for (size_t at : kept)
-                if (t_[at] == '}') block.strayBraces.push_back(at);
-            AddSelectors(kept, block);
-            ReadBlock(block);
-            blocks.push_back(std::move(block));
-            if (!blocks.back().closed) break;
+    std::vector<SourceBlock> blocks;
+
+    void OnBlockPlaced(const rv12::PlacedBlock& placed) override {
+        SourceBlock block;
+        const std::vector<size_t>& kept = placed.selectorBytes;
+        block.brace = placed.brace;
+        block.start = kept.empty() ? block.brace : kept.front();
+        for (size_t at : kept) {
+            if (t_[at] == '@') block.atRule = true;
+            if (t_[at] == '}') block.strayBraces.push_back(at);
         }
-        return blocks;
+        AddSelectors(kept, block);
+        block.closed = placed.closed;
+        block.end = placed.end;
+        ReadDeclarations(placed, block);
+        blocks.push_back(std::move(block));
     }
 
 private:
-    bool At(size_t i, char first, char second) const {
-        return i + 1 < t_.size() && t_[i] == first && t_[i + 1] == second;
-    }
-
-    void SkipComments() {
-        while (At(i_, '/', '*')) {
-            const size_t after = rv12::CommentEnd(t_, i_);
-            if (after == std::string_view::npos) {
-                i_ = t_.size();
-                return;
-            }
-            i_ = after;
-        }
-    }
-
     // Pieces between commas; each runs from its first to its last kept byte.
     void AddSelectors(const std::vector<size_t>& kept, SourceBlock& block) const {
         size_t first = 0;
@@ -107,23 +68,37 @@ private:
         }
     }
 
-    // The block's bytes without comments, cut into declarations at ";".
-    void ReadBlock(SourceBlock& block) {
+    // The block's bytes without comments, control bytes put back where the
+    // scanner dropped them, cut into declarations at ";".
+    void ReadDeclarations(const rv12::PlacedBlock& placed, SourceBlock& block) const {
         std::string bytes;
         std::vector<size_t> where;  // offset of each byte of bytes
-        for (;;) {
-            SkipComments();
-            if (i_ >= t_.size()) break;
-            if (t_[i_] == '}') {
-                block.closed = true;
+        if (placed.byteOffsets == nullptr) {
+            bytes.assign(placed.bytes.begin(), placed.bytes.end());
+            for (size_t i = 0; i < bytes.size(); ++i) where.push_back(placed.offset + i);
+        } else {
+            const std::vector<size_t>& offsets = *placed.byteOffsets;
+            const std::vector<size_t>& controls = *placed.droppedControls;
+            size_t c = 0;
+            const auto controlsBefore = [&](size_t limit) {
+                for (; c < controls.size() && controls[c] < limit; ++c) {
+                    if (controls[c] <= block.brace) continue;
+                    bytes += t_[controls[c]];
+                    where.push_back(controls[c]);
+                }
+            };
+            for (size_t i = 0; i < placed.bytes.size(); ++i) {
+                controlsBefore(offsets[i]);
+                bytes += placed.bytes[i];
+                where.push_back(offsets[i]);
+            }
+            controlsBefore(block.end);
+        }
+        for (size_t k = 0; k < bytes.size(); ++k)
+            if (bytes[k] == '{') {
+                block.innerBrace = where[k];
                 break;
             }
-            if (t_[i_] == '{' && block.innerBrace == kNowhere) block.innerBrace = i_;
-            bytes += t_[i_];
-            where.push_back(i_++);
-        }
-        block.end = i_;
-        if (block.closed) ++i_;
         size_t from = 0;
         for (size_t k = 0; k <= bytes.size(); ++k) {
             if (k < bytes.size() && bytes[k] != ';') continue;
@@ -147,12 +122,19 @@ private:
     }
 
     std::string_view t_;
-    size_t i_ = 0;
 };
 
 }  // namespace
 
-std::vector<SourceBlock> ScanBlocks(std::string_view text) { return BlockScan(text).Run(); }
+std::vector<SourceBlock> ScanBlocks(std::string_view text) {
+    BlockPlaces places(text);
+    rv12::CssParser parser;
+    parser.SetObserver(&places);
+    rv12::StyleSheet sheet;
+    sheet.ViewTextsOf(text);
+    parser.Parse(text.data(), text.size(), sheet);
+    return std::move(places.blocks);
+}
 
 LineIndex::LineIndex(std::string_view text) : lineStarts_{0} {
     for (size_t i = 0; i < text.size(); ++i)

@@ -1,10 +1,9 @@
 // Where the rules of a CSS text stand and what the author wrote in them.
-// The text is cut into blocks the way the filter's rule scanner cuts it
-// (comments nest and are skipped everywhere; ";" before a "{" drops the
-// selector text before it or ends an at-rule; a block ends at the first
-// "}"), so that the blocks that make rules pair one to one with the rules
-// the parser makes. Unlike the parser, the scan keeps what the author wrote:
-// selectors with their blanks, declarations with every byte of their values.
+// The blocks are the ones the filter's rule scanner reads, as the parser's
+// observer places them byte by byte, so that the blocks that make rules pair
+// one to one with the rules the parser makes. Unlike the parser, they keep
+// what the author wrote: selectors with their blanks, declarations with
+// every byte of their values.
 #pragma once
 
 #include <cstddef>
