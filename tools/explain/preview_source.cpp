@@ -27,113 +27,101 @@ void AppendCollapsed(std::string& out, std::string_view text, size_t from, size_
     }
 }
 
-// The blocks as the parser's scanner reads them, made into what the author
-// wrote.
-class BlockPlaces : public rv12::ParseObserver {
-public:
-    explicit BlockPlaces(std::string_view text) : t_(text) {}
-
-    std::vector<SourceBlock> blocks;
-
-    void OnBlockPlaced(const rv12::PlacedBlock& placed) override {
-        SourceBlock block;
-        const std::vector<size_t>& kept = placed.selectorBytes;
-        block.brace = placed.brace;
-        block.start = kept.empty() ? block.brace : kept.front();
-        for (size_t at : kept) {
-            if (t_[at] == '@') block.atRule = true;
-            if (t_[at] == '}') block.strayBraces.push_back(at);
+// Pieces between commas; each runs from its first to its last kept byte.
+void AddSelectors(std::string_view t, const std::vector<size_t>& kept, SourceBlock& block) {
+    size_t first = 0;
+    for (size_t k = 0; k <= kept.size(); ++k) {
+        if (k < kept.size() && t[kept[k]] != ',') continue;
+        if (k > first) {
+            SourceSelector selector;
+            selector.offset = kept[first];
+            selector.last = kept[k - 1];
+            AppendCollapsed(selector.text, t, kept[first], kept[k - 1] + 1);
+            block.selectors.push_back(std::move(selector));
         }
-        AddSelectors(kept, block);
-        block.closed = placed.closed;
-        block.end = placed.end;
-        ReadDeclarations(placed, block);
-        blocks.push_back(std::move(block));
+        first = k + 1;
     }
+}
 
-private:
-    // Pieces between commas; each runs from its first to its last kept byte.
-    void AddSelectors(const std::vector<size_t>& kept, SourceBlock& block) const {
-        size_t first = 0;
-        for (size_t k = 0; k <= kept.size(); ++k) {
-            if (k < kept.size() && t_[kept[k]] != ',') continue;
-            if (k > first) {
-                SourceSelector selector;
-                selector.offset = kept[first];
-                selector.last = kept[k - 1];
-                AppendCollapsed(selector.text, t_, kept[first], kept[k - 1] + 1);
-                block.selectors.push_back(std::move(selector));
+void AddDeclaration(const std::string& bytes, const std::vector<size_t>& where, size_t from, size_t to,
+                    SourceBlock& block) {
+    const size_t colon = bytes.find(':', from);
+    if (colon == std::string::npos || colon >= to) return;
+    SourceDeclaration declaration;
+    AppendCollapsed(declaration.name, bytes, from, colon);
+    AppendCollapsed(declaration.value, bytes, colon + 1, to);
+    if (declaration.name.empty()) return;
+    size_t first = from;
+    while (IsBlankOrControl(bytes[first])) ++first;
+    declaration.offset = where[first];
+    block.declarations.push_back(std::move(declaration));
+}
+
+// The block's bytes without comments, control bytes put back where the
+// scanner dropped them, cut into declarations at ";".
+void ReadDeclarations(std::string_view t, const rv12::PlacedBlock& placed, SourceBlock& block) {
+    std::string bytes;
+    std::vector<size_t> where;  // offset of each byte of bytes
+    if (placed.byteOffsets == nullptr) {
+        bytes.assign(placed.bytes.begin(), placed.bytes.end());
+        for (size_t i = 0; i < bytes.size(); ++i) where.push_back(placed.offset + i);
+    } else {
+        const std::vector<size_t>& offsets = *placed.byteOffsets;
+        const std::vector<size_t>& controls = *placed.droppedControls;
+        size_t c = 0;
+        const auto controlsBefore = [&](size_t limit) {
+            for (; c < controls.size() && controls[c] < limit; ++c) {
+                if (controls[c] <= block.brace) continue;
+                bytes += t[controls[c]];
+                where.push_back(controls[c]);
             }
-            first = k + 1;
+        };
+        for (size_t i = 0; i < placed.bytes.size(); ++i) {
+            controlsBefore(offsets[i]);
+            bytes += placed.bytes[i];
+            where.push_back(offsets[i]);
         }
+        controlsBefore(block.end);
     }
-
-    // The block's bytes without comments, control bytes put back where the
-    // scanner dropped them, cut into declarations at ";".
-    void ReadDeclarations(const rv12::PlacedBlock& placed, SourceBlock& block) const {
-        std::string bytes;
-        std::vector<size_t> where;  // offset of each byte of bytes
-        if (placed.byteOffsets == nullptr) {
-            bytes.assign(placed.bytes.begin(), placed.bytes.end());
-            for (size_t i = 0; i < bytes.size(); ++i) where.push_back(placed.offset + i);
-        } else {
-            const std::vector<size_t>& offsets = *placed.byteOffsets;
-            const std::vector<size_t>& controls = *placed.droppedControls;
-            size_t c = 0;
-            const auto controlsBefore = [&](size_t limit) {
-                for (; c < controls.size() && controls[c] < limit; ++c) {
-                    if (controls[c] <= block.brace) continue;
-                    bytes += t_[controls[c]];
-                    where.push_back(controls[c]);
-                }
-            };
-            for (size_t i = 0; i < placed.bytes.size(); ++i) {
-                controlsBefore(offsets[i]);
-                bytes += placed.bytes[i];
-                where.push_back(offsets[i]);
-            }
-            controlsBefore(block.end);
+    for (size_t k = 0; k < bytes.size(); ++k)
+        if (bytes[k] == '{') {
+            block.innerBrace = where[k];
+            break;
         }
-        for (size_t k = 0; k < bytes.size(); ++k)
-            if (bytes[k] == '{') {
-                block.innerBrace = where[k];
-                break;
-            }
-        size_t from = 0;
-        for (size_t k = 0; k <= bytes.size(); ++k) {
-            if (k < bytes.size() && bytes[k] != ';') continue;
-            AddDeclaration(bytes, where, from, k, block);
-            from = k + 1;
-        }
+    size_t from = 0;
+    for (size_t k = 0; k <= bytes.size(); ++k) {
+        if (k < bytes.size() && bytes[k] != ';') continue;
+        AddDeclaration(bytes, where, from, k, block);
+        from = k + 1;
     }
-
-    static void AddDeclaration(const std::string& bytes, const std::vector<size_t>& where, size_t from,
-                               size_t to, SourceBlock& block) {
-        const size_t colon = bytes.find(':', from);
-        if (colon == std::string::npos || colon >= to) return;
-        SourceDeclaration declaration;
-        AppendCollapsed(declaration.name, bytes, from, colon);
-        AppendCollapsed(declaration.value, bytes, colon + 1, to);
-        if (declaration.name.empty()) return;
-        size_t first = from;
-        while (IsBlankOrControl(bytes[first])) ++first;
-        declaration.offset = where[first];
-        block.declarations.push_back(std::move(declaration));
-    }
-
-    std::string_view t_;
-};
+}
 
 }  // namespace
 
+void SourcePlaces::OnBlockPlaced(const rv12::PlacedBlock& placed) {
+    SourceBlock block;
+    const std::vector<size_t>& kept = placed.selectorBytes;
+    block.brace = placed.brace;
+    block.start = kept.empty() ? block.brace : kept.front();
+    for (size_t at : kept) {
+        if (text_[at] == '@') block.atRule = true;
+        if (text_[at] == '}') block.strayBraces.push_back(at);
+    }
+    AddSelectors(text_, kept, block);
+    block.closed = placed.closed;
+    block.end = placed.end;
+    ReadDeclarations(text_, placed, block);
+    blocks_.push_back(std::move(block));
+}
+
 std::vector<SourceBlock> ScanBlocks(std::string_view text) {
-    BlockPlaces places(text);
+    SourcePlaces places(text);
     rv12::CssParser parser;
     parser.SetObserver(&places);
     rv12::StyleSheet sheet;
     sheet.ViewTextsOf(text);
     parser.Parse(text.data(), text.size(), sheet);
-    return std::move(places.blocks);
+    return places.Take();
 }
 
 LineIndex::LineIndex(std::string_view text) : lineStarts_{0} {

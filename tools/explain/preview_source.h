@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "parser/parse_observer.h"
+
 namespace rv12css {
 
 constexpr size_t kNowhere = size_t(-1);
@@ -39,7 +41,22 @@ struct SourceBlock {
     size_t innerBrace = kNowhere;       // the first "{" within the block
 };
 
-// Every block of the text, in text order.
+// The blocks of a text as a parse of it places them, in text order. A
+// listener to a parse that wants them too derives from it and passes
+// OnBlockPlaced on.
+class SourcePlaces : public rv12::ParseObserver {
+public:
+    explicit SourcePlaces(std::string_view text) : text_(text) {}
+    void OnBlockPlaced(const rv12::PlacedBlock& placed) override;
+    const std::vector<SourceBlock>& Blocks() const { return blocks_; }
+    std::vector<SourceBlock> Take() { return std::move(blocks_); }
+
+private:
+    std::string_view text_;
+    std::vector<SourceBlock> blocks_;
+};
+
+// Every block of the text, in text order, from a parse of its own.
 std::vector<SourceBlock> ScanBlocks(std::string_view text);
 
 // Offsets to 1-based lines and columns.
