@@ -22,7 +22,7 @@
 #include "parser/parse_observer.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
-#include "preview_source.h"
+#include "source_places.h"
 #include "text/html_text.h"
 #include "text/result_text.h"
 #include "text/value_text.h"

@@ -9,7 +9,7 @@
 #include "calls/input_files.h"
 #include "calls/tool_error.h"
 #include "cssom/style_sheet.h"
-#include "explain/preview_source.h"
+#include "explain/source_places.h"
 #include "hostformat/style_record.h"
 #include "inspect/export_names.h"
 #include "parser/css_parser.h"

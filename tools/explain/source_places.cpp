@@ -1,4 +1,4 @@
-#include "preview_source.h"
+#include "source_places.h"
 
 #include <algorithm>
 
