@@ -1,6 +1,11 @@
 #include "prepare/value_tokens.h"
 
 #include <charconv>
+#if defined(__wasm__)
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#endif
 
 namespace rv12::prepare {
 namespace {
@@ -18,9 +23,11 @@ bool IsNameByte(char c) { return IsNameStart(c) || IsDigit(c) || c == '-'; }
 
 class Scanner {
 public:
-    explicit Scanner(std::string_view text) : text_(text) {}
+    Scanner(std::string_view text, std::vector<Token>& tokens) : text_(text), tokens_(tokens) {
+        tokens_.clear();
+    }
 
-    std::vector<Token> Run() {
+    void Run() {
         std::vector<size_t> open;  // indexes of the Function and Open tokens not yet closed
         while (at_ < text_.size()) {
             const size_t begin = at_;
@@ -35,7 +42,6 @@ public:
             tokens_.push_back(token);
         }
         for (size_t index : open) tokens_[index].close = tokens_.size();
-        return std::move(tokens_);
     }
 
 private:
@@ -166,12 +172,18 @@ private:
 
     std::string_view text_;
     size_t at_ = 0;
-    std::vector<Token> tokens_;
+    std::vector<Token>& tokens_;
 };
 
 }  // namespace
 
-std::vector<Token> Tokenize(std::string_view value) { return Scanner(value).Run(); }
+void Tokenize(std::string_view value, std::vector<Token>& tokens) { Scanner(value, tokens).Run(); }
+
+std::vector<Token> Tokenize(std::string_view value) {
+    std::vector<Token> tokens;
+    Tokenize(value, tokens);
+    return tokens;
+}
 
 double NumberOf(const Token& token) {
     std::string_view text = token.number;
@@ -190,7 +202,16 @@ double NumberOf(const Token& token) {
         if (length + 1 >= sizeof buffer) break;
         buffer[length++] = c;
     }
+#if defined(__wasm__)
+    // This C++ library has no from_chars for doubles; strtod reads the same
+    // digits (the C locale is the only one there) and rounds as correctly.
+    // Out of range, from_chars leaves the number as it was: so here.
+    errno = 0;
+    number = std::strtod(buffer, nullptr);
+    if (errno == ERANGE && (std::isinf(number) || number == 0)) number = 0;
+#else
     std::from_chars(buffer, buffer + length, number);
+#endif
     return negative ? -number : number;
 }
 

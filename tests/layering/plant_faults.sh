@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Only what the check reads.
-(cd "$source_dir" && find src support bench fuzz tools tests include \
+(cd "$source_dir" && find src support bench fuzz tools tests web include \
   \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 | tar --null -T - -cf -) | tar -xf - -C "$work"
 cp "$source_dir/CMakeLists.txt" "$work/"
 cp "$source_dir/tools/CMakeLists.txt" "$work/tools/"
@@ -32,6 +32,8 @@ plants=(
   'tests/base/ascii_test.cpp|#include "hostformat/byte_io.h"|tests/base may include only'
   'tests/support/block_dump.cpp|#include "import/import_sheet.h"|tests/support may include only'
   'tests/tool/files_test.cpp|#include "filter/export_job.h"|tests/tool may include only'
+  'web/module/web_api.cpp|#include "filter/export_job.h"|web may include only'
+  'tests/web/platform_probes.cpp|#include "units/length.h"|tests/web may include only'
   'src/units/length.cpp|#include "parser/css_parser.h"|units may include only'
   'tools/text/value_text.h|#include "text_input.h"|the includes go round in a circle'
   'src/hostformat/byte_io.h|#include "hostformat/style_record.h"|the includes go round in a circle'
