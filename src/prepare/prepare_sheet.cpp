@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +10,7 @@
 #include "keywords/keywords.h"
 #include "prepare/custom_properties.h"
 #include "prepare/import_reading.h"
+#include "prepare/lower_text.h"
 #include "prepare/sheet_outline.h"
 #include "prepare/value_rewriter.h"
 
@@ -19,12 +19,6 @@ namespace {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = LowerAscii(c);
-    return lower;
 }
 
 std::string_view Trim(std::string_view v) {
