@@ -248,6 +248,8 @@ enum class Shape {
     Background,
     Display,
     Font,
+    ListStyle,
+    TextAlign,
 };
 
 Shape ShapeOf(PropertyId id) {
@@ -301,6 +303,8 @@ Shape ShapeOf(PropertyId id) {
         case prop::Background: return Shape::Background;
         case prop::Display: return Shape::Display;
         case prop::Font: return Shape::Font;
+        case prop::ListStyle: return Shape::ListStyle;
+        case prop::TextAlign: return Shape::TextAlign;
         default: return Shape::None;
     }
 }
@@ -330,6 +334,8 @@ public:
             case Shape::Background: return Background();
             case Shape::Display: return Display();
             case Shape::Font: return Font();
+            case Shape::ListStyle: return ListStyle();
+            case Shape::TextAlign: return TextAlign();
             case Shape::None: return std::nullopt;
         }
         return std::nullopt;
@@ -472,6 +478,23 @@ private:
         Note(notes_, "display: " + word + " is a" + (outer[0] == 'b' ? " block" : "n inline") +
                          " box to what surrounds it, as the host holds it");
         return Result({{std::string(name_), outer}});
+    }
+
+    // "list-style: none": the import's shorthand passes "none" over; the
+    // longhand takes it.
+    std::optional<RewrittenDeclaration> ListStyle() {
+        if (words_.size() != 1 || Lower(TextOf(tokens_, words_[0])) != "none") return std::nullopt;
+        Note(notes_, "list-style: none as the longhand the import reads");
+        return Result({{"list-style-type", "none"}});
+    }
+
+    // The sides of a left-to-right text: "start" is left, "end" right.
+    std::optional<RewrittenDeclaration> TextAlign() {
+        if (words_.size() != 1) return std::nullopt;
+        const std::string word = Lower(TextOf(tokens_, words_[0]));
+        if (word != "start" && word != "end") return std::nullopt;
+        Note(notes_, "text-align: " + word + " of a left-to-right text");
+        return Result({{std::string(name_), word == "start" ? "left" : "right"}});
     }
 
     // font: [style] [variant] [weight] [stretch] size[/line-height] family,

@@ -117,6 +117,9 @@ TEST(PrepareSheet, Shorthands) {
          "Georgia, serif}"},
         {"p{font:12px Arial}", "p{font-size: 12px; font-family: Arial}"},
         {"p{font:inherit}", "p{font:inherit}"},
+        {"ul{list-style:none}ol{list-style:square inside}",
+         "ul{list-style-type: none}ol{list-style:square inside}"},
+        {"p{text-align:start}q{text-align:End}", "p{text-align: left}q{text-align: right}"},
     };
     ExpectPrepared(kCases, std::size(kCases));
 }
