@@ -278,11 +278,13 @@ private:
                 continue;
             }
             if (!applying && !Stays(s)) continue;
-            const bool root = applying && IsRootRule(s);
+            // Whether the rule is a root's is asked at its first custom property.
+            int root = -1;
             std::vector<CustomValues*> scopes;
             for (const Declaration& d : s.declarations) {
                 const std::string_view name = d.name.In(text_);
                 if (!IsCustomName(name)) continue;
+                if (root < 0) root = applying && IsRootRule(s);
                 const std::string_view value = Trim(d.value.In(text_));
                 if (root) root_[name] = value;
                 if (scopes.empty())
@@ -442,7 +444,8 @@ private:
 
     void PrepareRule(const Statement& rule) {
         RuleNames names(rule.prelude.In(text_));
-        PartsOf(rule.prelude.In(text_), parts_);
+        partsOf_ = rule.prelude.In(text_);
+        partsMade_ = false;
         CustomValues local;
         RuleBasis basis;
         basis.lengths = basis_;
@@ -469,7 +472,7 @@ private:
             if (p.id != prop::FontSize && p.id != prop::Color) continue;
             std::string value(p.written);
             if (HoldsVar(value)) {
-                Substitution sub = Substitute(value, {local, parts_, root_, agreed_});
+                Substitution sub = Substitute(value, {local, Parts(), root_, agreed_});
                 if (sub.complete) value = sub.text;
             }
             if (p.id == prop::FontSize) {
@@ -494,7 +497,7 @@ private:
         std::string substitutedText;
         bool substituted = false;
         if (HoldsVar(value)) {
-            Substitution sub = Substitute(value, {local, parts_, root_, agreed_});
+            Substitution sub = Substitute(value, {local, Parts(), root_, agreed_});
             if (sub.complete) {
                 substitutedText = std::move(sub.text);
                 value = substitutedText;
@@ -690,7 +693,17 @@ private:
     CustomValues agreed_;
     // By selector as written (blanks cut, one space between compounds).
     std::unordered_map<std::string, CustomValues> scoped_;
-    std::vector<ScopedValues> parts_;  // of the rule being prepared
+    // The parts of the rule being prepared, made at its first var().
+    std::vector<ScopedValues> parts_;
+    std::string_view partsOf_;
+    bool partsMade_ = false;
+    const std::vector<ScopedValues>& Parts() {
+        if (!partsMade_) {
+            PartsOf(partsOf_, parts_);
+            partsMade_ = true;
+        }
+        return parts_;
+    }
     std::unordered_set<std::string_view> disagreed_;
     std::vector<Edit> edits_;
     std::vector<Rewrite> rewrites_;
