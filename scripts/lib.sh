@@ -2,6 +2,7 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 native_dir=$root/build/native
 windows_dir=$root/build/windows
+wasm_dir=$root/build/wasm
 jobs=$(nproc 2>/dev/null || echo 4)
 
 # The Debian 12 packages everything here needs; scripts/setup installs them.
@@ -13,14 +14,16 @@ jobs=$(nproc 2>/dev/null || echo 4)
 #     benchmarks;
 #   clang with its runtimes, valgrind: the fuzzers, the sanitizer and leak
 #     checks;
-#   Chromium: the browser test of the tool's preview pages (its driver comes
-#     from npm at test time).
+#   Chromium: the browser test of the tool's preview pages and of the
+#     playground (its driver comes from npm at test time);
+#   emscripten: the WebAssembly module, the npm package and the playground;
+#     TypeScript: the check of the package's declarations.
 debian_packages=(
   cmake ninja-build g++ make googletest pkgconf
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
   libcli11-dev nlohmann-json3-dev libbenchmark-dev
   clang libclang-rt-14-dev valgrind
-  chromium
+  chromium emscripten node-typescript
 )
 
 # node and npm run the browser test. A machine with a node of its own that
@@ -68,14 +71,17 @@ ensure_packages() {
 }
 
 # build/native: librv12_css.so and its tests; build/windows: rv12_css.dll
-# and its tests, cross-built with mingw-w64 (the presets of the same names
-# in CMakePresets.json). Every warning is an error here.
+# and its tests, cross-built with mingw-w64; build/wasm: the WebAssembly
+# module, the npm package and the playground, with emscripten (the presets of
+# the same names in CMakePresets.json). Every warning is an error here.
 build_both() {
   # The presets use Ninja, which ensure_packages installs where it is missing.
   (cd "$root" && cmake --preset native -DRV12_WERROR=ON >/dev/null)
   cmake --build "$native_dir" -j "$jobs"
   (cd "$root" && cmake --preset windows -DRV12_WERROR=ON >/dev/null)
   cmake --build "$windows_dir" -j "$jobs"
+  (cd "$root" && cmake --preset wasm -DRV12_WERROR=ON >/dev/null)
+  cmake --build "$wasm_dir" -j "$jobs"
 }
 
 # build_both with its output in a log, shown only when the build fails.

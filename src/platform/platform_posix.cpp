@@ -1,16 +1,19 @@
 // Portable stand-ins for the Win32 services the filter uses besides global
 // memory: files, pointer probes that reject every pointer an access through
 // which could fault, Windows-1252 as the ANSI code page, the cursor and the
-// default palette.
+// default palette. The same file serves Linux and WebAssembly; only the
+// probes differ.
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <unistd.h>
+#if !defined(__wasm__)
 #include <linux/futex.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -28,6 +31,25 @@ namespace {
 using rv12::faults::SlowProbesForced;
 
 // ---- pointer probing ----------------------------------------------------
+
+#if defined(__wasm__)
+
+// WebAssembly has one linear memory and no pages to protect: every byte of
+// it can be read and written, and an access past its end traps. A probe is
+// therefore a bounds check against the memory's present size; whatever lies
+// inside it is accessible. Null stays refused, as on every other build.
+constexpr uintptr_t kWasmPageBytes = 65536;
+
+uintptr_t MemoryEnd() { return uintptr_t(__builtin_wasm_memory_size(0)) * kWasmPageBytes; }
+
+bool InMemory(const void* p, size_t bytes) {
+    if (!p) return false;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(p);
+    if (start + bytes < start) return false;
+    return start + bytes <= MemoryEnd();
+}
+
+#else  // Linux
 //
 // Whether memory can be read or written is asked of the kernel, never found
 // out by touching it: in the host's process a fault is a signal. Each probe
@@ -184,6 +206,8 @@ bool Writable(uintptr_t start, uintptr_t end) {
     }
 }
 
+#endif  // __wasm__
+
 // A handle is a descriptor cast to a pointer; any other value names no file.
 int Descriptor(HANDLE file) {
     const intptr_t value = reinterpret_cast<intptr_t>(file);
@@ -252,6 +276,25 @@ BOOL SetEndOfFile(HANDLE file) {
     return ::ftruncate(fd, at) == 0;
 }
 
+#if defined(__wasm__)
+
+BOOL IsBadReadPtr(const void* p, UINT_PTR bytes) { return !InMemory(p, bytes); }
+
+BOOL IsBadWritePtr(void* p, UINT_PTR bytes) { return !InMemory(p, bytes); }
+
+// Readable up to and including the terminating zero, or maxChars bytes.
+BOOL IsBadStringPtrA(LPCSTR p, UINT_PTR maxChars) {
+    if (!p) return TRUE;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t end = MemoryEnd();
+    if (start >= end) return maxChars != 0;
+    const size_t span = static_cast<size_t>(std::min<uintptr_t>(end - start, maxChars));
+    if (std::memchr(p, 0, span)) return FALSE;
+    return span < maxChars;
+}
+
+#else  // Linux
+
 BOOL IsBadReadPtr(const void* p, UINT_PTR bytes) { return !Readable(p, bytes); }
 
 BOOL IsBadWritePtr(void* p, UINT_PTR bytes) {
@@ -279,6 +322,8 @@ BOOL IsBadStringPtrA(LPCSTR p, UINT_PTR maxChars) {
     }
     return FALSE;
 }
+
+#endif  // __wasm__
 
 int MultiByteToWideChar(UINT, DWORD, LPCSTR bytes, int byteCount, LPWSTR out, int outUnits) {
     if (!bytes || byteCount == 0 || outUnits < 0) return 0;

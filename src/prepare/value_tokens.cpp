@@ -1,6 +1,11 @@
 #include "prepare/value_tokens.h"
 
 #include <charconv>
+#if defined(__wasm__)
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#endif
 
 namespace rv12::prepare {
 namespace {
@@ -197,7 +202,16 @@ double NumberOf(const Token& token) {
         if (length + 1 >= sizeof buffer) break;
         buffer[length++] = c;
     }
+#if defined(__wasm__)
+    // This C++ library has no from_chars for doubles; strtod reads the same
+    // digits (the C locale is the only one there) and rounds as correctly.
+    // Out of range, from_chars leaves the number as it was: so here.
+    errno = 0;
+    number = std::strtod(buffer, nullptr);
+    if (errno == ERANGE && (std::isinf(number) || number == 0)) number = 0;
+#else
     std::from_chars(buffer, buffer + length, number);
+#endif
     return negative ? -number : number;
 }
 

@@ -282,7 +282,12 @@ async function main() {
   process.exit(failures ? 1 : 0);
 }
 
-main().catch((error) => {
-  console.log(`FAIL ${error.stack || error}`);
-  process.exit(1);
-});
+// The playground's test draws the same pages in a frame and checks them alike.
+module.exports = { expectations, checkSamples, shown, skeleton };
+
+if (require.main === module) {
+  main().catch((error) => {
+    console.log(`FAIL ${error.stack || error}`);
+    process.exit(1);
+  });
+}

@@ -1,0 +1,158 @@
+#include "web_api.h"
+
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calls/filter_calls.h"
+#include "calls/output_file.h"
+#include "calls/tool_error.h"
+#include "explain/explain.h"
+#include "explain/findings_report.h"
+#include "preview/preview.h"
+#include "styles/documents.h"
+#include "styles/style_description.h"
+#include "text/result_text.h"
+#include "text/text_input.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#define RV12_WEB_EXPORT EMSCRIPTEN_KEEPALIVE
+#else
+#define RV12_WEB_EXPORT
+#endif
+
+namespace rv12css {
+namespace {
+
+// What the last call left besides its output.
+struct Reply {
+    std::vector<uint8_t> block;
+    std::string message;
+};
+
+Reply& LastReply() {
+    static Reply reply;
+    return reply;
+}
+
+// A refusal with the tool's words for it.
+struct Refusal {
+    int status;
+    std::string message;
+};
+
+std::vector<uint8_t> Bytes(const uint8_t* bytes, size_t size) {
+    return size == 0 ? std::vector<uint8_t>() : std::vector<uint8_t>(bytes, bytes + size);
+}
+
+CssText ReadText(const uint8_t* bytes, size_t size, const char* encoding) {
+    std::optional<Encoding> given;
+    if (encoding && *encoding) {
+        given = EncodingNamed(encoding);
+        if (!given)
+            throw ToolError(std::string("unknown encoding \"") + encoding + "\"; the encodings are " +
+                            EncodingNames());
+    }
+    return ReadCssText(Bytes(bytes, size), given);
+}
+
+ImportedBlock Import(const CssText& text) {
+    ImportedBlock block;
+    const uint16_t code = ImportCss(text.filterText, block);
+    if (code != 0) throw Refusal{code, FailureText(code, Call::Import)};
+    return block;
+}
+
+// Runs one call: its failures become the status and the message the tool
+// prints for them.
+template <typename Step>
+int Run(Step step) {
+    Reply& reply = LastReply();
+    reply = Reply();
+    try {
+        step(reply);
+        return RV12_WEB_DONE;
+    } catch (const Refusal& r) {
+        reply.message = r.message;
+        return r.status;
+    } catch (const ToolError& e) {
+        reply.message = e.what();
+    } catch (const FileFailure& f) {
+        reply.message = f.message;
+    } catch (const std::bad_alloc&) {
+        reply.message = "out of memory";
+    } catch (const std::exception& e) {
+        reply.message = e.what();
+    }
+    reply.block.clear();
+    return RV12_WEB_REFUSED;
+}
+
+}  // namespace
+}  // namespace rv12css
+
+using namespace rv12css;
+
+extern "C" {
+
+RV12_WEB_EXPORT int rv12_web_import(const uint8_t* bytes, size_t size, const char* encoding) {
+    return Run([&](Reply& reply) {
+        const CssText text = ReadText(bytes, size, encoding);
+        const ImportedBlock block = Import(text);
+        const StyleBlockRecords records(block.Data(), block.Size());
+        OutputFile out("-");
+        WriteStylesReport(records, text, true, out);
+        out.Commit();
+        reply.block.assign(block.Data(), block.Data() + block.Size());
+    });
+}
+
+RV12_WEB_EXPORT int rv12_web_export(const uint8_t* bytes, size_t size, const char* file) {
+    return Run([&](Reply& reply) {
+        const ExportInput input = DocumentFromInput(Bytes(bytes, size), file);
+        OutputFile out("-");
+        uint32_t length = 0;
+        const uint16_t code = ExportToOutput(input.document, out, length);
+        if (code != 0) {
+            std::string message = FailureText(code, Call::Export);
+            if (code == 11 && !input.unwritableName.empty())
+                message += " (\"" + input.unwritableName + "\")";
+            throw Refusal{code, message};
+        }
+        out.Commit();
+        for (const std::string& warning : input.warnings) reply.message += warning + "\n";
+    });
+}
+
+RV12_WEB_EXPORT int rv12_web_explain(const uint8_t* bytes, size_t size, const char* encoding,
+                                     const char* file) {
+    return Run([&](Reply&) {
+        const CssText text = ReadText(bytes, size, encoding);
+        const std::vector<Finding> findings = Explain(text);
+        OutputFile out("-");
+        WriteFindingsJson(findings, file, text, 0, out);
+        out.Write("\n");
+        out.Commit();
+    });
+}
+
+RV12_WEB_EXPORT int rv12_web_preview(const uint8_t* bytes, size_t size, const char* encoding,
+                                     const char* file) {
+    return Run([&](Reply&) {
+        const CssText text = ReadText(bytes, size, encoding);
+        const std::string page = PreviewPage(text, file);
+        OutputFile out("-");
+        out.Write(page);
+        out.Commit();
+    });
+}
+
+RV12_WEB_EXPORT const uint8_t* rv12_web_block(void) { return LastReply().block.data(); }
+
+RV12_WEB_EXPORT size_t rv12_web_block_size(void) { return LastReply().block.size(); }
+
+RV12_WEB_EXPORT const char* rv12_web_message(void) { return LastReply().message.c_str(); }
+
+}  // extern "C"
