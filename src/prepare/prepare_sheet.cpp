@@ -331,10 +331,21 @@ private:
                 if (root < 0) root = applying && IsRootRule(s);
                 const std::string_view value = Trim(d.value.In(text_));
                 if (root) root_[name] = value;
-                if (scopes.empty())
-                    ForEachSelector(s.prelude.In(text_), [&](std::string_view selector) {
-                        scopes.push_back(&scoped_[std::string(selector)]);
-                    });
+                if (scopes.empty()) {
+                    // Only one compound is ever looked up (see PartsOf): the
+                    // selectors of one, as views of the text.
+                    const std::string_view selectors = s.prelude.In(text_);
+                    size_t begin = 0;
+                    while (begin <= selectors.size()) {
+                        size_t comma = selectors.find(',', begin);
+                        if (comma == std::string_view::npos) comma = selectors.size();
+                        const std::string_view piece = Trim(selectors.substr(begin, comma - begin));
+                        if (!piece.empty() &&
+                            piece.find_first_of(" \t\r\n\f>+~") == std::string_view::npos)
+                            scopes.push_back(&scoped_[piece]);
+                        begin = comma + 1;
+                    }
+                }
                 for (CustomValues* scope : scopes) (*scope)[name] = value;
                 if (disagreed_.count(name)) continue;
                 const auto [it, added] = agreed_.emplace(name, value);
@@ -472,7 +483,7 @@ private:
             begin = i + 1;
         }
         const auto add = [&](std::string_view key) {
-            const auto found = scoped_.find(std::string(key));
+            const auto found = scoped_.find(key);
             if (found == scoped_.end()) return;
             for (const ScopedValues& p : parts)
                 if (p.values == &found->second) return;
@@ -756,8 +767,8 @@ private:
     // are not to be expected.
     std::unordered_set<uint64_t> applyingNames_;
     CustomValues agreed_;
-    // By selector as written (blanks cut, one space between compounds).
-    std::unordered_map<std::string, CustomValues> scoped_;
+    // By selector of one compound, as written.
+    std::unordered_map<std::string_view, CustomValues> scoped_;
     // The parts of the rule being prepared, made at its first var().
     std::vector<ScopedValues> parts_;
     std::string_view partsOf_;
