@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "base/decimal_number.h"
+
 namespace rv12::prepare {
 namespace {
 
@@ -190,7 +192,7 @@ double NumberOf(const Token& token) {
         if (length + 1 >= sizeof buffer) break;
         buffer[length++] = c;
     }
-    std::from_chars(buffer, buffer + length, number);
+    ReadDecimal(buffer, buffer + length, number);
     return negative ? -number : number;
 }
 
