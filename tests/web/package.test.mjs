@@ -40,6 +40,9 @@ test('packed, installed offline into an empty project, imported by name: the too
     assert.ok(got('export.css').equals(tool('export', path.join(out, 'import.json'))), 'export of the description');
     assert.ok(got('explain.json').equals(tool('explain', '--json', absolute)), 'explain --json');
     assert.ok(got('preview.html').equals(tool('preview', absolute)), 'preview');
+    const preparedFile = path.join(work, 'native.prepared.css');
+    assert.ok(got('prepare.json').equals(tool('prepare', '--json', '-o', preparedFile, absolute)), 'prepare --json');
+    assert.ok(got('prepared.css').equals(fs.readFileSync(preparedFile)), 'the prepared sheet');
     assert.equal(got('refusal').toString(), 'true 9 import failed with result 9: the CSS text holds no rules');
 
     // The declarations, as a TypeScript project sees the installed package:

@@ -69,9 +69,37 @@ test('every bundled sheet and corpus file: the package prints what rv12css print
       sameAsTool(`explain --json ${file}`, tool('explain', '--json', file),
         asTool(() => utf8.encode(filter.explain(bytes, { file, json: true })), file));
       sameAsTool(`preview ${file}`, tool('preview', file), asTool(() => filter.preview(bytes, { file, bytes: true }), file));
+
+      const sheetFile = path.join(work, 'prepared.css');
+      fs.rmSync(sheetFile, { force: true });
+      let prepared;
+      sameAsTool(`prepare --json ${file}`, tool('prepare', '--json', '-o', sheetFile, file), asTool(() => {
+        prepared = filter.prepare(bytes, { file });
+        return utf8.encode(prepared.json);
+      }, file));
+      if (prepared) assert.ok(Buffer.from(prepared.sheet).equals(fs.readFileSync(sheetFile)), `prepare -o ${file}`);
+      sameAsTool(`import --prepare ${file}`, tool('import', '--prepare', '--json', file),
+        asTool(() => utf8.encode(filter.importCss(bytes, { file, prepare: true }).json), file));
+      sameAsTool(`explain --prepare ${file}`, tool('explain', '--prepare', '--json', file),
+        asTool(() => utf8.encode(filter.explain(bytes, { file, prepare: true, json: true })), file));
+      sameAsTool(`preview --prepare ${file}`, tool('preview', '--prepare', file),
+        asTool(() => filter.preview(bytes, { file, prepare: true, bytes: true }), file));
     }
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
+  }
+});
+
+test('prepare\'s options are the command\'s', () => {
+  const file = 'tests/data/bootstrap.css';
+  const bytes = fs.readFileSync(path.join(source(), file));
+  const rows = [
+    [['--media', 'print'], { medium: 'print' }],
+    [['--root-font-size', '14', '--view-width', '600'], { rootFontSize: 14, viewportWidth: 600 }],
+  ];
+  for (const [flags, options] of rows) {
+    sameAsTool(`prepare ${flags.join(' ')}`, tool('prepare', '--json', ...flags, file),
+      asTool(() => utf8.encode(filter.prepare(bytes, { file, ...options }).json), file));
   }
 });
 
