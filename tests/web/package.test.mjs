@@ -18,7 +18,8 @@ test('packed, installed offline into an empty project, imported by name: the too
   try {
     const packed = JSON.parse(run(npm, ['pack', '--json', '--pack-destination', work], packageDir()));
     const files = packed[0].files.map((f) => f.path).sort();
-    assert.deepEqual(files, ['LICENSE', 'README.md', 'index.d.ts', 'index.js', 'package.json', 'rv12css.wasm']);
+    assert.deepEqual(files, ['LICENSE', 'README.md', 'index.d.ts', 'index.js', 'package.json', 'rv12css-prepare.wasm',
+      'rv12css.wasm']);
 
     const project = path.join(work, 'project');
     fs.mkdirSync(project);

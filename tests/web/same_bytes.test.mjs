@@ -112,6 +112,27 @@ test('the encodings a caller names are read as rv12css --encoding reads them', (
   }
 });
 
+test('the module without prepare answers as the whole one, and refuses to prepare', async () => {
+  const small = await loadFilter('rv12css.wasm');
+  const seeds = corpusFiles().map((f) => fs.readFileSync(path.join(source(), f)));
+  const inputs = [...seeds, ...mutations(seeds, 1000, SEED + 1)];
+  inputs.forEach((bytes, i) => {
+    const whole = packageCalls(filter, bytes, 'input.css');
+    delete whole.prepare;
+    delete whole['import-prepared'];
+    const calls = packageCalls(small, bytes, 'input.css');
+    for (const name of ['prepare', 'import-prepared']) {
+      const refusal = calls[name];
+      delete calls[name];
+      // Text the tool cannot read is refused for that before preparing.
+      if (!whole.import.status || whole.import.status > 0) {
+        assert.deepEqual([refusal.status, refusal.message], [-1, 'this module has no prepare: rv12css-prepare.wasm has'], `${name} ${i}`);
+      }
+    }
+    assert.equal(difference(whole, calls), null, `input ${i}`);
+  });
+});
+
 test(`${MUTATIONS} seeded mutations: every call gives the native build's bytes`, () => {
   const seeds = corpusFiles().map((f) => fs.readFileSync(path.join(source(), f)));
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'rv12css-mutations-'));

@@ -15,9 +15,10 @@ export const source = () => required('RV12_SOURCE_DIR');
 export const nativeDir = () => required('RV12_NATIVE_DIR');
 export const packageDir = () => required('RV12_PACKAGE_DIR');
 
-export async function loadFilter() {
+// The package's filter on one of its modules: by default the one that has everything.
+export async function loadFilter(module = 'rv12css-prepare.wasm') {
   const { createFilter } = await import(pathToFileURL(path.join(packageDir(), 'index.js')).href);
-  return createFilter(fs.readFileSync(path.join(packageDir(), 'rv12css.wasm')));
+  return createFilter(fs.readFileSync(path.join(packageDir(), module)));
 }
 
 function filesIn(dir) {

@@ -17,6 +17,12 @@
 #include "text/result_text.h"
 #include "text/text_input.h"
 
+// The module comes in two: with prepare and, smaller, without it
+// (RV12_WEB_PREPARE 0), where the calls that would prepare refuse to.
+#ifndef RV12_WEB_PREPARE
+#define RV12_WEB_PREPARE 1
+#endif
+
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
 #define RV12_WEB_EXPORT EMSCRIPTEN_KEEPALIVE
@@ -59,10 +65,20 @@ std::optional<Encoding> GivenEncoding(const char* encoding) {
 
 // The text as the commands read a file: as it stands, or with --prepare as
 // prepared.
+#if !RV12_WEB_PREPARE
+constexpr const char* kNoPrepare = "this module has no prepare: rv12css-prepare.wasm has";
+#endif
+
 CssText ReadText(const uint8_t* bytes, size_t size, const char* encoding, int prepare) {
     const std::vector<uint8_t> file = Bytes(bytes, size);
     CssText text = ReadCssText(file, GivenEncoding(encoding));
-    if (prepare) text = PrepareCss(file, text, rv12::prepare::PrepareOptions()).text;
+    if (prepare) {
+#if RV12_WEB_PREPARE
+        text = PrepareCss(file, text, rv12::prepare::PrepareOptions()).text;
+#else
+        throw ToolError(kNoPrepare);
+#endif
+    }
     return text;
 }
 
@@ -161,6 +177,7 @@ RV12_WEB_EXPORT int rv12_web_preview(const uint8_t* bytes, size_t size, const ch
 RV12_WEB_EXPORT int rv12_web_prepare(const uint8_t* bytes, size_t size, const char* encoding,
                                      const char* file, const char* medium, double rootFontSize,
                                      double viewportWidth, double viewportHeight) {
+#if RV12_WEB_PREPARE
     return Run([&](Reply& reply) {
         rv12::prepare::PrepareOptions options;
         const std::string mediumName = medium ? medium : "";
@@ -179,6 +196,14 @@ RV12_WEB_EXPORT int rv12_web_prepare(const uint8_t* bytes, size_t size, const ch
         out.Commit();
         reply.bytes = std::move(prepared.bytes);
     });
+#else
+    (void)viewportHeight;
+    return Run([&](Reply&) {
+        (void)bytes, (void)size, (void)encoding, (void)file, (void)medium, (void)rootFontSize,
+            (void)viewportWidth;
+        throw ToolError(kNoPrepare);
+    });
+#endif
 }
 
 RV12_WEB_EXPORT const uint8_t* rv12_web_bytes(void) { return LastReply().bytes.data(); }

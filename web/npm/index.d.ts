@@ -122,7 +122,10 @@ export interface Filter {
   prepare(text: CssInput, options?: PrepareOptions): PrepareResult;
 }
 
-/** The module loaded from its bytes, a compiled module, a Response or a URL; by default rv12css.wasm beside index.js. */
+/**
+ * The module loaded from its bytes, a compiled module, a Response or a URL; by default rv12css.wasm beside index.js,
+ * which has no prepare (rv12css-prepare.wasm has everything).
+ */
 export function createFilter(source?: Uint8Array | ArrayBuffer | WebAssembly.Module | Response | URL | string): Promise<Filter>;
 
 export function importCss(text: CssInput, options?: TextOptions): Promise<ImportResult>;

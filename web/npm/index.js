@@ -247,7 +247,9 @@ class Filter {
 
 /**
  * Loads the module: from its bytes, a compiled WebAssembly.Module, a Response
- * or a URL; without a source, from rv12css.wasm beside this file.
+ * or a URL; without a source, from rv12css.wasm beside this file. That one
+ * has no prepare (its calls refuse to prepare); rv12css-prepare.wasm, beside
+ * it, has everything.
  */
 export async function createFilter(source) {
   let module;
@@ -264,7 +266,7 @@ export async function createFilter(source) {
 
 // node reads the file (its fetch takes no file: URLs); a browser fetches it.
 async function moduleBytes(source) {
-  const url = source ?? new URL('./rv12css.wasm', import.meta.url);
+  const url = source ?? new URL(MODULE, import.meta.url);
   const isFile = (typeof url === 'string' && !/^[a-z]+:/i.test(url)) || String(url).startsWith('file:');
   if (typeof process !== 'undefined' && process.versions?.node && isFile) {
     // Named through a variable, so that a bundler for the browser leaves it be.
@@ -277,12 +279,19 @@ async function moduleBytes(source) {
   return response.arrayBuffer();
 }
 
-let shared;
-const filter = () => (shared ??= createFilter());
+// The module the functions below load: rv12css.wasm, and, for prepare and
+// the prepare option, rv12css-prepare.wasm, which holds everything.
+const MODULE = './rv12css.wasm';
+const PREPARE_MODULE = './rv12css-prepare.wasm';
+const loaded = {};
+const filter = (options) => {
+  const name = options?.prepare ? PREPARE_MODULE : MODULE;
+  return (loaded[name] ??= createFilter(name === MODULE ? undefined : new URL(name, import.meta.url)));
+};
 
 /** The style block and the description `rv12css import --json` prints. */
 export async function importCss(text, options) {
-  return (await filter()).importCss(text, options);
+  return (await filter(options)).importCss(text, options);
 }
 
 /** The CSS text the export writes for a description or a block. */
@@ -292,15 +301,15 @@ export async function exportCss(input, options) {
 
 /** The findings `rv12css explain --json` prints. */
 export async function explain(text, options) {
-  return (await filter()).explain(text, options);
+  return (await filter(options)).explain(text, options);
 }
 
 /** The page `rv12css preview` writes. */
 export async function preview(text, options) {
-  return (await filter()).preview(text, options);
+  return (await filter(options)).preview(text, options);
 }
 
 /** The sheet `rv12css prepare -o` writes and the rewrites `prepare --json` prints. */
 export async function prepare(text, options) {
-  return (await filter()).prepare(text, options);
+  return (await filter({ prepare: true })).prepare(text, options);
 }
