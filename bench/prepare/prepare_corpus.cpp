@@ -6,7 +6,8 @@
 // field the styles that carry it, the check that nothing the host held gets
 // worse, and MB/s of preparing against MB/s of importing.
 //
-//   rv12_bench_prepare [FOLDER] [--repeat N]     (FOLDER: tests/data by default)
+//   rv12_bench_prepare [FOLDER] [--repeat N] [--changes]   (FOLDER: tests/data by default;
+//   --changes lists on standard error the fields a named rewrite changed)
 //
 // Exit 1 when a field changes that no rewrite names, or when the changes a
 // rewrite names reach 2 % of the fields held before.
@@ -81,8 +82,11 @@ std::string Percent(double part, double whole) {
 int main(int argc, char** argv) {
     std::string folder = RV12_BENCH_DATA_DIR;
     int repeat = 5;
+    bool verbose = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--changes") == 0) {
+            verbose = true;
+        } else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) {
             repeat = std::max(1, std::atoi(argv[++i]));
         } else {
             folder = argv[i];
@@ -131,6 +135,10 @@ int main(int argc, char** argv) {
         }
         for (const std::string& lost : c.unexplained)
             std::fprintf(stderr, "%s: %s\n", path.filename().string().c_str(), lost.c_str());
+        if (verbose)
+            for (const std::string& change : c.changes)
+                std::fprintf(stderr, "%s: changed by a rewrite: %s\n", path.filename().string().c_str(),
+                             change.c_str());
         std::printf("%-28s %9zu %9zu %9zu %9zu %9zu %8zu\n", path.filename().string().c_str(),
                     text.size(), before, after, c.before.flagBits + c.before.entries,
                     c.after.flagBits + c.after.entries, c.changedByRewrite);

@@ -19,6 +19,12 @@ public:
     Substituter(const CustomScopes& scopes, Substitution& out) : scopes_(scopes), out_(out) {}
 
     bool Run(std::string_view value, std::string& text) {
+        if (!HoldsVar(value)) {
+            text += value;
+            if (text.size() > kMaxResult)
+                return Fail("the values of its custom properties grow too large");
+            return true;
+        }
         const std::vector<Token> tokens = Tokenize(value);
         for (size_t i = 0; i < tokens.size(); ++i) {
             const Token& t = tokens[i];
@@ -113,8 +119,9 @@ private:
 }  // namespace
 
 bool HoldsVar(std::string_view value) {
-    for (size_t i = 0; i + 4 <= value.size(); ++i)
-        if (EqualsIgnoringAsciiCase(value.substr(i, 4), "var(")) return true;
+    // At each "(": the three bytes before it.
+    for (size_t open = value.find('('); open != std::string_view::npos; open = value.find('(', open + 1))
+        if (open >= 3 && EqualsIgnoringAsciiCase(value.substr(open - 3, 3), "var")) return true;
     return false;
 }
 

@@ -1,8 +1,10 @@
 #include "prepare/prepare_sheet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/ascii.h"
@@ -45,11 +47,13 @@ constexpr size_t kPreludeExcerpt = 80;
 
 // What a declaration sets, for importance: properties that one shorthand
 // covers share a family ("margin-top" and "margin", "line-height" and "font").
-std::string Family(std::string_view lowerName) {
-    if (lowerName == "line-height") return "font";
-    const size_t dash = lowerName.find('-');
-    return std::string(dash == std::string_view::npos ? lowerName : lowerName.substr(0, dash));
+std::string Family(std::string_view name) {
+    if (EqualsIgnoringAsciiCase(name, "line-height")) return "font";
+    return Lower(name.substr(0, name.find('-')));
 }
+
+// "--name": a custom property.
+bool IsCustomName(std::string_view name) { return name.size() > 2 && name[0] == '-' && name[1] == '-'; }
 
 struct Edit {
     size_t begin, end;
@@ -59,22 +63,98 @@ struct Edit {
 // The declarations of one rule as the import will see them after preparing.
 struct Planned {
     const Declaration* declaration;
-    std::string name;  // lower case
+    std::string_view name;  // as written
     PropertyId id = 0;
-    std::string text;        // what replaces it; unused unless changed
-    std::string finalValue;  // the value a single longhand ends with
+    std::string text;                      // what replaces it; unused unless changed
+    std::string_view written;              // the value in the text
+    std::optional<std::string> rewritten;  // the value a single longhand ends with, when it changed
+    std::string_view FinalValue() const { return rewritten ? std::string_view(*rewritten) : written; }
     bool changed = false, important = false, removed = false, moved = false;
     bool single = false;  // one longhand that is no shorthand
     std::vector<std::string> notes;
 };
 
-// Importance a rule gives, per style name and family, for the check across rules.
-struct FamilyUse {
-    size_t rule;  // the rule's place among the rules prepared
-    size_t offset;
-    bool important;
-    std::string declaration;
-};
+// The names the import gives a rule's selectors (see StyleNames), each
+// handed to name in turn; the view lasts until the next call.
+template <typename Name>
+void ForEachStyleName(std::string_view selectors, Name name) {
+    thread_local std::string piece;
+    piece.clear();
+    const auto finish = [&] {
+        if (piece.empty()) return;
+        if (piece != "*" && piece.find('.') == std::string::npos) {
+            const size_t hash = piece.find('#');
+            if (hash != std::string::npos) piece[hash] = '.';
+        }
+        name(std::string_view(piece));
+        piece.clear();
+    };
+    size_t at = 0;
+    while (at < selectors.size()) {
+        // The bytes up to the next blank, control byte, comment or comma at once.
+        size_t run = at;
+        while (run < selectors.size()) {
+            const unsigned char c = static_cast<unsigned char>(selectors[run]);
+            if (c <= 0x20 || c == 0x7f || c == ',' ||
+                (c == '/' && run + 1 < selectors.size() && selectors[run + 1] == '*'))
+                break;
+            ++run;
+        }
+        piece.append(selectors, at, run - at);
+        if (run >= selectors.size()) break;
+        if (selectors[run] == ',') {
+            finish();
+            at = run + 1;
+        } else if (selectors[run] == '/') {
+            const size_t end = selectors.find("*/", run + 2);
+            at = end == std::string_view::npos ? selectors.size() : end + 2;
+        } else {
+            at = run + 1;
+        }
+    }
+    finish();
+}
+
+// A 64-bit hash (FNV-1a) of each name the import gives a rule's selectors
+// (see StyleNames), without making the names: the hash of the bytes as they
+// stand and of the bytes with the first "#" read as "." are made together,
+// and the name's form picks one.
+template <typename Hash>
+void ForEachNameHash(std::string_view selectors, Hash take) {
+    constexpr uint64_t kBasis = 14695981039346656037ull, kPrime = 1099511628211ull;
+    uint64_t plain = kBasis, dotted = kBasis;
+    bool empty = true, dot = false, hash = false, star = false;
+    size_t length = 0;
+    const auto finish = [&] {
+        if (!empty) take(dot || !hash || (star && length == 1) ? plain : dotted);
+        plain = dotted = kBasis;
+        empty = true;
+        dot = hash = star = false;
+        length = 0;
+    };
+    for (size_t i = 0; i < selectors.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(selectors[i]);
+        if (c == '/' && i + 1 < selectors.size() && selectors[i + 1] == '*') {
+            const size_t end = selectors.find("*/", i + 2);
+            i = end == std::string_view::npos ? selectors.size() : end + 1;
+            continue;
+        }
+        if (c == ',') {
+            finish();
+            continue;
+        }
+        if (c <= 0x20 || c == 0x7f) continue;
+        empty = false;
+        ++length;
+        star = star || c == '*';
+        dot = dot || c == '.';
+        plain = (plain ^ c) * kPrime;
+        const unsigned char d = c == '#' && !hash ? '.' : c;
+        hash = hash || c == '#';
+        dotted = (dotted ^ d) * kPrime;
+    }
+    finish();
+}
 
 class Preparer {
 public:
@@ -87,12 +167,15 @@ public:
 
     PreparedSheet Run() {
         const std::vector<Statement> statements = OutlineSheet(text_);
+        // The names that rules which apply make count only where a block
+        // that does not apply holds rules.
+        if (KeepsOwn(statements)) CollectNames(statements, true);
         Collect(statements, true);
         Walk(statements, true);
-        CheckImportanceAcrossRules();
         PreparedSheet sheet;
-        std::stable_sort(edits_.begin(), edits_.end(),
-                         [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+        const auto byBegin = [](const Edit& a, const Edit& b) { return a.begin < b.begin; };
+        if (!std::is_sorted(edits_.begin(), edits_.end(), byBegin))
+            std::stable_sort(edits_.begin(), edits_.end(), byBegin);
         size_t at = 0;
         sheet.text.reserve(text_.size() + text_.size() / 8);
         for (const Edit& e : edits_) {
@@ -102,8 +185,9 @@ public:
             at = e.end;
         }
         sheet.text.append(text_.substr(at));
-        std::stable_sort(rewrites_.begin(), rewrites_.end(),
-                         [](const Rewrite& a, const Rewrite& b) { return a.offset < b.offset; });
+        const auto byOffset = [](const Rewrite& a, const Rewrite& b) { return a.offset < b.offset; };
+        if (!std::is_sorted(rewrites_.begin(), rewrites_.end(), byOffset))
+            std::stable_sort(rewrites_.begin(), rewrites_.end(), byOffset);
         sheet.rewrites = std::move(rewrites_);
         return sheet;
     }
@@ -153,6 +237,18 @@ private:
 
     // The names of the styles that rules which apply make, and the custom
     // properties of the rules that stay.
+    void CollectNames(const std::vector<Statement>& list, bool applying) {
+        for (const Statement& s : list) {
+            if (s.kind == Statement::Kind::AtRule) {
+                std::string why;
+                const Fate fate = FateOf(s, why);
+                if (fate != Fate::Remove) CollectNames(s.children, applying && fate == Fate::Unwrap);
+            } else if (applying) {
+                ForEachNameHash(s.prelude.In(text_), [&](uint64_t h) { applyingNames_.insert(h); });
+            }
+        }
+    }
+
     void Collect(const std::vector<Statement>& list, bool applying) {
         for (const Statement& s : list) {
             if (s.kind == Statement::Kind::AtRule) {
@@ -161,16 +257,11 @@ private:
                 if (fate != Fate::Remove) Collect(s.children, applying && fate == Fate::Unwrap);
                 continue;
             }
-            if (applying) {
-                for (std::string& n : StyleNames(s.prelude.In(text_)))
-                    applyingNames_.insert(std::move(n));
-            } else if (!Stays(s)) {
-                continue;
-            }
+            if (!applying && !Stays(s)) continue;
             const bool root = applying && IsRootRule(s);
             for (const Declaration& d : s.declarations) {
                 const std::string_view name = d.name.In(text_);
-                if (name.size() <= 2 || name.substr(0, 2) != "--") continue;
+                if (!IsCustomName(name)) continue;
                 const std::string_view value = Trim(d.value.In(text_));
                 if (root) root_[name] = value;
                 if (disagreed_.count(name)) continue;
@@ -208,12 +299,23 @@ private:
         }
     }
 
+    bool KeepsOwn(const std::vector<Statement>& list) const {
+        for (const Statement& s : list) {
+            if (s.kind != Statement::Kind::AtRule) continue;
+            std::string why;
+            const Fate fate = FateOf(s, why);
+            if (fate == Fate::KeepOwn || (fate == Fate::Unwrap && KeepsOwn(s.children))) return true;
+        }
+        return false;
+    }
+
     // A rule of a block that does not apply stays when it makes a style that
     // no rule which applies makes.
     bool Stays(const Statement& rule) const {
-        for (const std::string& n : StyleNames(rule.prelude.In(text_)))
-            if (!applyingNames_.count(n)) return true;
-        return false;
+        bool own = false;
+        ForEachNameHash(rule.prelude.In(text_),
+                        [&](uint64_t h) { own = own || !applyingNames_.count(h); });
+        return own;
     }
 
     void Walk(const std::vector<Statement>& list, bool applying) {
@@ -260,30 +362,51 @@ private:
     }
 
     // ---- rules -------------------------------------------------------------
-    void PrepareRule(const Statement& rule) {
-        const std::vector<std::string> names = StyleNames(rule.prelude.In(text_));
-        CustomValues local;
-        for (const Declaration& d : rule.declarations) {
-            const std::string_view name = d.name.In(text_);
-            if (name.size() > 2 && name.substr(0, 2) == "--") local[name] = d.value.In(text_);
+    // The import's names for the rule's selectors, made when first needed.
+    class RuleNames {
+    public:
+        RuleNames(std::string_view selectors) : selectors_(selectors) {}
+        const std::vector<std::string>& Get() {
+            if (!made_) {
+                names_ = StyleNames(selectors_);
+                made_ = true;
+            }
+            return names_;
         }
+
+    private:
+        std::string_view selectors_;
+        std::vector<std::string> names_;
+        bool made_ = false;
+    };
+
+    void PrepareRule(const Statement& rule) {
+        RuleNames names(rule.prelude.In(text_));
+        CustomValues local;
         RuleBasis basis;
         basis.lengths = basis_;
-        std::vector<Planned> plans;
-        plans.reserve(rule.declarations.size());
+        plans_.clear();
+        plans_.reserve(rule.declarations.size());
+        bool important = false;
         for (const Declaration& d : rule.declarations) {
             Planned p;
             p.declaration = &d;
-            p.name = Lower(d.name.In(text_));
+            const std::string_view name = d.name.In(text_);
             p.important = d.important.Size() > 0;
-            p.finalValue = std::string(d.value.In(text_));
-            if (p.name.size() < 2 || p.name.compare(0, 2, "--") != 0) p.id = LookupPropertyId(p.name);
-            plans.push_back(std::move(p));
+            important = important || p.important;
+            p.written = d.value.In(text_);
+            if (IsCustomName(name)) {
+                local[name] = p.written;
+            } else {
+                p.name = name;
+                p.id = LookupPropertyId(name);
+            }
+            plans_.push_back(std::move(p));
         }
         // What the rule's em and currentColor mean: its own font size and color.
-        for (Planned& p : plans) {
+        for (Planned& p : plans_) {
             if (p.id != prop::FontSize && p.id != prop::Color) continue;
-            std::string value = p.finalValue;
+            std::string value(p.written);
             if (HoldsVar(value)) {
                 Substitution sub = Substitute(value, {local, root_, agreed_});
                 if (sub.complete) value = sub.text;
@@ -294,25 +417,26 @@ private:
                 basis.color = ColorHex(value);
             }
         }
-        for (Planned& p : plans) Plan(p, local, basis, names);
-        KeepFallbacks(plans, names);
-        MoveImportant(plans);
-        Apply(rule, plans, names);
-        NoteFamilies(plans, names);
+        for (Planned& p : plans_) Plan(p, local, basis, names);
+        KeepFallbacks(plans_);
+        if (important) MoveImportant(plans_);
+        Apply(rule, plans_, names);
+        NoteImportance(plans_, names, important);
         ++rulesPrepared_;
     }
 
-    void Plan(Planned& p, const CustomValues& local, const RuleBasis& basis,
-              const std::vector<std::string>& names) {
+    void Plan(Planned& p, const CustomValues& local, const RuleBasis& basis, RuleNames& names) {
         if (p.id == 0) return;
         const Declaration& d = *p.declaration;
         const std::string_view name = d.name.In(text_);
-        std::string value(d.value.In(text_));
+        std::string_view value = d.value.In(text_);
+        std::string substitutedText;
         bool substituted = false;
         if (HoldsVar(value)) {
             Substitution sub = Substitute(value, {local, root_, agreed_});
             if (sub.complete) {
-                value = std::move(sub.text);
+                substitutedText = std::move(sub.text);
+                value = substitutedText;
                 substituted = true;
                 p.notes = std::move(sub.notes);
             } else {
@@ -322,7 +446,7 @@ private:
                 r.property = std::string(name);
                 r.before = DeclarationText(d);
                 r.reason = Join(sub.notes, "; ");
-                r.styles = names;
+                r.styles = names.Get();
                 rewrites_.push_back(std::move(r));
             }
         }
@@ -332,7 +456,7 @@ private:
             longhands = std::move(rewritten->declarations);
             p.notes.insert(p.notes.end(), rewritten->notes.begin(), rewritten->notes.end());
         } else if (substituted) {
-            longhands.push_back({std::string(name), value});
+            longhands.push_back({std::string(name), std::string(value)});
         }
         if (longhands.empty()) {
             if (!p.important) return;
@@ -344,7 +468,7 @@ private:
         p.text = Join(pieces, "; ");
         p.changed = true;
         p.single = longhands.size() == 1 && (p.id < prop::FirstShorthand || p.id > prop::LastShorthand);
-        if (longhands.size() == 1) p.finalValue = longhands[0].value;
+        if (longhands.size() == 1) p.rewritten = longhands[0].value;
         if (longhands.size() == 1 && longhands[0].name != name)
             p.id = LookupPropertyId(longhands[0].name);
     }
@@ -352,24 +476,32 @@ private:
     // Where a rule sets a longhand more than once and the last value taken
     // is one the import does not read, the last one it reads stays: the
     // later ones are removed.
-    void KeepFallbacks(std::vector<Planned>& plans, const std::vector<std::string>& names) {
-        std::map<PropertyId, size_t> lastRead;
+    void KeepFallbacks(std::vector<Planned>& plans) {
+        // Most rules set each property once: nothing to weigh.
+        bool twice = false;
+        seen_.assign(prop::Count + 1, 0);
+        for (Planned& p : plans) {
+            if (p.id <= 0 || p.id > prop::Count ||
+                (p.id >= prop::FirstShorthand && p.id <= prop::LastShorthand))
+                continue;
+            if (!p.changed) p.single = true;
+            if (p.single && ++seen_[p.id] > 1) twice = true;
+        }
+        if (!twice) return;
+        std::vector<size_t> lastRead(prop::Count + 1, SIZE_MAX);
         for (size_t i = 0; i < plans.size(); ++i) {
             Planned& p = plans[i];
-            if (p.id == 0 || (p.id >= prop::FirstShorthand && p.id <= prop::LastShorthand)) continue;
-            if (!p.changed) p.single = true;
-            if (!p.single) continue;
-            if (ImportReads(p.id, p.finalValue)) {
+            if (p.id <= 0 || p.id > prop::Count || !p.single || seen_[p.id] < 2) continue;
+            if (ImportReads(p.id, p.FinalValue())) {
                 lastRead[p.id] = i;
                 continue;
             }
-            const auto earlier = lastRead.find(p.id);
-            if (earlier == lastRead.end() || !ParserTakes(p.id, p.finalValue)) continue;
+            const size_t earlier = lastRead[p.id];
+            if (earlier == SIZE_MAX || !ParserTakes(p.id, p.FinalValue())) continue;
             p.removed = true;
             p.changed = true;
             p.notes.push_back("not read by the host; the earlier \"" +
-                              DeclarationText(*plans[earlier->second].declaration) + "\" stays");
-            (void)names;
+                              DeclarationText(*plans[earlier].declaration) + "\" stays");
         }
     }
 
@@ -402,8 +534,7 @@ private:
         return std::string(Trim(whole));
     }
 
-    void Apply(const Statement& rule, const std::vector<Planned>& plans,
-               const std::vector<std::string>& names) {
+    void Apply(const Statement& rule, const std::vector<Planned>& plans, RuleNames& names) {
         std::vector<std::string> tail;
         const Planned* lastKept = nullptr;
         for (const Planned& p : plans) {
@@ -418,7 +549,7 @@ private:
             r.before = DeclarationText(d);
             r.after = p.removed ? "" : p.text;
             r.reason = Join(p.notes, "; ");
-            r.styles = names;
+            r.styles = names.Get();
             rewrites_.push_back(std::move(r));
             if (p.removed) {
                 edits_.push_back({d.whole.begin, d.whole.end, ""});
@@ -437,39 +568,53 @@ private:
     }
 
     // ---- importance across rules -----------------------------------------
-    void NoteFamilies(const std::vector<Planned>& plans, const std::vector<std::string>& names) {
-        for (const Planned& p : plans) {
-            if (p.id == 0 || p.removed) continue;
-            for (const std::string& name : names)
-                uses_[name].push_back({rulesPrepared_, p.declaration->whole.begin, p.important,
-                                       Family(p.name) + "\n" + DeclarationText(*p.declaration)});
-        }
-    }
+    // An important declaration, by style name and family, for the later
+    // rules of the same style; only names that have one are looked at.
+    struct ImportantUse {
+        size_t rule;
+        std::string family, declaration;
+    };
 
-    // A later rule for the same style cannot beat an important declaration
-    // in a browser, but does in the import: said, not mended.
-    void CheckImportanceAcrossRules() {
-        for (const auto& [name, uses] : uses_) {
-            std::map<std::string, const FamilyUse*> important;
-            for (const FamilyUse& use : uses) {
-                const std::string family = use.declaration.substr(0, use.declaration.find('\n'));
-                if (use.important) {
-                    important[family] = &use;
-                    continue;
+    void NoteImportance(const std::vector<Planned>& plans, RuleNames& names, bool important) {
+        if (important) {
+            for (const Planned& p : plans) {
+                if (p.id == 0 || p.removed || !p.important) continue;
+                for (const std::string& name : names.Get())
+                    important_[name].push_back(
+                        {rulesPrepared_, Family(p.name), DeclarationText(*p.declaration)});
+                importantFamilies_.insert(Family(p.name));
+            }
+        }
+        if (important_.empty()) return;
+        // Only a rule that sets a family some rule sets as important can be
+        // one that overrides it.
+        bool candidate = false;
+        for (const Planned& p : plans)
+            candidate =
+                candidate || (p.id != 0 && !p.important && importantFamilies_.count(Family(p.name)));
+        if (!candidate) return;
+        for (const std::string& name : names.Get()) {
+            const auto found = important_.find(name);
+            if (found == important_.end()) continue;
+            for (const Planned& p : plans) {
+                if (p.id == 0 || p.removed || p.important) continue;
+                const std::string family = Family(p.name);
+                for (const ImportantUse& use : found->second) {
+                    if (use.rule == rulesPrepared_ || use.family != family) continue;
+                    // A later rule for the same style cannot beat an important
+                    // declaration in a browser, but does in the import: said,
+                    // not mended.
+                    Rewrite r;
+                    r.kind = RewriteKind::LeftAsWritten;
+                    r.offset = p.declaration->whole.begin;
+                    r.before = DeclarationText(*p.declaration);
+                    r.reason = "overrides the important \"" + use.declaration +
+                               "\" of an earlier rule for the style \"" + name +
+                               "\", which the import's order cannot keep";
+                    r.styles = {name};
+                    rewrites_.push_back(std::move(r));
+                    break;
                 }
-                const auto beaten = important.find(family);
-                if (beaten == important.end() || beaten->second->rule == use.rule) continue;
-                Rewrite r;
-                r.kind = RewriteKind::LeftAsWritten;
-                r.offset = use.offset;
-                r.before = use.declaration.substr(use.declaration.find('\n') + 1);
-                r.reason =
-                    "overrides the important \"" +
-                    beaten->second->declaration.substr(beaten->second->declaration.find('\n') + 1) +
-                    "\" of an earlier rule for the style \"" + name +
-                    "\", which the import's order cannot keep";
-                r.styles = {name};
-                rewrites_.push_back(std::move(r));
             }
         }
     }
@@ -478,41 +623,25 @@ private:
     const PrepareOptions& options_;
     LengthBasis basis_;
     CustomValues root_;
-    std::unordered_set<std::string> applyingNames_;
+    // By their hashes: names are many, and two that share a 64-bit hash
+    // are not to be expected.
+    std::unordered_set<uint64_t> applyingNames_;
     CustomValues agreed_;
     std::unordered_set<std::string_view> disagreed_;
     std::vector<Edit> edits_;
     std::vector<Rewrite> rewrites_;
-    std::map<std::string, std::vector<FamilyUse>> uses_;
+    std::unordered_map<std::string, std::vector<ImportantUse>> important_;
+    std::unordered_set<std::string> importantFamilies_;
     size_t rulesPrepared_ = 0;
+    std::vector<Planned> plans_;  // of the rule being prepared; its room kept
+    std::vector<int> seen_;
 };
 
 }  // namespace
 
 std::vector<std::string> StyleNames(std::string_view selectors) {
     std::vector<std::string> names;
-    std::string piece;
-    const auto finish = [&] {
-        if (piece.empty()) return;
-        if (piece != "*" && piece.find('.') == std::string::npos) {
-            const size_t hash = piece.find('#');
-            if (hash != std::string::npos) piece[hash] = '.';
-        }
-        names.push_back(piece);
-        piece.clear();
-    };
-    for (size_t i = 0; i < selectors.size(); ++i) {
-        const char c = selectors[i];
-        if (c == '/' && i + 1 < selectors.size() && selectors[i + 1] == '*') {
-            const size_t end = selectors.find("*/", i + 2);
-            i = end == std::string_view::npos ? selectors.size() : end + 1;
-        } else if (c == ',') {
-            finish();
-        } else if (static_cast<unsigned char>(c) > 0x20 && c != 0x7f) {
-            piece += c;
-        }
-    }
-    finish();
+    ForEachStyleName(selectors, [&](std::string_view name) { names.emplace_back(name); });
     return names;
 }
 

@@ -18,6 +18,24 @@ bool IsAlnum(char c) {
 // must not exhaust the stack.
 constexpr int kMaxDepth = 32;
 
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = LowerAscii(c);
+    return lower;
+}
+
+// The bytes the outline stops at: blocks, statements, strings, escapes,
+// comments and brackets.
+struct SpecialBytes {
+    bool table[256] = {};
+    constexpr SpecialBytes() {
+        for (unsigned char c : {'{', '}', ';', ':', '"', '\'', '\\', '/', '(', ')', '[', ']'})
+            table[c] = true;
+    }
+    constexpr bool operator[](unsigned char c) const { return table[c]; }
+};
+constexpr SpecialBytes kSpecial{};
+
 class Outliner {
 public:
     explicit Outliner(std::string_view text) : text_(text) {}
@@ -71,9 +89,19 @@ private:
         }
         if (at_ < end) ++at_;
     }
+    // Past ordinary bytes, up to the next one the outline looks at.
+    void SkipOrdinary(size_t end) {
+        while (at_ < end && !kSpecial[static_cast<unsigned char>(text_[at_])]) ++at_;
+    }
+
     // One byte of ordinary text, a string, an escape or a comment; "(" and
     // "[" count in depth.
     void SkipPiece(size_t end, int& brackets) {
+        // A run of ordinary bytes at once: most of a sheet is.
+        if (!kSpecial[static_cast<unsigned char>(text_[at_])]) {
+            while (at_ < end && !kSpecial[static_cast<unsigned char>(text_[at_])]) ++at_;
+            return;
+        }
         const char c = text_[at_];
         if (c == '"' || c == '\'') return SkipString(end);
         if (c == '\\' && at_ + 1 < end) {
@@ -90,6 +118,8 @@ private:
     size_t SkipBlock(size_t end, bool& closed) {
         int depth = 1, brackets = 0;
         while (at_ < end) {
+            SkipOrdinary(end);
+            if (at_ >= end) break;
             const char c = text_[at_];
             if (c == '{') {
                 ++depth;
@@ -126,6 +156,8 @@ private:
         // The prelude: up to a "{", or, for an at-rule, a ";".
         int brackets = 0;
         while (at_ < end) {
+            SkipOrdinary(end);
+            if (at_ >= end) break;
             const char c = text_[at_];
             if (brackets == 0 && (c == '{' || (c == ';' && s.kind == Statement::Kind::AtRule))) break;
             // A "}" ends a prelude that has no block: the text is broken.
@@ -145,9 +177,8 @@ private:
         // The block.
         s.hasBlock = true;
         s.body.begin = ++at_;
-        std::string lower;
-        for (char c : s.name.In(text_)) lower += LowerAscii(c);
-        if (s.kind == Statement::Kind::AtRule && HoldsRules(lower) && depth < kMaxDepth) {
+        if (s.kind == Statement::Kind::AtRule && HoldsRules(Lower(s.name.In(text_))) &&
+            depth < kMaxDepth) {
             const size_t blockStart = at_;
             bool closed = false;
             const size_t blockEnd = SkipBlock(end, closed);
@@ -156,45 +187,49 @@ private:
             at_ = closed ? blockEnd + 1 : blockEnd;
             s.body.end = blockEnd;
             s.closed = closed;
+        } else if (s.kind == Statement::Kind::Rule) {
+            s.body.end = ReadDeclarations(end, s.closed, s.declarations);
         } else {
-            bool closed = false;
-            const size_t blockStart = at_;
-            s.body.end = SkipBlock(end, closed);
-            s.closed = closed;
-            if (s.kind == Statement::Kind::Rule) s.declarations = Declarations({blockStart, s.body.end});
+            s.body.end = SkipBlock(end, s.closed);
         }
         s.whole.end = at_;
         return s;
     }
 
-    // The declarations of a block: pieces between top-level ";". A nested
-    // block (a rule inside a rule) ends the piece it stands in, which is then
-    // no declaration.
-    std::vector<Declaration> Declarations(Span body) {
-        std::vector<Declaration> list;
-        const size_t saved = at_;
-        at_ = body.begin;
-        while (at_ < body.end) {
-            SkipBlanks(body.end);
-            if (at_ >= body.end) break;
+    // The declarations of a block that begins at at_: pieces between
+    // top-level ";", up to the "}" that closes the block (at_ is left past
+    // it) or end; returns where the block's text ends. A nested block (a rule
+    // inside a rule) ends the piece it stands in, which is then no declaration.
+    size_t ReadDeclarations(size_t end, bool& closed, std::vector<Declaration>& list) {
+        closed = false;
+        list.reserve(8);
+        while (true) {
+            SkipBlanks(end);
+            if (at_ >= end) return end;
+            if (text_[at_] == '}') {
+                closed = true;
+                return at_++;
+            }
             const size_t begin = at_;
             int brackets = 0;
             size_t colon = std::string_view::npos;
             bool nested = false;
-            while (at_ < body.end) {
+            while (at_ < end) {
+                SkipOrdinary(end);
+                if (at_ >= end) break;
                 const char c = text_[at_];
-                if (brackets == 0 && c == ';') break;
+                if (c == '}' || (brackets == 0 && c == ';')) break;
                 if (c == '{') {
-                    bool closed = false;
+                    bool inner = false;
                     ++at_;
-                    SkipBlock(body.end, closed);
+                    SkipBlock(end, inner);
                     nested = true;
                     break;
                 }
                 if (c == ':' && colon == std::string_view::npos && brackets == 0) colon = at_;
-                SkipPiece(body.end, brackets);
+                SkipPiece(end, brackets);
             }
-            const bool semicolon = at_ < body.end && text_[at_] == ';' && !nested;
+            const bool semicolon = at_ < end && text_[at_] == ';' && !nested;
             const size_t pieceEnd = at_;
             if (semicolon) ++at_;
             if (nested || colon == std::string_view::npos) continue;
@@ -208,8 +243,6 @@ private:
             d.value = FindImportant(value, d.important);
             list.push_back(d);
         }
-        at_ = saved;
-        return list;
     }
 
     // "!" blanks "important" at the value's end (letter case ignored).

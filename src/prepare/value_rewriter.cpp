@@ -41,8 +41,8 @@ constexpr LengthUse kLineHeight{true, false, false, true};
 struct Word {
     size_t first, end;
 };
-std::vector<Word> Words(const std::vector<Token>& tokens) {
-    std::vector<Word> words;
+void Words(const std::vector<Token>& tokens, std::vector<Word>& words) {
+    words.clear();
     size_t i = 0;
     while (i < tokens.size()) {
         while (i < tokens.size() && tokens[i].kind == TokenKind::Space) ++i;
@@ -56,6 +56,11 @@ std::vector<Word> Words(const std::vector<Token>& tokens) {
         }
         words.push_back({first, i});
     }
+}
+
+std::vector<Word> Words(const std::vector<Token>& tokens) {
+    std::vector<Word> words;
+    Words(tokens, words);
     return words;
 }
 
@@ -233,13 +238,11 @@ bool SideWords(const std::vector<std::string>& words, std::string (&sides)[4]) {
 class DeclarationRewriter {
 public:
     DeclarationRewriter(PropertyId id, std::string_view name, std::string_view value,
-                        const RuleBasis& basis)
-        : id_(id),
-          name_(name),
-          value_(value),
-          basis_(basis),
-          tokens_(Tokenize(value)),
-          words_(Words(tokens_)) {}
+                        const RuleBasis& basis, std::vector<Token>& tokens, std::vector<Word>& words)
+        : id_(id), name_(name), value_(value), basis_(basis), tokens_(tokens), words_(words) {
+        Tokenize(value, tokens_);
+        Words(tokens_, words_);
+    }
 
     std::optional<RewrittenDeclaration> Run() {
         if (words_.empty() || IsWideKeyword(value_)) return std::nullopt;
@@ -503,17 +506,107 @@ private:
     std::string_view name_;
     std::string_view value_;
     const RuleBasis& basis_;
-    std::vector<Token> tokens_;
-    std::vector<Word> words_;
+    std::vector<Token>& tokens_;
+    std::vector<Word>& words_;
     LengthUse use_{};
     std::vector<std::string> notes_;
 };
 
 }  // namespace
 
+// The properties with a rewrite, the others passed over before their value
+// is cut into tokens.
+bool IsRewritten(PropertyId id) {
+    switch (id) {
+        case prop::Color:
+        case prop::BackgroundColor:
+        case prop::BorderTopColor:
+        case prop::BorderRightColor:
+        case prop::BorderBottomColor:
+        case prop::BorderLeftColor:
+        case prop::OutlineColor:
+        case prop::TextDecorationColor:
+        case prop::FontSize:
+        case prop::LineHeight:
+        case prop::MarginTop:
+        case prop::MarginRight:
+        case prop::MarginBottom:
+        case prop::MarginLeft:
+        case prop::PaddingTop:
+        case prop::PaddingRight:
+        case prop::PaddingBottom:
+        case prop::PaddingLeft:
+        case prop::Height:
+        case prop::BorderTopWidth:
+        case prop::BorderRightWidth:
+        case prop::BorderBottomWidth:
+        case prop::BorderLeftWidth:
+        case prop::OutlineWidth:
+        case prop::TextIndent:
+        case prop::Width:
+        case prop::Top:
+        case prop::Right:
+        case prop::Bottom:
+        case prop::Left:
+        case prop::MaxHeight:
+        case prop::MaxWidth:
+        case prop::MinHeight:
+        case prop::MinWidth:
+        case prop::LetterSpacing:
+        case prop::WordSpacing:
+        case prop::BorderSpacing:
+        case prop::Margin:
+        case prop::Padding:
+        case prop::BorderWidth:
+        case prop::BorderColor:
+        case prop::Border:
+        case prop::BorderTop:
+        case prop::BorderRight:
+        case prop::BorderBottom:
+        case prop::BorderLeft:
+        case prop::Background:
+        case prop::Font:
+        case prop::Display: return true;
+        default: return false;
+    }
+}
+
+// "12px", "-1.5pt", "50%", "#fff", "#a0b1c2": one word the import reads
+// whatever the property, found without cutting the value into tokens.
+bool IsPlainlyRead(std::string_view v) {
+    if (v.empty()) return false;
+    if (v[0] == '#') {
+        if (v.size() != 4 && v.size() != 7) return false;
+        for (char c : v.substr(1))
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+                return false;
+        return true;
+    }
+    size_t i = v[0] == '-' ? 1 : 0;
+    const size_t digits = i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+    if (i == digits) return false;
+    if (i < v.size() && v[i] == '.') {
+        const size_t point = ++i;
+        while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+        if (i == point) return false;
+    }
+    const std::string_view unit = v.substr(i);
+    return unit == "%" || unit == "px" || unit == "pt" || unit == "pc" || unit == "in" || unit == "cm" ||
+           unit == "mm";
+}
+
 std::optional<RewrittenDeclaration> RewriteDeclaration(PropertyId id, std::string_view name,
                                                        std::string_view value, const RuleBasis& basis) {
-    return DeclarationRewriter(id, name, value, basis).Run();
+    if (!IsRewritten(id)) return std::nullopt;
+    // A length in a read unit stays for every property here but the box
+    // shorthands' sides and the border's word order, which need all words.
+    if (id != prop::Border && (id < prop::BorderTop || id > prop::BorderLeft) && IsPlainlyRead(value))
+        return std::nullopt;
+    // The room of the tokens and words serves every declaration of the thread.
+    thread_local std::vector<Token> tokens;
+    thread_local std::vector<Word> words;
+    return DeclarationRewriter(id, name, value, basis, tokens, words).Run();
 }
 
 std::optional<double> FontSizePixels(std::string_view value, const LengthBasis& basis) {

@@ -20,9 +20,11 @@ bool IsNameByte(char c) { return IsNameStart(c) || IsDigit(c) || c == '-'; }
 
 class Scanner {
 public:
-    explicit Scanner(std::string_view text) : text_(text) {}
+    Scanner(std::string_view text, std::vector<Token>& tokens) : text_(text), tokens_(tokens) {
+        tokens_.clear();
+    }
 
-    std::vector<Token> Run() {
+    void Run() {
         std::vector<size_t> open;  // indexes of the Function and Open tokens not yet closed
         while (at_ < text_.size()) {
             const size_t begin = at_;
@@ -37,7 +39,6 @@ public:
             tokens_.push_back(token);
         }
         for (size_t index : open) tokens_[index].close = tokens_.size();
-        return std::move(tokens_);
     }
 
 private:
@@ -168,12 +169,18 @@ private:
 
     std::string_view text_;
     size_t at_ = 0;
-    std::vector<Token> tokens_;
+    std::vector<Token>& tokens_;
 };
 
 }  // namespace
 
-std::vector<Token> Tokenize(std::string_view value) { return Scanner(value).Run(); }
+void Tokenize(std::string_view value, std::vector<Token>& tokens) { Scanner(value, tokens).Run(); }
+
+std::vector<Token> Tokenize(std::string_view value) {
+    std::vector<Token> tokens;
+    Tokenize(value, tokens);
+    return tokens;
+}
 
 double NumberOf(const Token& token) {
     std::string_view text = token.number;
@@ -192,6 +199,8 @@ double NumberOf(const Token& token) {
         if (length + 1 >= sizeof buffer) break;
         buffer[length++] = c;
     }
+    // As from_chars reads it, in every build (base/decimal_number.h): out of
+    // range, the number stays 0.
     ReadDecimal(buffer, buffer + length, number);
     return negative ? -number : number;
 }

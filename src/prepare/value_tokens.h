@@ -41,6 +41,8 @@ struct Token {
 
 // Never fails: bytes that fit nothing are Delim tokens.
 std::vector<Token> Tokenize(std::string_view value);
+// The same into tokens, cleared first, so that its room serves value after value.
+void Tokenize(std::string_view value, std::vector<Token>& tokens);
 
 // The number a Number, Dimension or Percent token holds.
 double NumberOf(const Token& token);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scripts/check-layers must refuse an include against the order and a
-# circle wherever one is planted: each row below plants one line in a copy
+# scripts/check-layers must refuse an include or a link against the order
+# and a circle wherever one is planted: each row below plants one line in a copy
 # of the sources, and the check of that copy must fail with the row's
 # message. The copy without a plant must pass.
 #
@@ -14,6 +14,7 @@ trap 'rm -rf "$work"' EXIT
 (cd "$source_dir" && find src support bench fuzz tools tests web include \
   \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 | tar --null -T - -cf -) | tar -xf - -C "$work"
 cp "$source_dir/CMakeLists.txt" "$work/"
+cp "$source_dir/tools/CMakeLists.txt" "$work/tools/"
 check=$source_dir/scripts/check-layers
 
 "$check" "$work" >/dev/null || { echo "plant_faults: the unplanted copy fails the check" >&2; exit 1; }
@@ -36,6 +37,9 @@ plants=(
   'src/units/length.cpp|#include "parser/css_parser.h"|units may include only'
   'tools/text/value_text.h|#include "text_input.h"|the includes go round in a circle'
   'src/hostformat/byte_io.h|#include "hostformat/style_record.h"|the includes go round in a circle'
+  'CMakeLists.txt|rv12_subsystem(units rv12_parser)|rv12_units links rv12_parser, which is not below it'
+  'tools/CMakeLists.txt|rv12css_room(calls SOURCES calls/x.cpp LINKS rv12css_styles)|room calls links rv12css_styles, which is not below it'
+  'tools/CMakeLists.txt|rv12css_room(text SOURCES text/x.cpp LINKS rv12_import)|room text links rv12_import, which is not below it'
 )
 
 failed=0

@@ -142,6 +142,12 @@ TEST(PrepareSheet, AtRules) {
         {"p{color:blue}@media print{p{color:red}}", "p{color:blue}"},
         {"p{color:blue}@media print{p{color:red}h1{margin:0}p{margin:0}}",
          "p{color:blue}h1{margin: 0pt}p{margin:0}"},
+        // Names as the import makes them: blanks dropped, an id read as a class;
+        // rules that apply after the block count too.
+        {"@media print{h2{margin:0}p.x{margin:0}a  b{margin:0}}p#x{color:blue}ab{color:red}",
+         "h2{margin: 0pt}p.x{margin:0}a  b{margin:0}p#x{color:blue}ab{color:red}"},
+        {"@media print{h2{margin:0}*{margin:0}}*{color:blue}",
+         "h2{margin: 0pt}*{margin:0}*{color:blue}"},
         {"@media (min-width:768px){p{margin-top:0}}", "p{margin-top: 0pt}"},
         {"p{color:blue}@media (max-width:575.98px){p{color:red}}", "p{color:blue}"},
         {"p{color:#000}@media (prefers-color-scheme:dark){p{color:#fff}}", "p{color:#000}"},

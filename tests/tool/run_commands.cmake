@@ -85,6 +85,8 @@ expect_output(prepare.txt prepare tests/tool/prepare.css)
 expect_output(prepare.json prepare --json tests/tool/prepare.css)
 expect_output(prepare.prepared.css prepare tests/tool/prepare.css -o -)
 expect_output(prepare.import.txt import --prepare tests/tool/prepare.css)
+expect_output(prepare.explain.txt explain --prepare tests/tool/prepare.css)
+expect_output(prepare.preview.html preview --prepare tests/tool/prepare.css)
 expect_output(prepare.print.css prepare --media print --root-font-size 20 tests/tool/prepare.css -o -)
 # -o writes the sheet that "-o -" prints, and the report still goes to standard output.
 run_tool(prepared_file ARGS prepare tests/tool/prepare.css -o ${WORK_DIR}/prepared.css)

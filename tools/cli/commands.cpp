@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <new>
+#include <unordered_map>
 
 #include "calls/filter_calls.h"
 #include "calls/input_files.h"
@@ -13,6 +14,7 @@
 #include "hostformat/byte_io.h"
 #include "prepared/prepare_command.h"
 #include "preview/preview.h"
+#include "preview/preview_page.h"
 #include "rv12_css.h"
 #include "rv12_css_formats.h"
 #include "styles/documents.h"
@@ -146,7 +148,8 @@ int RunExplain(const Options& o) {
     const bool several = o.files.size() > 1;
     if (o.json && several) out.Write("[");
     for (const std::string& path : o.files) {
-        const std::string name = InputName(path);
+        // Prepared, the findings stand in the prepared sheet, not in the file.
+        const std::string name = InputName(path) + (o.prepare ? " (prepared)" : "");
         std::vector<Finding> findings;
         CssText text;
         try {
@@ -179,9 +182,30 @@ int RunExplain(const Options& o) {
 
 int RunPreview(const Options& o) {
     const std::string& path = o.files[0];
-    const CssText text = ReadCss(path, o);
-    const std::string page =
-        ForFile(InputName(path), [&] { return PreviewPage(text, InputName(path)); });
+    std::string page;
+    if (o.prepare) {
+        // The page of the prepared sheet, each style with what preparing changed for it.
+        const std::vector<uint8_t> bytes = ReadInput(path);
+        page = ForFile(InputName(path), [&] {
+            const PreparedCss prepared =
+                PrepareCss(bytes, ReadCssText(bytes, o.GivenEncoding()), PreparingOf(o));
+            PreviewModel model = BuildPreview(prepared.text, InputName(path));
+            std::unordered_map<std::string, StylePreview*> byName;
+            for (StylePreview& s : model.styles) byName.emplace(s.name, &s);
+            for (const PlacedRewrite& p : prepared.rewrites) {
+                for (const std::string& name : p.rewrite.styles) {
+                    const auto found = byName.find(name);
+                    if (found == byName.end()) continue;
+                    found->second->prepared.push_back(
+                        {p.line, p.column, RewriteKindName(p.rewrite.kind), RewriteMessage(p.rewrite)});
+                }
+            }
+            return RenderPage(model);
+        });
+    } else {
+        const CssText text = ReadCss(path, o.GivenEncoding());
+        page = ForFile(InputName(path), [&] { return PreviewPage(text, InputName(path)); });
+    }
     OutputFile out(o.output.empty() ? "-" : o.output);
     out.Write(page);
     out.Commit();

@@ -76,7 +76,7 @@ std::string Readable(const std::string& text, bool ansi) { return ansi ? AnsiToU
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string MessageOf(const rv12::prepare::Rewrite& r) {
+std::string Message(const rv12::prepare::Rewrite& r) {
     std::string message;
     if (r.kind == RewriteKind::LeftAsWritten) {
         message = "left as written: " + Quoted(r.before);
@@ -94,6 +94,8 @@ std::string MessageOf(const rv12::prepare::Rewrite& r) {
 }
 
 }  // namespace
+
+std::string RewriteMessage(const rv12::prepare::Rewrite& rewrite) { return Message(rewrite); }
 
 const char* RewriteKindName(RewriteKind kind) {
     return kind == RewriteKind::Rewritten ? "rewritten" : "left-as-written";
@@ -141,7 +143,7 @@ void WriteRewritesText(const std::vector<PlacedRewrite>& rewrites, const std::st
         const rv12::prepare::Rewrite& r = p.rewrite;
         (r.kind == RewriteKind::Rewritten ? done : left) += 1;
         out.Write(file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " +
-                  MessageOf(r) + " [" + RewriteKindName(r.kind) + "]\n");
+                  Message(r) + " [" + RewriteKindName(r.kind) + "]\n");
     }
     out.Write(file + ": " + std::to_string(done) + " rewritten, " + std::to_string(left) +
               " left as written\n");
@@ -167,7 +169,7 @@ void WriteRewritesJson(const std::vector<PlacedRewrite>& rewrites, const std::st
         item["after"] = r.after;
         item["reason"] = r.reason;
         item["styles"] = r.styles;
-        item["message"] = MessageOf(r);
+        item["message"] = Message(r);
         list.push_back(std::move(item));
     }
     root["rewrites"] = std::move(list);

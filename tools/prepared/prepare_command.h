@@ -32,6 +32,9 @@ PreparedCss PrepareCss(const std::vector<uint8_t>& bytes, const CssText& text,
 // "rewritten" or "left-as-written".
 const char* RewriteKindName(rv12::prepare::RewriteKind kind);
 
+// The report's text of one rewrite: "rewritten \"a\" to \"b\" (why)".
+std::string RewriteMessage(const rv12::prepare::Rewrite& rewrite);
+
 // "file:line:column: rewritten \"a\" to \"b\" (why) [rewritten]" per rewrite,
 // then "file: N rewritten, M left as written".
 void WriteRewritesText(const std::vector<PlacedRewrite>& rewrites, const std::string& file,

@@ -379,6 +379,15 @@ void Style(Page& page, const StylePreview& s, const PreviewModel& model) {
     AuthorSide(page, s);
     HostSide(page, s);
     page << "</div>\n";
+    if (!s.prepared.empty()) {
+        page << "<section class=\"dropped\"><h3>Changed by preparing (line:column of the file as written)</h3>\n";
+        List(page, "findings", s.prepared, kShownPerStyle, [&](const PreparedChange& c) {
+            page << "<li><span class=\"ln\">" << c.line << ":" << c.column << "</span><span class=\"kind\">";
+            page.Text(c.kind) << "</span><span>";
+            page.Text(c.message) << "</span></li>\n";
+        });
+        page << "</section>\n";
+    }
     if (!s.findings.empty()) {
         page << "<section class=\"dropped\"><h3>Dropped or changed on the way to the host</h3>\n";
         Findings(page, s.findings, kShownPerStyle);

@@ -27,6 +27,14 @@ struct AuthorDeclaration {
     std::string refusal;  // why not, when not drawn
 };
 
+// What preparing the sheet changed for a style (rv12css preview --prepare),
+// placed in the file as written.
+struct PreparedChange {
+    size_t line = 0, column = 0;
+    std::string kind;  // "rewritten" or "left-as-written"
+    std::string message;
+};
+
 enum class StyleKind { Paragraph, Character, Skipped };
 
 struct StylePreview {
@@ -40,6 +48,7 @@ struct StylePreview {
     StyleLines stored;                         // the record's fields as the host stores them
     std::vector<const Finding*> findings;      // what does not reach the host as written
     std::string exported;                      // the rule the export writes; empty when none
+    std::vector<PreparedChange> prepared;      // what preparing changed for it; empty when not prepared
 };
 
 struct UnmadeSelector {
