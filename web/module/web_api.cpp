@@ -8,6 +8,7 @@
 #include "calls/filter_calls.h"
 #include "calls/output_file.h"
 #include "calls/tool_error.h"
+#include "cli/prepared_preview.h"
 #include "explain/explain.h"
 #include "explain/findings_report.h"
 #include "prepared/prepare_command.h"
@@ -63,12 +64,12 @@ std::optional<Encoding> GivenEncoding(const char* encoding) {
     return given;
 }
 
-// The text as the commands read a file: as it stands, or with --prepare as
-// prepared.
 #if !RV12_WEB_PREPARE
 constexpr const char* kNoPrepare = "this module has no prepare: rv12css-prepare.wasm has";
 #endif
 
+// The text as the commands read a file: as it stands, or with --prepare as
+// prepared.
 CssText ReadText(const uint8_t* bytes, size_t size, const char* encoding, int prepare) {
     const std::vector<uint8_t> file = Bytes(bytes, size);
     CssText text = ReadCssText(file, GivenEncoding(encoding));
@@ -156,8 +157,10 @@ RV12_WEB_EXPORT int rv12_web_explain(const uint8_t* bytes, size_t size, const ch
     return Run([&](Reply&) {
         const CssText text = ReadText(bytes, size, encoding, prepare);
         const std::vector<Finding> findings = Explain(text);
+        // Prepared, the findings stand in the prepared sheet, as the command says.
+        const std::string name = std::string(file) + (prepare ? " (prepared)" : "");
         OutputFile out("-");
-        WriteFindingsJson(findings, file, text, 0, out);
+        WriteFindingsJson(findings, name, text, 0, out);
         out.Write("\n");
         out.Commit();
     });
@@ -166,8 +169,18 @@ RV12_WEB_EXPORT int rv12_web_explain(const uint8_t* bytes, size_t size, const ch
 RV12_WEB_EXPORT int rv12_web_preview(const uint8_t* bytes, size_t size, const char* encoding,
                                      const char* file, int prepare) {
     return Run([&](Reply&) {
-        const CssText text = ReadText(bytes, size, encoding, prepare);
-        const std::string page = PreviewPage(text, file);
+        std::string page;
+        if (prepare) {
+#if RV12_WEB_PREPARE
+            const std::vector<uint8_t> input = Bytes(bytes, size);
+            page = PreparedPreviewPage(input, ReadCssText(input, GivenEncoding(encoding)),
+                                       rv12::prepare::PrepareOptions(), file);
+#else
+            ReadText(bytes, size, encoding, prepare);  // refuses
+#endif
+        } else {
+            page = PreviewPage(ReadText(bytes, size, encoding, 0), file);
+        }
         OutputFile out("-");
         out.Write(page);
         out.Commit();
