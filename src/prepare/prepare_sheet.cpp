@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +10,7 @@
 #include "keywords/keywords.h"
 #include "prepare/custom_properties.h"
 #include "prepare/import_reading.h"
+#include "prepare/lower_text.h"
 #include "prepare/sheet_outline.h"
 #include "prepare/value_rewriter.h"
 
@@ -19,12 +19,6 @@ namespace {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = LowerAscii(c);
-    return lower;
 }
 
 std::string_view Trim(std::string_view v) {
@@ -110,6 +104,32 @@ void ForEachStyleName(std::string_view selectors, Name name) {
             at = end == std::string_view::npos ? selectors.size() : end + 2;
         } else {
             at = run + 1;
+        }
+    }
+    finish();
+}
+
+// Each selector of a rule as written, its blanks cut and those inside it
+// made one space, handed to take in turn; the view lasts until the next call.
+template <typename Take>
+void ForEachSelector(std::string_view selectors, Take take) {
+    thread_local std::string selector;
+    int depth = 0;
+    selector.clear();
+    const auto finish = [&] {
+        while (!selector.empty() && selector.back() == ' ') selector.pop_back();
+        if (!selector.empty()) take(std::string_view(selector));
+        selector.clear();
+    };
+    for (char c : selectors) {
+        if (c == '(' || c == '[') ++depth;
+        if ((c == ')' || c == ']') && depth > 0) --depth;
+        if (c == ',' && depth == 0) {
+            finish();
+        } else if (IsSpace(c)) {
+            if (!selector.empty() && selector.back() != ' ') selector += ' ';
+        } else {
+            selector += c;
         }
     }
     finish();
@@ -258,12 +278,20 @@ private:
                 continue;
             }
             if (!applying && !Stays(s)) continue;
-            const bool root = applying && IsRootRule(s);
+            // Whether the rule is a root's is asked at its first custom property.
+            int root = -1;
+            std::vector<CustomValues*> scopes;
             for (const Declaration& d : s.declarations) {
                 const std::string_view name = d.name.In(text_);
                 if (!IsCustomName(name)) continue;
+                if (root < 0) root = applying && IsRootRule(s);
                 const std::string_view value = Trim(d.value.In(text_));
                 if (root) root_[name] = value;
+                if (scopes.empty())
+                    ForEachSelector(s.prelude.In(text_), [&](std::string_view selector) {
+                        scopes.push_back(&scoped_[std::string(selector)]);
+                    });
+                for (CustomValues* scope : scopes) (*scope)[name] = value;
                 if (disagreed_.count(name)) continue;
                 const auto [it, added] = agreed_.emplace(name, value);
                 if (!added && it->second != value) {
@@ -380,8 +408,44 @@ private:
         bool made_ = false;
     };
 
+    // The rules for the parts of a rule's first selector, nearest first: the
+    // element's own compound without its pseudo-classes, then the compounds
+    // before it, each with and without them.
+    void PartsOf(std::string_view selectors, std::vector<ScopedValues>& parts) const {
+        parts.clear();
+        if (scoped_.empty()) return;
+        std::string first;  // a copy: the view lasts only for the call
+        ForEachSelector(selectors, [&](std::string_view s) {
+            if (first.empty()) first.assign(s);
+        });
+        std::vector<std::string_view> compounds;
+        size_t begin = 0;
+        for (size_t i = 0; i <= first.size(); ++i) {
+            const bool cut = i == first.size() || first[i] == ' ' || first[i] == '>' ||
+                             first[i] == '+' || first[i] == '~';
+            if (!cut) continue;
+            if (i > begin) compounds.push_back(std::string_view(first).substr(begin, i - begin));
+            begin = i + 1;
+        }
+        const auto add = [&](std::string_view key) {
+            const auto found = scoped_.find(std::string(key));
+            if (found == scoped_.end()) return;
+            for (const ScopedValues& p : parts)
+                if (p.values == &found->second) return;
+            parts.push_back({found->first, &found->second});
+        };
+        for (size_t k = compounds.size(); k-- > 0;) {
+            const std::string_view compound = compounds[k];
+            const size_t colon = compound.find(':');
+            if (colon != std::string_view::npos && colon > 0) add(compound.substr(0, colon));
+            if (k + 1 < compounds.size() || colon == std::string_view::npos) add(compound);
+        }
+    }
+
     void PrepareRule(const Statement& rule) {
         RuleNames names(rule.prelude.In(text_));
+        partsOf_ = rule.prelude.In(text_);
+        partsMade_ = false;
         CustomValues local;
         RuleBasis basis;
         basis.lengths = basis_;
@@ -408,7 +472,7 @@ private:
             if (p.id != prop::FontSize && p.id != prop::Color) continue;
             std::string value(p.written);
             if (HoldsVar(value)) {
-                Substitution sub = Substitute(value, {local, root_, agreed_});
+                Substitution sub = Substitute(value, {local, Parts(), root_, agreed_});
                 if (sub.complete) value = sub.text;
             }
             if (p.id == prop::FontSize) {
@@ -433,7 +497,7 @@ private:
         std::string substitutedText;
         bool substituted = false;
         if (HoldsVar(value)) {
-            Substitution sub = Substitute(value, {local, root_, agreed_});
+            Substitution sub = Substitute(value, {local, Parts(), root_, agreed_});
             if (sub.complete) {
                 substitutedText = std::move(sub.text);
                 value = substitutedText;
@@ -627,6 +691,19 @@ private:
     // are not to be expected.
     std::unordered_set<uint64_t> applyingNames_;
     CustomValues agreed_;
+    // By selector as written (blanks cut, one space between compounds).
+    std::unordered_map<std::string, CustomValues> scoped_;
+    // The parts of the rule being prepared, made at its first var().
+    std::vector<ScopedValues> parts_;
+    std::string_view partsOf_;
+    bool partsMade_ = false;
+    const std::vector<ScopedValues>& Parts() {
+        if (!partsMade_) {
+            PartsOf(partsOf_, parts_);
+            partsMade_ = true;
+        }
+        return parts_;
+    }
     std::unordered_set<std::string_view> disagreed_;
     std::vector<Edit> edits_;
     std::vector<Rewrite> rewrites_;

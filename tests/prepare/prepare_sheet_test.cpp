@@ -32,8 +32,14 @@ TEST(PrepareSheet, CustomProperties) {
         {":root{--x:4px}p{padding-left:var(--y, var(--x))}", ":root{--x:4px}p{padding-left: 4px}"},
         // A name other rules declare alike; not one they disagree on.
         {".a{--w:2px}.a .b{border-top-width:var(--w)}", ".a{--w:2px}.a .b{border-top-width: 2px}"},
-        {".a{--w:2px}.c{--w:3px}.a .b{border-top-width:var(--w)}",
-         ".a{--w:2px}.c{--w:3px}.a .b{border-top-width:var(--w)}"},
+        {".a{--w:2px}.c{--w:3px}.b{border-top-width:var(--w)}",
+         ".a{--w:2px}.c{--w:3px}.b{border-top-width:var(--w)}"},
+        // The rules for the parts of the selector, as an element inherits from its
+        // own other rules and its ancestors, before what other rules disagree on.
+        {".card{--p:4px}.x{--p:9px}.card .body:hover{padding-top:var(--p)}",
+         ".card{--p:4px}.x{--p:9px}.card .body:hover{padding-top: 4px}"},
+        {".btn{--c:#111}.y{--c:#222}.btn:hover{color:var(--c)}",
+         ".btn{--c:#111}.y{--c:#222}.btn:hover{color: #111}"},
         // Unknown names and cycles stay as written.
         {"p{color:var(--none)}", "p{color:var(--none)}"},
         {":root{--a:var(--b);--b:var(--a)}p{color:var(--a)}",
@@ -111,6 +117,9 @@ TEST(PrepareSheet, Shorthands) {
          "Georgia, serif}"},
         {"p{font:12px Arial}", "p{font-size: 12px; font-family: Arial}"},
         {"p{font:inherit}", "p{font:inherit}"},
+        {"ul{list-style:none}ol{list-style:square inside}",
+         "ul{list-style-type: none}ol{list-style:square inside}"},
+        {"p{text-align:start}q{text-align:End}", "p{text-align: left}q{text-align: right}"},
     };
     ExpectPrepared(kCases, std::size(kCases));
 }
