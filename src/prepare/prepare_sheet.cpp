@@ -49,6 +49,47 @@ std::string Family(std::string_view name) {
 // "--name": a custom property.
 bool IsCustomName(std::string_view name) { return name.size() > 2 && name[0] == '-' && name[1] == '-'; }
 
+// Whether the property a sets what b sets, itself or as its shorthand:
+// "margin" covers "margin-top", "font" covers "line-height". Borders are
+// BorderParts' to compare.
+bool Covers(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    if (b.size() > a.size() && b.compare(0, a.size(), a) == 0 && b[a.size()] == '-') return true;
+    return a == "font" && b == "line-height";
+}
+
+// A border property as the side and the part it sets, "*" for all of them
+// ("border-top": top, *); false for the others ("border-radius").
+bool BorderParts(const std::string& name, std::string& side, std::string& part) {
+    static const std::string kSides[] = {"top", "right", "bottom", "left"};
+    static const std::string kParts[] = {"width", "style", "color"};
+    if (name.compare(0, 6, "border") != 0) return false;
+    side = part = "*";
+    std::string rest = name.substr(6);
+    for (const std::string& s : kSides)
+        if (rest.compare(0, s.size() + 1, "-" + s) == 0) {
+            side = s;
+            rest = rest.substr(s.size() + 1);
+            break;
+        }
+    for (const std::string& p : kParts)
+        if (rest == "-" + p) {
+            part = p;
+            rest.clear();
+        }
+    return rest.empty();
+}
+
+// Whether two declarations set something in common.
+bool Overlap(std::string_view a, std::string_view b) {
+    const std::string la = Lower(a), lb = Lower(b);
+    std::string sideA, partA, sideB, partB;
+    if (BorderParts(la, sideA, partA) && BorderParts(lb, sideB, partB))
+        return (sideA == "*" || sideB == "*" || sideA == sideB) &&
+               (partA == "*" || partB == "*" || partA == partB);
+    return Covers(la, lb) || Covers(lb, la);
+}
+
 struct Edit {
     size_t begin, end;
     std::string text;
@@ -193,7 +234,10 @@ public:
         Collect(statements, true);
         Walk(statements, true);
         PreparedSheet sheet;
-        const auto byBegin = [](const Edit& a, const Edit& b) { return a.begin < b.begin; };
+        // At one place, what is inserted there comes before what is removed from there.
+        const auto byBegin = [](const Edit& a, const Edit& b) {
+            return a.begin < b.begin || (a.begin == b.begin && a.begin == a.end && b.begin != b.end);
+        };
         if (!std::is_sorted(edits_.begin(), edits_.end(), byBegin))
             std::stable_sort(edits_.begin(), edits_.end(), byBegin);
         size_t at = 0;
@@ -287,10 +331,21 @@ private:
                 if (root < 0) root = applying && IsRootRule(s);
                 const std::string_view value = Trim(d.value.In(text_));
                 if (root) root_[name] = value;
-                if (scopes.empty())
-                    ForEachSelector(s.prelude.In(text_), [&](std::string_view selector) {
-                        scopes.push_back(&scoped_[std::string(selector)]);
-                    });
+                if (scopes.empty()) {
+                    // Only one compound is ever looked up (see PartsOf): the
+                    // selectors of one, as views of the text.
+                    const std::string_view selectors = s.prelude.In(text_);
+                    size_t begin = 0;
+                    while (begin <= selectors.size()) {
+                        size_t comma = selectors.find(',', begin);
+                        if (comma == std::string_view::npos) comma = selectors.size();
+                        const std::string_view piece = Trim(selectors.substr(begin, comma - begin));
+                        if (!piece.empty() &&
+                            piece.find_first_of(" \t\r\n\f>+~") == std::string_view::npos)
+                            scopes.push_back(&scoped_[piece]);
+                        begin = comma + 1;
+                    }
+                }
                 for (CustomValues* scope : scopes) (*scope)[name] = value;
                 if (disagreed_.count(name)) continue;
                 const auto [it, added] = agreed_.emplace(name, value);
@@ -428,7 +483,7 @@ private:
             begin = i + 1;
         }
         const auto add = [&](std::string_view key) {
-            const auto found = scoped_.find(std::string(key));
+            const auto found = scoped_.find(key);
             if (found == scoped_.end()) return;
             for (const ScopedValues& p : parts)
                 if (p.values == &found->second) return;
@@ -485,7 +540,7 @@ private:
         KeepFallbacks(plans_);
         if (important) MoveImportant(plans_);
         Apply(rule, plans_, names);
-        NoteImportance(plans_, names, important);
+        NoteImportance(rule, plans_, names, important);
         ++rulesPrepared_;
     }
 
@@ -573,16 +628,14 @@ private:
     // rule: the important ones go, in their order, to the rule's end.
     void MoveImportant(std::vector<Planned>& plans) {
         bool beaten = false;
-        std::vector<std::string> importantFamilies;
+        std::vector<std::string_view> important;
         for (const Planned& p : plans) {
             if (p.id == 0 || p.removed) continue;
-            const std::string family = Family(p.name);
             if (p.important) {
-                importantFamilies.push_back(family);
-            } else if (std::find(importantFamilies.begin(), importantFamilies.end(), family) !=
-                       importantFamilies.end()) {
-                beaten = true;
+                important.push_back(p.name);
+                continue;
             }
+            for (std::string_view name : important) beaten = beaten || Overlap(name, p.name);
         }
         if (!beaten) return;
         for (Planned& p : plans) {
@@ -636,16 +689,34 @@ private:
     // rules of the same style; only names that have one are looked at.
     struct ImportantUse {
         size_t rule;
-        std::string family, declaration;
+        std::string family, property, declaration;
+        std::string selector;  // the piece of the rule's selectors, as written, that makes the style
+        std::string text;      // the declaration as prepared, without its marker
     };
 
-    void NoteImportance(const std::vector<Planned>& plans, RuleNames& names, bool important) {
+    // The piece of a rule's selectors, as written, that the import names name.
+    std::string SelectorNamed(std::string_view selectors, const std::string& name) const {
+        size_t begin = 0;
+        while (begin <= selectors.size()) {
+            size_t comma = selectors.find(',', begin);
+            if (comma == std::string_view::npos) comma = selectors.size();
+            const std::string_view piece = Trim(selectors.substr(begin, comma - begin));
+            const std::vector<std::string> named = StyleNames(piece);
+            if (named.size() == 1 && named[0] == name) return std::string(piece);
+            begin = comma + 1;
+        }
+        return name;
+    }
+
+    void NoteImportance(const Statement& rule, const std::vector<Planned>& plans, RuleNames& names,
+                        bool important) {
         if (important) {
             for (const Planned& p : plans) {
                 if (p.id == 0 || p.removed || !p.important) continue;
                 for (const std::string& name : names.Get())
-                    important_[name].push_back(
-                        {rulesPrepared_, Family(p.name), DeclarationText(*p.declaration)});
+                    important_[name].push_back({rulesPrepared_, Family(p.name), std::string(p.name),
+                                                DeclarationText(*p.declaration),
+                                                SelectorNamed(rule.prelude.In(text_), name), p.text});
                 importantFamilies_.insert(Family(p.name));
             }
         }
@@ -664,17 +735,22 @@ private:
                 if (p.id == 0 || p.removed || p.important) continue;
                 const std::string family = Family(p.name);
                 for (const ImportantUse& use : found->second) {
-                    if (use.rule == rulesPrepared_ || use.family != family) continue;
-                    // A later rule for the same style cannot beat an important
-                    // declaration in a browser, but does in the import: said,
-                    // not mended.
+                    if (use.rule == rulesPrepared_ || use.family != family ||
+                        !Overlap(use.property, p.name))
+                        continue;
+                    // In a browser no later normal declaration beats an
+                    // important one; in the import the last one wins. A copy of
+                    // the important declaration after this rule, for this
+                    // style alone, keeps its effect.
+                    const std::string copy = "\n" + use.selector + " { " + use.text + " }";
+                    edits_.push_back({rule.whole.end, rule.whole.end, copy});
                     Rewrite r;
-                    r.kind = RewriteKind::LeftAsWritten;
                     r.offset = p.declaration->whole.begin;
                     r.before = DeclarationText(*p.declaration);
-                    r.reason = "overrides the important \"" + use.declaration +
+                    r.after = std::string(Trim(copy));
+                    r.reason = "the important \"" + use.declaration +
                                "\" of an earlier rule for the style \"" + name +
-                               "\", which the import's order cannot keep";
+                               "\" beats it: a copy of it follows this rule";
                     r.styles = {name};
                     rewrites_.push_back(std::move(r));
                     break;
@@ -691,8 +767,8 @@ private:
     // are not to be expected.
     std::unordered_set<uint64_t> applyingNames_;
     CustomValues agreed_;
-    // By selector as written (blanks cut, one space between compounds).
-    std::unordered_map<std::string, CustomValues> scoped_;
+    // By selector of one compound, as written.
+    std::unordered_map<std::string_view, CustomValues> scoped_;
     // The parts of the rule being prepared, made at its first var().
     std::vector<ScopedValues> parts_;
     std::string_view partsOf_;

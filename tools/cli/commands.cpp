@@ -17,6 +17,7 @@
 #include "explain/round_trip.h"
 #include "hostformat/byte_io.h"
 #include "prepared/prepare_command.h"
+#include "prepared_preview.h"
 #include "preview/preview.h"
 #include "preview/preview_page.h"
 #include "rv12_css.h"
@@ -218,21 +219,8 @@ int RunPreview(const Options& o) {
         // The page of the prepared sheet, each style with what preparing changed for it.
         const std::vector<uint8_t> bytes = ReadInput(path);
         page = ForFile(InputName(path), [&] {
-            const PreparedCss prepared =
-                PrepareCss(bytes, ReadCssText(bytes, o.GivenEncoding()), PreparingOf(o));
-            PreviewModel model = BuildPreview(prepared.text, InputName(path));
-            std::unordered_map<std::string, StylePreview*> byName;
-            for (StylePreview& s : model.styles) byName.emplace(s.name, &s);
-            for (const PlacedRewrite& p : prepared.rewrites) {
-                for (const std::string& name : p.rewrite.styles) {
-                    const auto found = byName.find(name);
-                    if (found == byName.end()) continue;
-                    found->second->prepared.push_back(
-                        {p.line, p.column, RewriteKindName(p.rewrite.kind), RewriteMessage(p.rewrite)});
-                }
-            }
-            model.mostDrawn = o.previewStyles;
-            return RenderPage(model);
+            return PreparedPreviewPage(bytes, ReadCssText(bytes, o.GivenEncoding()), PreparingOf(o),
+                                       InputName(path), o.previewStyles);
         });
     } else {
         const CssText text = ReadCss(path, o);
