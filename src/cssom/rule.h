@@ -10,13 +10,14 @@
 
 namespace rv12 {
 
-// Declarations gathered from several rules, in order; the list owns nothing.
-using DeclarationList = std::vector<const Declaration*>;
+// Declarations gathered from several rules, in order; their values are the
+// sheet's own texts.
+using DeclarationList = std::vector<Declaration>;
 
 struct StyleRule {
     uint32_t firstSelector = 0;
     uint32_t selectorCount = 0;
-    const Declaration* declarations = nullptr;
+    const StoredDeclaration* declarations = nullptr;
     size_t declarationCount = 0;
 };
 

@@ -30,8 +30,8 @@ struct SheetFixture : ::testing::Test {
         DeclarationList list;
         sheet.CollectMatchingDeclarations(name, list);
         std::vector<std::string> values;
-        for (const Declaration* d : list)
-            values.push_back(std::string(GetPropertyName(d->GetPropertyId())) + ":" + std::string(d->GetValue()));
+        for (const Declaration& d : list)
+            values.push_back(std::string(GetPropertyName(d.GetPropertyId())) + ":" + std::string(d.GetValue()));
         return values;
     }
 
@@ -118,11 +118,11 @@ TEST_F(CascadeFixture, MatchingDeclarationsRepeatInSheetOrder) {
     };
     for (const auto& c : kCases) EXPECT_EQ(Matching(c.name), c.values) << c.name;
 
-    // The list holds the rule's own declarations, not copies.
+    // The list's values are the rule's own texts, not copies.
     DeclarationList list;
     sheet.CollectMatchingDeclarations("h4", list);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0], &sheet.DeclarationsOf(sheet.GetRules()[3])[0]);
+    EXPECT_EQ(list[0].GetValue().data(), sheet.DeclarationsOf(sheet.GetRules()[3])[0].GetValue().data());
 }
 
 // Names are numbered by first occurrence over every selector in order.
@@ -218,7 +218,7 @@ TEST(StyleSheetBuilding, OnlyKeptRulesRemain) {
     }
     sheet.CollectMatchingDeclarations("c", list);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0]->GetValue(), "blue");
+    EXPECT_EQ(list[0].GetValue(), "blue");
 }
 
 // Texts are copied, end in a zero byte, and stay where they are as the
@@ -260,18 +260,18 @@ TEST(StyleSheetBuilding, TextsAreCopiesThatNeverMove) {
 TEST(StyleSheetBuilding, RulesOfAnySizeKeepTheirDeclarationsTogether) {
     StyleSheet sheet;
     const size_t sizes[] = {200, 100, 100000, 1, 70000, 3};
-    std::vector<const Declaration*> starts;
+    std::vector<const StoredDeclaration*> starts;
     for (size_t r = 0; r < std::size(sizes); ++r) {
         sheet.BeginRule();
         sheet.AddSelector("r" + std::to_string(r));
         for (size_t i = 0; i < sizes[r]; ++i) sheet.AddDeclaration(PropertyId(1 + i % 100), std::to_string(i));
         sheet.KeepRule();
-        starts.push_back(sheet.DeclarationsOf(sheet.GetRules().back()).begin());
+        starts.push_back(sheet.DeclarationsOf(sheet.GetRules().back()).Stored());
     }
     for (size_t r = 0; r < std::size(sizes); ++r) {
-        const Span<const Declaration> declarations = sheet.DeclarationsOf(sheet.GetRules()[r]);
+        const DeclarationRun declarations = sheet.DeclarationsOf(sheet.GetRules()[r]);
         ASSERT_EQ(declarations.size(), sizes[r]);
-        ASSERT_EQ(declarations.begin(), starts[r]) << "moved";
+        ASSERT_EQ(declarations.Stored(), starts[r]) << "moved";
         for (size_t i = 0; i < sizes[r]; ++i) {
             ASSERT_EQ(declarations[i].GetValue(), std::to_string(i)) << "rule " << r;
             ASSERT_EQ(declarations[i].GetPropertyId(), PropertyId(1 + i % 100));
@@ -304,7 +304,7 @@ TEST(StyleSheetBuilding, TextsOfTheViewedSourceAreViews) {
     EXPECT_EQ(selectors[2].GetText().data(), source.data() + 11);
     EXPECT_EQ(selectors[3].GetText(), "h1");
     EXPECT_NE(selectors[3].GetText().data(), other.data());
-    const Span<const Declaration> declarations = sheet.DeclarationsOf(sheet.GetRules()[0]);
+    const DeclarationRun declarations = sheet.DeclarationsOf(sheet.GetRules()[0]);
     EXPECT_EQ(declarations[0].GetValue().data(), source.data() + 18);
     EXPECT_EQ(declarations[1].GetValue(), std::string_view("ed\0", 3));
     EXPECT_NE(declarations[1].GetValue().data(), source.data() + 19);
