@@ -1,5 +1,5 @@
 // A rule: the range of its selectors and the run of its declarations in the
-// style sheet that holds it.
+// style sheet that holds it, in sixteen bytes.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,11 @@ namespace rv12 {
 // sheet's own texts.
 using DeclarationList = std::vector<Declaration>;
 
+// Its selectors run up to the next rule's first (or to the sheet's last).
 struct StyleRule {
     uint32_t firstSelector = 0;
-    uint32_t selectorCount = 0;
+    uint32_t declarationCount = 0;
     const StoredDeclaration* declarations = nullptr;
-    size_t declarationCount = 0;
 };
 
 }  // namespace rv12

@@ -115,13 +115,14 @@ Declaration StyleSheet::AddDeclaration(PropertyId id, std::string_view value) {
 void StyleSheet::KeepRule() {
     if (rules_.size() >= UINT32_MAX - 1) throw std::bad_alloc();
     const Span<const StoredDeclaration> declarations = declarations_.Open();
-    const StyleRule rule{pendingSelector_, uint32_t(selectors_.size() - pendingSelector_),
-                         declarations.begin(), declarations.size()};
+    if (declarations.size() > UINT32_MAX) throw std::bad_alloc();
+    const StyleRule rule{pendingSelector_, uint32_t(declarations.size()), declarations.begin()};
+    const size_t selectorCount = selectors_.size() - pendingSelector_;
     // Room first, so that nothing below can fail once the rule is indexed.
     Grow(rules_, 1);
     if (indexed_) {
-        ReserveIndex(rule.selectorCount);
-        Grow(selectorNames_, rule.selectorCount);
+        ReserveIndex(selectorCount);
+        Grow(selectorNames_, selectorCount);
     }
     rules_.push_back(rule);
     declarations_.Close();
@@ -146,7 +147,7 @@ uint32_t StyleSheet::NameOf(size_t selector) const {
 
 std::string_view StyleSheet::NameText(uint32_t name) const {
     EnsureIndex();
-    return entries_.at(name).name;
+    return selectors_[entries_.at(name).selector].GetText();
 }
 
 void StyleSheet::ReserveIndex(size_t names) const {
@@ -192,7 +193,7 @@ uint32_t StyleSheet::HashName(std::string_view name) {
 size_t StyleSheet::Probe(std::string_view name, uint32_t hash) const {
     return ProbeSlots(slots_.data(), slots_.size(), hash, IsFreeSlot,
                       [this, hash, name](const NameSlot& slot) {
-                          return slot.hash == hash && entries_[slot.entry - 1].name == name;
+                          return slot.hash == hash && selectors_[entries_[slot.entry - 1].selector].GetText() == name;
                       });
 }
 
@@ -206,8 +207,9 @@ const StyleSheet::NameEntry* StyleSheet::FindEntry(std::string_view name) const 
 // beyond the room reserved grows the table, which only the first indexing
 // lets happen (it starts again from nothing when that fails).
 void StyleSheet::IndexRule(uint32_t rule) const {
-    for (const Selector& selector : SelectorsOf(rules_[rule])) {
-        const std::string_view text = selector.GetText();
+    const Span<const Selector> selectors = SelectorsOf(rules_[rule]);
+    for (size_t k = 0; k < selectors.size(); ++k) {
+        const std::string_view text = selectors[k].GetText();
         const uint32_t hash = HashName(text);
         size_t i = Probe(text, hash);
         if (slots_[i].entry == 0) {
@@ -217,7 +219,7 @@ void StyleSheet::IndexRule(uint32_t rule) const {
                 Rehash(2 * slots_.size());
                 i = Probe(text, hash);
             }
-            entries_.push_back(NameEntry{text});
+            entries_.push_back(NameEntry{uint32_t(rules_[rule].firstSelector + k)});
             slots_[i] = NameSlot{hash, uint32_t(entries_.size())};
         }
         const uint32_t found = slots_[i].entry - 1;

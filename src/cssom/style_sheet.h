@@ -103,8 +103,11 @@ public:
     void DropRule();
 
     const std::vector<StyleRule>& GetRules() const { return rules_; }
+    // The rule is one of GetRules().
     Span<const Selector> SelectorsOf(const StyleRule& rule) const {
-        return Span<const Selector>(selectors_.data() + rule.firstSelector, rule.selectorCount);
+        const size_t next = size_t(&rule - rules_.data()) + 1;
+        const uint32_t end = next < rules_.size() ? rules_[next].firstSelector : pendingSelector_;
+        return Span<const Selector>(selectors_.data() + rule.firstSelector, end - rule.firstSelector);
     }
     DeclarationRun DeclarationsOf(const StyleRule& rule) const {
         return DeclarationRun(this,
@@ -143,10 +146,10 @@ private:
     // this bit a position in the arena.
     static constexpr uint32_t kInArena = uint32_t(1) << 31;
 
-    // Per selector text: the chain of the rules that have a selector with
+    // Per selector text (twelve bytes): the chain of the rules that have a selector with
     // it, in order, each once.
     struct NameEntry {
-        std::string_view name;
+        uint32_t selector;  // the first with the text
         uint32_t firstLink = kNoLink;
         uint32_t lastLink = kNoLink;
     };
