@@ -191,10 +191,10 @@ uint32_t StyleSheet::HashName(std::string_view name) {
 }
 
 size_t StyleSheet::Probe(std::string_view name, uint32_t hash) const {
-    return ProbeSlots(slots_.data(), slots_.size(), hash, IsFreeSlot,
-                      [this, hash, name](const NameSlot& slot) {
-                          return slot.hash == hash && selectors_[entries_[slot.entry - 1].selector].GetText() == name;
-                      });
+    return ProbeSlots(
+        slots_.data(), slots_.size(), hash, IsFreeSlot, [this, hash, name](const NameSlot& slot) {
+            return slot.hash == hash && selectors_[entries_[slot.entry - 1].selector].GetText() == name;
+        });
 }
 
 const StyleSheet::NameEntry* StyleSheet::FindEntry(std::string_view name) const {
