@@ -135,6 +135,18 @@ void StyleSheet::DropRule() {
     declarations_.DropOpen();
 }
 
+void StyleSheet::FinishBuilding() {
+    DropRule();
+    // Arrays that double carry up to as much room again as they use; the
+    // copies are small beside what the sheet goes on to make. A copy that
+    // fails throws (shrink_to_fit would go on quietly), leaving the array
+    // as it was.
+    if (rules_.capacity() != rules_.size())
+        std::vector<StyleRule>(rules_.begin(), rules_.end()).swap(rules_);
+    if (selectors_.capacity() != selectors_.size())
+        std::vector<Selector>(selectors_.begin(), selectors_.end()).swap(selectors_);
+}
+
 size_t StyleSheet::NameCount() const {
     EnsureIndex();
     return entries_.size();

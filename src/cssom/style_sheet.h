@@ -101,6 +101,10 @@ public:
     DeclarationRun PendingDeclarations() const { return DeclarationRun(this, declarations_.Open()); }
     void KeepRule();
     void DropRule();
+    // Building is over: the rules' and selectors' arrays give back the room
+    // beyond their elements, before the sheet is read. Rules got before are
+    // not to be used after.
+    void FinishBuilding();
 
     const std::vector<StyleRule>& GetRules() const { return rules_; }
     // The rule is one of GetRules().
