@@ -67,7 +67,9 @@ void StyleBlockBuilder::ConvertRules() {
 void StyleBlockBuilder::ProjectBlockSize(size_t namesSeen, size_t names) {
     const size_t made = block_.Fill() + buffer_.BytesUsed();
     const double projected = double(made) / double(namesSeen) * double(names) * 1.0625;
-    block_.ExpectFinalSize(projected < double(SIZE_MAX / 2) ? size_t(projected) : SIZE_MAX / 2);
+    // After a sixteenth of the names the average has settled.
+    block_.ExpectFinalSize(projected < double(SIZE_MAX / 2) ? size_t(projected) : SIZE_MAX / 2,
+                           namesSeen >= names / kFirmShare);
 }
 
 SelectorOutcome StyleBlockBuilder::ConvertSelector(const Selector& selector, uint32_t nameNumber) {
