@@ -34,10 +34,12 @@ function timed(run) {
 
 // ---- size ------------------------------------------------------------------
 const wasm = fs.readFileSync(path.join(packageDir, 'rv12css.wasm'));
+const whole = fs.readFileSync(path.join(packageDir, 'rv12css-prepare.wasm'));
 const page = fs.readFileSync(path.join(wasmDir, 'playground.html'));
 console.log('size');
-console.log(`  rv12css.wasm     ${kb(wasm.length)}, gzipped ${kb(zlib.gzipSync(wasm, { level: 9 }).length)} (target: 200 KB gzipped, preview included)`);
-console.log(`  playground.html  ${kb(page.length)}, gzipped ${kb(zlib.gzipSync(page, { level: 9 }).length)}`);
+console.log(`  rv12css.wasm          ${kb(wasm.length)}, gzipped ${kb(zlib.gzipSync(wasm, { level: 9 }).length)} (target: 200 KB gzipped, preview included)`);
+console.log(`  rv12css-prepare.wasm  ${kb(whole.length)}, gzipped ${kb(zlib.gzipSync(whole, { level: 9 }).length)} (prepare too)`);
+console.log(`  playground.html       ${kb(page.length)}, gzipped ${kb(zlib.gzipSync(page, { level: 9 }).length)}`);
 
 // ---- node against native ------------------------------------------------------
 const { createFilter } = await import(pathToFileURL(path.join(packageDir, 'index.js')).href);

@@ -41,6 +41,7 @@ void CssParser::RunRules(RuleScanner& scanner, StyleSheet& sheet) {
                 selectors = AddSelectors(gathered.text, sheet);
                 break;
             case ScannerState::RuleComplete: {
+                if (observer_ != nullptr) ReportPlace(scanner, true, true);
                 const bool declarations =
                     gathered.inPlace
                         ? declarations_.ReadInPlace(gathered.text, gathered.offset, sheet, observer_)
@@ -68,10 +69,29 @@ void CssParser::RunRules(RuleScanner& scanner, StyleSheet& sheet) {
     if (observer_ != nullptr) ReportUnfinished(scanner, finished);
 }
 
+void CssParser::ReportPlace(const RuleScanner& scanner, bool closed, bool gatheredBlock) const {
+    const ScannedText gathered = gatheredBlock ? scanner.Gathered() : ScannedText{};
+    const bool copied = gatheredBlock && !gathered.inPlace;
+    const PlacedBlock place{scanner.SelectorOffsets(),
+                            scanner.BlockStart(),
+                            scanner.BlockEnd(),
+                            closed,
+                            gathered.text,
+                            gathered.offset,
+                            copied ? &scanner.BlockOffsets() : nullptr,
+                            copied ? &scanner.DroppedControls() : nullptr};
+    observer_->OnBlockPlaced(place);
+}
+
 void CssParser::ReportUnfinished(const RuleScanner& scanner, bool finished) const {
     const ScannedText& gathered = scanner.Gathered();
     switch (scanner.State()) {
-        case ScannerState::ReadBlock: observer_->OnUnclosedBlock(scanner.BlockStart()); break;
+        case ScannerState::ReadBlock:
+            // After a failed step the token is what the block gathered; the
+            // text may also end right after its "{".
+            ReportPlace(scanner, false, !finished);
+            observer_->OnUnclosedBlock(scanner.BlockStart());
+            break;
         case ScannerState::AtRule:
             if (!finished) observer_->OnAtRuleDropped(gathered.offset, gathered.text);
             break;

@@ -31,6 +31,9 @@ private:
     // The rule loop: pairs selector texts with blocks into rules of the sheet.
     void RunRules(RuleScanner& scanner, StyleSheet& sheet);
     void ReportUnfinished(const RuleScanner& scanner, bool finished) const;
+    // Where the block just read stands; gatheredBlock: the scanner's token is
+    // its bytes.
+    void ReportPlace(const RuleScanner& scanner, bool closed, bool gatheredBlock) const;
 
     ParseObserver* observer_ = nullptr;
     // Reused from block to block.

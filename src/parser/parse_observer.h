@@ -4,12 +4,31 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "keywords/keywords.h"
 
 namespace rv12 {
 
 class Declaration;
+
+// Where a block the scanner read stands, byte by byte, for the tools that
+// show a text as its author wrote it.
+struct PlacedBlock {
+    // The source offset of each byte its selector text kept (whitespace,
+    // control bytes and comments left out).
+    const std::vector<size_t>& selectorBytes;
+    size_t brace = 0;  // its "{"
+    size_t end = 0;    // its "}", or the end of the text
+    bool closed = false;
+    // Its bytes without comments. In place, bytes[i] stands at offset + i;
+    // otherwise at byteOffsets[i], and the control bytes the scanner dropped
+    // from it stood at droppedControls.
+    std::string_view bytes;
+    size_t offset = 0;
+    const std::vector<size_t>* byteOffsets = nullptr;
+    const std::vector<size_t>* droppedControls = nullptr;
+};
 
 class ParseObserver {
 public:
@@ -32,6 +51,9 @@ public:
     virtual void OnEmptyBlock(size_t /*offset*/) {}
     // A block ("{" at offset) without selector text: its declarations are dropped.
     virtual void OnBlockWithoutSelector(size_t /*offset*/) {}
+    // Every block read, whether or not it makes a rule, before what its
+    // declarations report.
+    virtual void OnBlockPlaced(const PlacedBlock& /*block*/) {}
 
     // Declarations.
     // A declaration made, its value standing at offset (a shorthand's

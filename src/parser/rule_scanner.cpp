@@ -9,6 +9,8 @@ namespace rv12 {
 
 void RuleScanner::Keep(size_t from, size_t to) {
     const char* const text = text_.data();
+    if (observer_ != nullptr)
+        for (size_t i = from; i < to; ++i) selectorOffsets_.push_back(i);
     if (token_.text.empty()) {
         token_.text = std::string_view(text + from, to - from);
         token_.offset = from;
@@ -63,6 +65,7 @@ bool RuleScanner::StepBlock(size_t pos) {
     }
     const size_t close = static_cast<size_t>(mark - text);
     token_ = ScannedText{std::string_view(text + pos, close - pos), pos, true};
+    blockEnd_ = close;
     pos_ = close + 1;
     state_ = ScannerState::RuleComplete;
     return true;
@@ -79,6 +82,7 @@ bool RuleScanner::StepSelector(size_t pos) {
         if (pos == end) return false;
         if (text[pos] == '{') {
             blockStart_ = pos;
+            blockEnd_ = end;  // until its "}" is found
             pos_ = pos + 1;
             state_ = ScannerState::ReadBlock;
             return true;
@@ -95,6 +99,7 @@ size_t RuleScanner::GatherSelectorText(size_t pos) {
     const char* const text = text_.data();
     const size_t end = text_.size();
     token_ = ScannedText{};
+    selectorOffsets_.clear();
     for (;;) {
         const size_t run =
             static_cast<size_t>(FindFirst<SelectorStopBytes>(text + pos, text + end) - text);
@@ -123,6 +128,7 @@ bool RuleScanner::GatherBlock(size_t pos) {
     const size_t end = text_.size();
     copy_.clear();
     blockOffsets_.clear();
+    droppedControls_.clear();
     token_.offset = pos;
     for (;;) {
         // Bytes kept as they are, up to a "/", a "}" or a control byte.
@@ -139,11 +145,14 @@ bool RuleScanner::GatherBlock(size_t pos) {
                 continue;
             }
             AppendBlockBytes(pos, pos + 1);  // a "/" that opens no comment
+        } else if (observer_ != nullptr) {
+            droppedControls_.push_back(pos);
         }
         ++pos;  // a control byte is dropped
     }
     token_.text = copy_;
     pos_ = pos;
+    blockEnd_ = pos;
     if (pos == end) return false;
     pos_ = pos + 1;
     state_ = ScannerState::RuleComplete;

@@ -52,6 +52,12 @@ public:
     // With an observer: the source offset of each byte of a block that was
     // not read in place.
     const std::vector<size_t>& BlockOffsets() const { return blockOffsets_; }
+    // With an observer: where the last selector text's kept bytes stand; where
+    // the control bytes dropped from a block not read in place stood.
+    const std::vector<size_t>& SelectorOffsets() const { return selectorOffsets_; }
+    const std::vector<size_t>& DroppedControls() const { return droppedControls_; }
+    // The "}" of the last block, or the end of the text for one never closed.
+    size_t BlockEnd() const { return blockEnd_; }
 
 private:
     // The steps' parts, each from a position: the first byte that is no
@@ -81,6 +87,9 @@ private:
     std::string copy_;  // the token, when its bytes do not lie together
     size_t blockStart_ = 0;
     std::vector<size_t> blockOffsets_;
+    std::vector<size_t> selectorOffsets_;
+    std::vector<size_t> droppedControls_;
+    size_t blockEnd_ = 0;
 };
 
 }  // namespace rv12

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "prepare/lower_text.h"
 
 namespace rv12::prepare {
 namespace {
@@ -144,8 +145,7 @@ std::optional<double> Alpha(const Token& t) {
 std::optional<double> Hue(const Token& t) {
     double v = NumberOf(t);
     if (t.kind == TokenKind::Dimension) {
-        std::string unit;
-        for (char c : t.unit) unit += LowerAscii(c);
+        const std::string unit = Lower(t.unit);
         if (unit == "deg") {
         } else if (unit == "rad") {
             v = v * 180 / 3.14159265358979323846;
@@ -180,8 +180,7 @@ CssColor FromHsl(double hue, double saturation, double lightness) {
 
 std::optional<CssColor> FunctionColor(const std::vector<Token>& tokens, size_t index) {
     const Token& fn = tokens[index];
-    std::string name;
-    for (char c : fn.number) name += LowerAscii(c);
+    const std::string name = Lower(fn.number);
     const auto args = ReadArguments(tokens, index + 1, fn.close);
     if (!args) return std::nullopt;
     const Token* const* a = args->items;
@@ -242,9 +241,7 @@ std::optional<CssColor> ReadColor(const std::vector<Token>& tokens, size_t first
     if (end != first + 1) return std::nullopt;
     if (t.kind == TokenKind::Hash) return HashColor(t.number);
     if (t.kind == TokenKind::Ident) {
-        std::string lower;
-        for (char c : t.text) lower += LowerAscii(c);
-        return NamedColor(lower);
+        return NamedColor(Lower(t.text));
     }
     return std::nullopt;
 }

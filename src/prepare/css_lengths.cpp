@@ -4,15 +4,10 @@
 #include <cmath>
 
 #include "base/ascii.h"
+#include "prepare/lower_text.h"
 
 namespace rv12::prepare {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = LowerAscii(c);
-    return lower;
-}
 
 // A term of a math expression: a length in pixels, or a plain number.
 struct Term {

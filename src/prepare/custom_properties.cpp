@@ -77,9 +77,14 @@ private:
 
         const char* source = nullptr;
         std::string_view found;
+        std::string partSource;
         if (auto it = scopes_.rule.find(name); it != scopes_.rule.end()) {
             found = it->second;
             source = "from the rule";
+        } else if (const ScopedValues* part = FindInParts(name)) {
+            found = part->values->find(name)->second;
+            partSource = "from the rule for " + std::string(part->selector);
+            source = partSource.c_str();
         } else if (auto root = scopes_.root.find(name); root != scopes_.root.end()) {
             found = root->second;
             source = "from :root";
@@ -99,6 +104,12 @@ private:
         const bool done = Run(Trim(found), text);
         stack_.pop_back();
         return done;
+    }
+
+    const ScopedValues* FindInParts(std::string_view name) const {
+        for (const ScopedValues& part : scopes_.parts)
+            if (part.values->count(name)) return &part;
+        return nullptr;
     }
 
     static std::string_view Trim(std::string_view v) {

@@ -21,12 +21,21 @@ struct Substitution {
     std::vector<std::string> notes;
 };
 
-// Where var() looks a name up, in this order: the rule's own declarations,
-// those of the ":root" and "html" rules in source order (the last wins),
-// and, for a name that other rules declare (a component's own variables,
-// which the rules for its parts inherit), their value when they all agree.
+// The custom properties a rule for one selector declares, and the selector
+// ("selector" as written, blanks cut), for the report.
+struct ScopedValues {
+    std::string_view selector;
+    const CustomValues* values;
+};
+
+// Where var() looks a name up, in this order: the rule's own declarations;
+// those of the rules for the parts of its selector, as an element inherits
+// them (".btn" for ".btn:hover", then ".card" for ".card .card-body"); those
+// of the ":root" and "html" rules in source order (the last wins); and, for a
+// name that other rules declare, their value when they all agree.
 struct CustomScopes {
     const CustomValues& rule;
+    const std::vector<ScopedValues>& parts;
     const CustomValues& root;
     const CustomValues& agreed;
 };

@@ -4,16 +4,11 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "prepare/lower_text.h"
 #include "prepare/value_tokens.h"
 
 namespace rv12::prepare {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = LowerAscii(c);
-    return lower;
-}
 
 class QueryReader {
 public:

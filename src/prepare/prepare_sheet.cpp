@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +10,7 @@
 #include "keywords/keywords.h"
 #include "prepare/custom_properties.h"
 #include "prepare/import_reading.h"
+#include "prepare/lower_text.h"
 #include "prepare/sheet_outline.h"
 #include "prepare/value_rewriter.h"
 
@@ -19,12 +19,6 @@ namespace {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = LowerAscii(c);
-    return lower;
 }
 
 std::string_view Trim(std::string_view v) {
@@ -54,6 +48,47 @@ std::string Family(std::string_view name) {
 
 // "--name": a custom property.
 bool IsCustomName(std::string_view name) { return name.size() > 2 && name[0] == '-' && name[1] == '-'; }
+
+// Whether the property a sets what b sets, itself or as its shorthand:
+// "margin" covers "margin-top", "font" covers "line-height". Borders are
+// BorderParts' to compare.
+bool Covers(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    if (b.size() > a.size() && b.compare(0, a.size(), a) == 0 && b[a.size()] == '-') return true;
+    return a == "font" && b == "line-height";
+}
+
+// A border property as the side and the part it sets, "*" for all of them
+// ("border-top": top, *); false for the others ("border-radius").
+bool BorderParts(const std::string& name, std::string& side, std::string& part) {
+    static const std::string kSides[] = {"top", "right", "bottom", "left"};
+    static const std::string kParts[] = {"width", "style", "color"};
+    if (name.compare(0, 6, "border") != 0) return false;
+    side = part = "*";
+    std::string rest = name.substr(6);
+    for (const std::string& s : kSides)
+        if (rest.compare(0, s.size() + 1, "-" + s) == 0) {
+            side = s;
+            rest = rest.substr(s.size() + 1);
+            break;
+        }
+    for (const std::string& p : kParts)
+        if (rest == "-" + p) {
+            part = p;
+            rest.clear();
+        }
+    return rest.empty();
+}
+
+// Whether two declarations set something in common.
+bool Overlap(std::string_view a, std::string_view b) {
+    const std::string la = Lower(a), lb = Lower(b);
+    std::string sideA, partA, sideB, partB;
+    if (BorderParts(la, sideA, partA) && BorderParts(lb, sideB, partB))
+        return (sideA == "*" || sideB == "*" || sideA == sideB) &&
+               (partA == "*" || partB == "*" || partA == partB);
+    return Covers(la, lb) || Covers(lb, la);
+}
 
 struct Edit {
     size_t begin, end;
@@ -110,6 +145,32 @@ void ForEachStyleName(std::string_view selectors, Name name) {
             at = end == std::string_view::npos ? selectors.size() : end + 2;
         } else {
             at = run + 1;
+        }
+    }
+    finish();
+}
+
+// Each selector of a rule as written, its blanks cut and those inside it
+// made one space, handed to take in turn; the view lasts until the next call.
+template <typename Take>
+void ForEachSelector(std::string_view selectors, Take take) {
+    thread_local std::string selector;
+    int depth = 0;
+    selector.clear();
+    const auto finish = [&] {
+        while (!selector.empty() && selector.back() == ' ') selector.pop_back();
+        if (!selector.empty()) take(std::string_view(selector));
+        selector.clear();
+    };
+    for (char c : selectors) {
+        if (c == '(' || c == '[') ++depth;
+        if ((c == ')' || c == ']') && depth > 0) --depth;
+        if (c == ',' && depth == 0) {
+            finish();
+        } else if (IsSpace(c)) {
+            if (!selector.empty() && selector.back() != ' ') selector += ' ';
+        } else {
+            selector += c;
         }
     }
     finish();
@@ -173,7 +234,10 @@ public:
         Collect(statements, true);
         Walk(statements, true);
         PreparedSheet sheet;
-        const auto byBegin = [](const Edit& a, const Edit& b) { return a.begin < b.begin; };
+        // At one place, what is inserted there comes before what is removed from there.
+        const auto byBegin = [](const Edit& a, const Edit& b) {
+            return a.begin < b.begin || (a.begin == b.begin && a.begin == a.end && b.begin != b.end);
+        };
         if (!std::is_sorted(edits_.begin(), edits_.end(), byBegin))
             std::stable_sort(edits_.begin(), edits_.end(), byBegin);
         size_t at = 0;
@@ -258,12 +322,31 @@ private:
                 continue;
             }
             if (!applying && !Stays(s)) continue;
-            const bool root = applying && IsRootRule(s);
+            // Whether the rule is a root's is asked at its first custom property.
+            int root = -1;
+            std::vector<CustomValues*> scopes;
             for (const Declaration& d : s.declarations) {
                 const std::string_view name = d.name.In(text_);
                 if (!IsCustomName(name)) continue;
+                if (root < 0) root = applying && IsRootRule(s);
                 const std::string_view value = Trim(d.value.In(text_));
                 if (root) root_[name] = value;
+                if (scopes.empty()) {
+                    // Only one compound is ever looked up (see PartsOf): the
+                    // selectors of one, as views of the text.
+                    const std::string_view selectors = s.prelude.In(text_);
+                    size_t begin = 0;
+                    while (begin <= selectors.size()) {
+                        size_t comma = selectors.find(',', begin);
+                        if (comma == std::string_view::npos) comma = selectors.size();
+                        const std::string_view piece = Trim(selectors.substr(begin, comma - begin));
+                        if (!piece.empty() &&
+                            piece.find_first_of(" \t\r\n\f>+~") == std::string_view::npos)
+                            scopes.push_back(&scoped_[piece]);
+                        begin = comma + 1;
+                    }
+                }
+                for (CustomValues* scope : scopes) (*scope)[name] = value;
                 if (disagreed_.count(name)) continue;
                 const auto [it, added] = agreed_.emplace(name, value);
                 if (!added && it->second != value) {
@@ -380,8 +463,44 @@ private:
         bool made_ = false;
     };
 
+    // The rules for the parts of a rule's first selector, nearest first: the
+    // element's own compound without its pseudo-classes, then the compounds
+    // before it, each with and without them.
+    void PartsOf(std::string_view selectors, std::vector<ScopedValues>& parts) const {
+        parts.clear();
+        if (scoped_.empty()) return;
+        std::string first;  // a copy: the view lasts only for the call
+        ForEachSelector(selectors, [&](std::string_view s) {
+            if (first.empty()) first.assign(s);
+        });
+        std::vector<std::string_view> compounds;
+        size_t begin = 0;
+        for (size_t i = 0; i <= first.size(); ++i) {
+            const bool cut = i == first.size() || first[i] == ' ' || first[i] == '>' ||
+                             first[i] == '+' || first[i] == '~';
+            if (!cut) continue;
+            if (i > begin) compounds.push_back(std::string_view(first).substr(begin, i - begin));
+            begin = i + 1;
+        }
+        const auto add = [&](std::string_view key) {
+            const auto found = scoped_.find(key);
+            if (found == scoped_.end()) return;
+            for (const ScopedValues& p : parts)
+                if (p.values == &found->second) return;
+            parts.push_back({found->first, &found->second});
+        };
+        for (size_t k = compounds.size(); k-- > 0;) {
+            const std::string_view compound = compounds[k];
+            const size_t colon = compound.find(':');
+            if (colon != std::string_view::npos && colon > 0) add(compound.substr(0, colon));
+            if (k + 1 < compounds.size() || colon == std::string_view::npos) add(compound);
+        }
+    }
+
     void PrepareRule(const Statement& rule) {
         RuleNames names(rule.prelude.In(text_));
+        partsOf_ = rule.prelude.In(text_);
+        partsMade_ = false;
         CustomValues local;
         RuleBasis basis;
         basis.lengths = basis_;
@@ -408,7 +527,7 @@ private:
             if (p.id != prop::FontSize && p.id != prop::Color) continue;
             std::string value(p.written);
             if (HoldsVar(value)) {
-                Substitution sub = Substitute(value, {local, root_, agreed_});
+                Substitution sub = Substitute(value, {local, Parts(), root_, agreed_});
                 if (sub.complete) value = sub.text;
             }
             if (p.id == prop::FontSize) {
@@ -421,7 +540,7 @@ private:
         KeepFallbacks(plans_);
         if (important) MoveImportant(plans_);
         Apply(rule, plans_, names);
-        NoteImportance(plans_, names, important);
+        NoteImportance(rule, plans_, names, important);
         ++rulesPrepared_;
     }
 
@@ -433,7 +552,7 @@ private:
         std::string substitutedText;
         bool substituted = false;
         if (HoldsVar(value)) {
-            Substitution sub = Substitute(value, {local, root_, agreed_});
+            Substitution sub = Substitute(value, {local, Parts(), root_, agreed_});
             if (sub.complete) {
                 substitutedText = std::move(sub.text);
                 value = substitutedText;
@@ -509,16 +628,14 @@ private:
     // rule: the important ones go, in their order, to the rule's end.
     void MoveImportant(std::vector<Planned>& plans) {
         bool beaten = false;
-        std::vector<std::string> importantFamilies;
+        std::vector<std::string_view> important;
         for (const Planned& p : plans) {
             if (p.id == 0 || p.removed) continue;
-            const std::string family = Family(p.name);
             if (p.important) {
-                importantFamilies.push_back(family);
-            } else if (std::find(importantFamilies.begin(), importantFamilies.end(), family) !=
-                       importantFamilies.end()) {
-                beaten = true;
+                important.push_back(p.name);
+                continue;
             }
+            for (std::string_view name : important) beaten = beaten || Overlap(name, p.name);
         }
         if (!beaten) return;
         for (Planned& p : plans) {
@@ -572,16 +689,34 @@ private:
     // rules of the same style; only names that have one are looked at.
     struct ImportantUse {
         size_t rule;
-        std::string family, declaration;
+        std::string family, property, declaration;
+        std::string selector;  // the piece of the rule's selectors, as written, that makes the style
+        std::string text;      // the declaration as prepared, without its marker
     };
 
-    void NoteImportance(const std::vector<Planned>& plans, RuleNames& names, bool important) {
+    // The piece of a rule's selectors, as written, that the import names name.
+    std::string SelectorNamed(std::string_view selectors, const std::string& name) const {
+        size_t begin = 0;
+        while (begin <= selectors.size()) {
+            size_t comma = selectors.find(',', begin);
+            if (comma == std::string_view::npos) comma = selectors.size();
+            const std::string_view piece = Trim(selectors.substr(begin, comma - begin));
+            const std::vector<std::string> named = StyleNames(piece);
+            if (named.size() == 1 && named[0] == name) return std::string(piece);
+            begin = comma + 1;
+        }
+        return name;
+    }
+
+    void NoteImportance(const Statement& rule, const std::vector<Planned>& plans, RuleNames& names,
+                        bool important) {
         if (important) {
             for (const Planned& p : plans) {
                 if (p.id == 0 || p.removed || !p.important) continue;
                 for (const std::string& name : names.Get())
-                    important_[name].push_back(
-                        {rulesPrepared_, Family(p.name), DeclarationText(*p.declaration)});
+                    important_[name].push_back({rulesPrepared_, Family(p.name), std::string(p.name),
+                                                DeclarationText(*p.declaration),
+                                                SelectorNamed(rule.prelude.In(text_), name), p.text});
                 importantFamilies_.insert(Family(p.name));
             }
         }
@@ -600,17 +735,22 @@ private:
                 if (p.id == 0 || p.removed || p.important) continue;
                 const std::string family = Family(p.name);
                 for (const ImportantUse& use : found->second) {
-                    if (use.rule == rulesPrepared_ || use.family != family) continue;
-                    // A later rule for the same style cannot beat an important
-                    // declaration in a browser, but does in the import: said,
-                    // not mended.
+                    if (use.rule == rulesPrepared_ || use.family != family ||
+                        !Overlap(use.property, p.name))
+                        continue;
+                    // In a browser no later normal declaration beats an
+                    // important one; in the import the last one wins. A copy of
+                    // the important declaration after this rule, for this
+                    // style alone, keeps its effect.
+                    const std::string copy = "\n" + use.selector + " { " + use.text + " }";
+                    edits_.push_back({rule.whole.end, rule.whole.end, copy});
                     Rewrite r;
-                    r.kind = RewriteKind::LeftAsWritten;
                     r.offset = p.declaration->whole.begin;
                     r.before = DeclarationText(*p.declaration);
-                    r.reason = "overrides the important \"" + use.declaration +
+                    r.after = std::string(Trim(copy));
+                    r.reason = "the important \"" + use.declaration +
                                "\" of an earlier rule for the style \"" + name +
-                               "\", which the import's order cannot keep";
+                               "\" beats it: a copy of it follows this rule";
                     r.styles = {name};
                     rewrites_.push_back(std::move(r));
                     break;
@@ -627,6 +767,19 @@ private:
     // are not to be expected.
     std::unordered_set<uint64_t> applyingNames_;
     CustomValues agreed_;
+    // By selector of one compound, as written.
+    std::unordered_map<std::string_view, CustomValues> scoped_;
+    // The parts of the rule being prepared, made at its first var().
+    std::vector<ScopedValues> parts_;
+    std::string_view partsOf_;
+    bool partsMade_ = false;
+    const std::vector<ScopedValues>& Parts() {
+        if (!partsMade_) {
+            PartsOf(partsOf_, parts_);
+            partsMade_ = true;
+        }
+        return parts_;
+    }
     std::unordered_set<std::string_view> disagreed_;
     std::vector<Edit> edits_;
     std::vector<Rewrite> rewrites_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "prepare/lower_text.h"
 
 namespace rv12::prepare {
 namespace {
@@ -17,12 +18,6 @@ bool IsAlnum(char c) {
 // Deeper than this, blocks are read as text: the outline of a hostile text
 // must not exhaust the stack.
 constexpr int kMaxDepth = 32;
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = LowerAscii(c);
-    return lower;
-}
 
 // The bytes the outline stops at: blocks, statements, strings, escapes,
 // comments and brackets.

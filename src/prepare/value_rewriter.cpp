@@ -7,17 +7,12 @@
 #include "parser/value_tests.h"
 #include "prepare/css_colors.h"
 #include "prepare/import_reading.h"
+#include "prepare/lower_text.h"
 #include "prepare/value_tokens.h"
 #include "units/color.h"
 
 namespace rv12::prepare {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = LowerAscii(c);
-    return lower;
-}
 
 void Note(std::vector<std::string>& notes, std::string note) {
     if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(std::move(note));
@@ -235,6 +230,85 @@ bool SideWords(const std::vector<std::string>& words, std::string (&sides)[4]) {
     }
 }
 
+// What a property's value is made of, for its rewrite; None for the
+// properties without one, which are passed over before their value is cut
+// into tokens.
+enum class Shape {
+    None,
+    Color,         // one color
+    FontSize,      // one length, font-size keywords, em and percentages read
+    LineHeight,    // one length or a bare number
+    BoxLength,     // one length, em not read: margins, padding, height
+    BorderWidth,   // one length or a border-width keyword
+    Length,        // one length, em read or no field
+    BoxLengths,    // margin, padding: one to four sides
+    BorderWidths,  // border-width: one to four sides
+    BorderColors,  // border-color: one to four sides
+    Border,        // border and its sides: width, style, color
+    Background,
+    Display,
+    Font,
+    ListStyle,
+    TextAlign,
+};
+
+Shape ShapeOf(PropertyId id) {
+    switch (id) {
+        case prop::Color:
+        case prop::BackgroundColor:
+        case prop::BorderTopColor:
+        case prop::BorderRightColor:
+        case prop::BorderBottomColor:
+        case prop::BorderLeftColor:
+        case prop::OutlineColor:
+        case prop::TextDecorationColor: return Shape::Color;
+        case prop::FontSize: return Shape::FontSize;
+        case prop::LineHeight: return Shape::LineHeight;
+        case prop::MarginTop:
+        case prop::MarginRight:
+        case prop::MarginBottom:
+        case prop::MarginLeft:
+        case prop::PaddingTop:
+        case prop::PaddingRight:
+        case prop::PaddingBottom:
+        case prop::PaddingLeft:
+        case prop::Height: return Shape::BoxLength;
+        case prop::BorderTopWidth:
+        case prop::BorderRightWidth:
+        case prop::BorderBottomWidth:
+        case prop::BorderLeftWidth:
+        case prop::OutlineWidth: return Shape::BorderWidth;
+        case prop::TextIndent:
+        case prop::Width:
+        case prop::Top:
+        case prop::Right:
+        case prop::Bottom:
+        case prop::Left:
+        case prop::MaxHeight:
+        case prop::MaxWidth:
+        case prop::MinHeight:
+        case prop::MinWidth:
+        case prop::LetterSpacing:
+        case prop::WordSpacing:
+        case prop::BorderSpacing: return Shape::Length;
+        case prop::Margin:
+        case prop::Padding: return Shape::BoxLengths;
+        case prop::BorderWidth: return Shape::BorderWidths;
+        case prop::BorderColor: return Shape::BorderColors;
+        case prop::Border:
+        case prop::BorderTop:
+        case prop::BorderRight:
+        case prop::BorderBottom:
+        case prop::BorderLeft: return Shape::Border;
+        case prop::Background: return Shape::Background;
+        case prop::Display: return Shape::Display;
+        case prop::Font: return Shape::Font;
+        case prop::ListStyle: return Shape::ListStyle;
+        case prop::TextAlign: return Shape::TextAlign;
+        default: return Shape::None;
+    }
+}
+
 class DeclarationRewriter {
 public:
     DeclarationRewriter(PropertyId id, std::string_view name, std::string_view value,
@@ -246,58 +320,25 @@ public:
 
     std::optional<RewrittenDeclaration> Run() {
         if (words_.empty() || IsWideKeyword(value_)) return std::nullopt;
-        switch (id_) {
-            case prop::Color:
-            case prop::BackgroundColor:
-            case prop::BorderTopColor:
-            case prop::BorderRightColor:
-            case prop::BorderBottomColor:
-            case prop::BorderLeftColor:
-            case prop::OutlineColor:
-            case prop::TextDecorationColor: return Single(&DeclarationRewriter::Color);
-            case prop::FontSize: return Single(Lengths(kFontSize));
-            case prop::LineHeight: return Single(Lengths(kLineHeight));
-            case prop::MarginTop:
-            case prop::MarginRight:
-            case prop::MarginBottom:
-            case prop::MarginLeft:
-            case prop::PaddingTop:
-            case prop::PaddingRight:
-            case prop::PaddingBottom:
-            case prop::PaddingLeft:
-            case prop::Height: return Single(Lengths(kBoxLength));
-            case prop::BorderTopWidth:
-            case prop::BorderRightWidth:
-            case prop::BorderBottomWidth:
-            case prop::BorderLeftWidth:
-            case prop::OutlineWidth: return Single(Lengths(kBorderWidth));
-            case prop::TextIndent:
-            case prop::Width:
-            case prop::Top:
-            case prop::Right:
-            case prop::Bottom:
-            case prop::Left:
-            case prop::MaxHeight:
-            case prop::MaxWidth:
-            case prop::MinHeight:
-            case prop::MinWidth:
-            case prop::LetterSpacing:
-            case prop::WordSpacing:
-            case prop::BorderSpacing: return Single(Lengths(kReadsEm));
-            case prop::Margin:
-            case prop::Padding: return BoxShorthand(Lengths(kBoxLength));
-            case prop::BorderWidth: return BoxShorthand(Lengths(kBorderWidth));
-            case prop::BorderColor: return BoxShorthand(&DeclarationRewriter::Color);
-            case prop::Border:
-            case prop::BorderTop:
-            case prop::BorderRight:
-            case prop::BorderBottom:
-            case prop::BorderLeft: return Border();
-            case prop::Background: return Background();
-            case prop::Display: return Display();
-            case prop::Font: return Font();
-            default: return std::nullopt;
+        switch (ShapeOf(id_)) {
+            case Shape::Color: return Single(&DeclarationRewriter::Color);
+            case Shape::FontSize: return Single(Lengths(kFontSize));
+            case Shape::LineHeight: return Single(Lengths(kLineHeight));
+            case Shape::BoxLength: return Single(Lengths(kBoxLength));
+            case Shape::BorderWidth: return Single(Lengths(kBorderWidth));
+            case Shape::Length: return Single(Lengths(kReadsEm));
+            case Shape::BoxLengths: return BoxShorthand(Lengths(kBoxLength));
+            case Shape::BorderWidths: return BoxShorthand(Lengths(kBorderWidth));
+            case Shape::BorderColors: return BoxShorthand(&DeclarationRewriter::Color);
+            case Shape::Border: return Border();
+            case Shape::Background: return Background();
+            case Shape::Display: return Display();
+            case Shape::Font: return Font();
+            case Shape::ListStyle: return ListStyle();
+            case Shape::TextAlign: return TextAlign();
+            case Shape::None: return std::nullopt;
         }
+        return std::nullopt;
     }
 
 private:
@@ -439,6 +480,23 @@ private:
         return Result({{std::string(name_), outer}});
     }
 
+    // "list-style: none": the import's shorthand passes "none" over; the
+    // longhand takes it.
+    std::optional<RewrittenDeclaration> ListStyle() {
+        if (words_.size() != 1 || Lower(TextOf(tokens_, words_[0])) != "none") return std::nullopt;
+        Note(notes_, "list-style: none as the longhand the import reads");
+        return Result({{"list-style-type", "none"}});
+    }
+
+    // The sides of a left-to-right text: "start" is left, "end" right.
+    std::optional<RewrittenDeclaration> TextAlign() {
+        if (words_.size() != 1) return std::nullopt;
+        const std::string word = Lower(TextOf(tokens_, words_[0]));
+        if (word != "start" && word != "end") return std::nullopt;
+        Note(notes_, "text-align: " + word + " of a left-to-right text");
+        return Result({{std::string(name_), word == "start" ? "left" : "right"}});
+    }
+
     // font: [style] [variant] [weight] [stretch] size[/line-height] family,
     // as the longhands the import reads.
     std::optional<RewrittenDeclaration> Font() {
@@ -514,63 +572,6 @@ private:
 
 }  // namespace
 
-// The properties with a rewrite, the others passed over before their value
-// is cut into tokens.
-bool IsRewritten(PropertyId id) {
-    switch (id) {
-        case prop::Color:
-        case prop::BackgroundColor:
-        case prop::BorderTopColor:
-        case prop::BorderRightColor:
-        case prop::BorderBottomColor:
-        case prop::BorderLeftColor:
-        case prop::OutlineColor:
-        case prop::TextDecorationColor:
-        case prop::FontSize:
-        case prop::LineHeight:
-        case prop::MarginTop:
-        case prop::MarginRight:
-        case prop::MarginBottom:
-        case prop::MarginLeft:
-        case prop::PaddingTop:
-        case prop::PaddingRight:
-        case prop::PaddingBottom:
-        case prop::PaddingLeft:
-        case prop::Height:
-        case prop::BorderTopWidth:
-        case prop::BorderRightWidth:
-        case prop::BorderBottomWidth:
-        case prop::BorderLeftWidth:
-        case prop::OutlineWidth:
-        case prop::TextIndent:
-        case prop::Width:
-        case prop::Top:
-        case prop::Right:
-        case prop::Bottom:
-        case prop::Left:
-        case prop::MaxHeight:
-        case prop::MaxWidth:
-        case prop::MinHeight:
-        case prop::MinWidth:
-        case prop::LetterSpacing:
-        case prop::WordSpacing:
-        case prop::BorderSpacing:
-        case prop::Margin:
-        case prop::Padding:
-        case prop::BorderWidth:
-        case prop::BorderColor:
-        case prop::Border:
-        case prop::BorderTop:
-        case prop::BorderRight:
-        case prop::BorderBottom:
-        case prop::BorderLeft:
-        case prop::Background:
-        case prop::Font:
-        case prop::Display: return true;
-        default: return false;
-    }
-}
-
 // "12px", "-1.5pt", "50%", "#fff", "#a0b1c2": one word the import reads
 // whatever the property, found without cutting the value into tokens.
 bool IsPlainlyRead(std::string_view v) {
@@ -598,11 +599,10 @@ bool IsPlainlyRead(std::string_view v) {
 
 std::optional<RewrittenDeclaration> RewriteDeclaration(PropertyId id, std::string_view name,
                                                        std::string_view value, const RuleBasis& basis) {
-    if (!IsRewritten(id)) return std::nullopt;
-    // A length in a read unit stays for every property here but the box
-    // shorthands' sides and the border's word order, which need all words.
-    if (id != prop::Border && (id < prop::BorderTop || id > prop::BorderLeft) && IsPlainlyRead(value))
-        return std::nullopt;
+    const Shape shape = ShapeOf(id);
+    // A length in a read unit stays for every property but the border's,
+    // whose words may stand in another order.
+    if (shape == Shape::None || (shape != Shape::Border && IsPlainlyRead(value))) return std::nullopt;
     // The room of the tokens and words serves every declaration of the thread.
     thread_local std::vector<Token> tokens;
     thread_local std::vector<Word> words;

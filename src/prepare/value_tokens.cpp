@@ -1,11 +1,8 @@
 #include "prepare/value_tokens.h"
 
 #include <charconv>
-#if defined(__wasm__)
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-#endif
+
+#include "base/decimal_number.h"
 
 namespace rv12::prepare {
 namespace {
@@ -202,16 +199,9 @@ double NumberOf(const Token& token) {
         if (length + 1 >= sizeof buffer) break;
         buffer[length++] = c;
     }
-#if defined(__wasm__)
-    // This C++ library has no from_chars for doubles; strtod reads the same
-    // digits (the C locale is the only one there) and rounds as correctly.
-    // Out of range, from_chars leaves the number as it was: so here.
-    errno = 0;
-    number = std::strtod(buffer, nullptr);
-    if (errno == ERANGE && (std::isinf(number) || number == 0)) number = 0;
-#else
-    std::from_chars(buffer, buffer + length, number);
-#endif
+    // As from_chars reads it, in every build (base/decimal_number.h): out of
+    // range, the number stays 0.
+    ReadDecimal(buffer, buffer + length, number);
     return negative ? -number : number;
 }
 

@@ -8,12 +8,9 @@
 #include <cstdint>
 #include <limits>
 #include <system_error>
-#if defined(__wasm__)
-#include <cstdlib>
-#include <string>
-#endif
 
 #include "base/ascii.h"
+#include "base/decimal_number.h"
 
 namespace rv12 {
 
@@ -64,26 +61,8 @@ double ReadNumber(const char* begin, const char* end) {
         const double magnitude = double(whole);
         return negative ? -magnitude : magnitude;
     }
-#if defined(__wasm__)
-    // This C++ library has no from_chars for doubles: the same fixed form
-    // (no exponent, no hexadecimal, no "inf") goes through strtod, which is
-    // correctly rounded too, on a copy that holds that form alone. The C
-    // locale is the only one here, so the decimal point is ".". Too large a
-    // number gives infinity, too small zero, as below.
-    const char* q = negative ? begin + 1 : begin;
-    const char* wholeDigits = q;
-    while (q != end && *q >= '0' && *q <= '9') ++q;
-    bool anyDigit = q != wholeDigits;
-    if (q != end && *q == '.') {
-        const char* fraction = ++q;
-        while (q != end && *q >= '0' && *q <= '9') ++q;
-        anyDigit = anyDigit || q != fraction;
-    }
-    if (!anyDigit) return 0;
-    return std::strtod(std::string(begin, q).c_str(), nullptr);
-#else
     double value = 0;
-    const auto result = std::from_chars(begin, end, value, std::chars_format::fixed);
+    const auto result = ReadDecimal(begin, end, value, std::chars_format::fixed);
     if (result.ec == std::errc::result_out_of_range) {
         const bool negative = *begin == '-';
         bool overflow = false;
@@ -95,7 +74,6 @@ double ReadNumber(const char* begin, const char* end) {
     }
     if (result.ec != std::errc()) return 0;
     return value;
-#endif
 }
 
 }  // namespace

@@ -172,5 +172,68 @@ TEST(ParseObserver, ListeningChangesNoResult) {
     EXPECT_EQ(testing::DumpSheet(observed), "h1{border-right-color:red;border-left-color:red} h3{list-style-type:square} h4{} @mediaprint{}");
 }
 
+// Each block's place as "selector bytes|{ at|} at|closed|bytes as placed,
+// byte by byte at their offsets, control bytes the scanner dropped as ^".
+class PlaceRecorder : public ParseObserver {
+public:
+    explicit PlaceRecorder(std::string_view text) : text_(text) {}
+    std::vector<std::string> places;
+
+    void OnBlockPlaced(const PlacedBlock& block) override {
+        std::string kept;
+        for (size_t at : block.selectorBytes) kept += text_[at];
+        std::string bytes;
+        for (size_t i = 0; i < block.bytes.size(); ++i) {
+            const size_t at = block.byteOffsets ? (*block.byteOffsets)[i] : block.offset + i;
+            // Every byte stands where it is said to stand.
+            if (text_[at] != block.bytes[i]) bytes += "<misplaced>";
+            bytes += block.bytes[i];
+        }
+        if (block.droppedControls)
+            for (size_t at : *block.droppedControls)
+                if (at > block.brace && at < block.end) bytes += '^';
+        places.push_back(kept + "|" + std::to_string(block.brace) + "|" + std::to_string(block.end) +
+                         "|" + (block.closed ? "closed" : "open") + "|" + bytes);
+    }
+
+private:
+    std::string_view text_;
+};
+
+TEST(ParseObserver, PlacesEveryBlockByItsBytes) {
+    const struct {
+        const char* css;
+        std::vector<std::string> places;
+    } kCases[] = {
+        {"h1, p { color: red }", {"h1,p|6|19|closed|color: red "}},
+        // Comments, blanks and controls leave the selector's kept bytes.
+        {"h1 /* x */ p\x01{a:b}", {"h1p|13|17|closed|a:b"}},
+        // A block with a comment is gathered: control bytes dropped, and said.
+        {"p{a:/*c*/b\x01;}", {"p|1|12|closed|a:b;^"}},
+        // A "/" that opens no comment is a byte of the block, no control.
+        {"p{a:1/2/*c*/}", {"p|1|12|closed|a:1/2"}},
+        // Dropped selector text, an at-rule, a block without selector.
+        {"x;@import y; {a:b} q{}", {"|13|17|closed|a:b", "q|20|21|closed|"}},
+        {"@media print { p { } }", {"@mediaprint|13|19|closed|p { "}},
+        // Stray braces stay in the selector text.
+        {"} a { b: c }", {"}a|4|11|closed|b: c "}},
+        // Never closed: at the end of the text, or right after its "{".
+        {"a{b:c", {"a|1|5|open|b:c"}},
+        {"a{", {"a|1|2|open|"}},
+        {"a{  ", {"a|1|4|open|"}},
+        {"a{b/*", {"a|1|5|open|b"}},
+        {"", {}},
+        {"p", {}},
+    };
+    for (const auto& c : kCases) {
+        PlaceRecorder recorder(c.css);
+        StyleSheet sheet;
+        CssParser parser;
+        parser.SetObserver(&recorder);
+        parser.Parse(c.css, sheet);
+        EXPECT_EQ(recorder.places, c.places) << "css: " << c.css;
+    }
+}
+
 }  // namespace
 }  // namespace rv12

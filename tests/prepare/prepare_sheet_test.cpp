@@ -32,8 +32,14 @@ TEST(PrepareSheet, CustomProperties) {
         {":root{--x:4px}p{padding-left:var(--y, var(--x))}", ":root{--x:4px}p{padding-left: 4px}"},
         // A name other rules declare alike; not one they disagree on.
         {".a{--w:2px}.a .b{border-top-width:var(--w)}", ".a{--w:2px}.a .b{border-top-width: 2px}"},
-        {".a{--w:2px}.c{--w:3px}.a .b{border-top-width:var(--w)}",
-         ".a{--w:2px}.c{--w:3px}.a .b{border-top-width:var(--w)}"},
+        {".a{--w:2px}.c{--w:3px}.b{border-top-width:var(--w)}",
+         ".a{--w:2px}.c{--w:3px}.b{border-top-width:var(--w)}"},
+        // The rules for the parts of the selector, as an element inherits from its
+        // own other rules and its ancestors, before what other rules disagree on.
+        {".card{--p:4px}.x{--p:9px}.card .body:hover{padding-top:var(--p)}",
+         ".card{--p:4px}.x{--p:9px}.card .body:hover{padding-top: 4px}"},
+        {".btn{--c:#111}.y{--c:#222}.btn:hover{color:var(--c)}",
+         ".btn{--c:#111}.y{--c:#222}.btn:hover{color: #111}"},
         // Unknown names and cycles stay as written.
         {"p{color:var(--none)}", "p{color:var(--none)}"},
         {":root{--a:var(--b);--b:var(--a)}p{color:var(--a)}",
@@ -111,6 +117,9 @@ TEST(PrepareSheet, Shorthands) {
          "Georgia, serif}"},
         {"p{font:12px Arial}", "p{font-size: 12px; font-family: Arial}"},
         {"p{font:inherit}", "p{font:inherit}"},
+        {"ul{list-style:none}ol{list-style:square inside}",
+         "ul{list-style-type: none}ol{list-style:square inside}"},
+        {"p{text-align:start}q{text-align:End}", "p{text-align: left}q{text-align: right}"},
     };
     ExpectPrepared(kCases, std::size(kCases));
 }
@@ -127,6 +136,10 @@ TEST(PrepareSheet, FallbacksAndImportance) {
         {"p{color:red!important;color:blue}", "p{color:blue;color: red;}"},
         {"p{margin:0!important;margin-top:5px;}", "p{margin-top:5px;margin: 0pt;}"},
         {"p{color:red !important;font-weight:bold}", "p{color: red;font-weight:bold}"},
+        // What the marker beats: the same property, its longhands and shorthands.
+        {"p{font-size:2px!important;font-weight:bold}", "p{font-size: 2px;font-weight:bold}"},
+        {"p{border-width:1px!important;border-top:2px solid red}",
+         "p{border-top:2px solid red;border-width: 1px;}"},
     };
     ExpectPrepared(kCases, std::size(kCases));
 }
@@ -218,12 +231,21 @@ TEST(PrepareSheet, ReportsEachRewriteWhereItStands) {
     EXPECT_EQ(sheet.text, "\nh1, p#intro {color: var(--nope); margin-top: 12pt}\np{color:red}");
 }
 
-TEST(PrepareSheet, SaysWhereALaterRuleBeatsImportance) {
-    const PreparedSheet sheet = PrepareSheet("p{color:red!important}\np{color:blue}");
+// A later rule for the same style beats an important declaration in the
+// import, never in a browser: a copy of it follows the later rule.
+TEST(PrepareSheet, KeepsImportanceAcrossRules) {
+    const PreparedSheet sheet =
+        PrepareSheet("p, div  #x{color:red!important}\ndiv#x{color:blue}\nh1{color:green}");
+    EXPECT_EQ(sheet.text,
+              "p, div  #x{color: red}\ndiv#x{color:blue}\ndiv  #x { color: red }\nh1{color:green}");
     ASSERT_EQ(sheet.rewrites.size(), 2u);
-    EXPECT_EQ(sheet.rewrites[1].kind, RewriteKind::LeftAsWritten);
+    EXPECT_EQ(sheet.rewrites[1].kind, RewriteKind::Rewritten);
     EXPECT_EQ(sheet.rewrites[1].before, "color:blue");
-    EXPECT_EQ(sheet.rewrites[1].styles, std::vector<std::string>{"p"});
+    EXPECT_EQ(sheet.rewrites[1].after, "div  #x { color: red }");
+    EXPECT_EQ(sheet.rewrites[1].styles, std::vector<std::string>{"div.x"});
+    // Inside a block that is unwrapped, the copy stays before the block's end goes.
+    EXPECT_EQ(PrepareSheet("p{margin:0!important}@media screen{p{margin-top:5px}}").text,
+              "p{margin: 0pt}p{margin-top:5px}\np { margin: 0pt }");
 }
 
 TEST(StyleNames, AsTheImportNamesSelectors) {

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "calls/tool_error.h"
+#include "explain/source_places.h"
 #include "hostformat/byte_io.h"
 #include "preview/preview.h"
 #include "preview/preview_author.h"
 #include "preview/preview_digest.h"
 #include "preview/preview_host.h"
 #include "text/html_text.h"
-#include "explain/preview_source.h"
-#include "calls/tool_error.h"
 
 namespace rv12css {
 namespace {

@@ -1,6 +1,6 @@
 // Compiled by tsc against the installed package's declarations (package.test.mjs):
 // what a TypeScript project writes type-checks, and the lines marked below must not.
-import { createFilter, exportCss, importCss, preview, RV12Error } from 'rv12css';
+import { createFilter, exportCss, importCss, prepare, preview, RV12Error } from 'rv12css';
 import type { Filter, Findings, ImportResult } from 'rv12css';
 
 export async function use(bytes: Uint8Array): Promise<number> {
@@ -14,6 +14,10 @@ export async function use(bytes: Uint8Array): Promise<number> {
   const findings: Findings = filter.explain(bytes);
   const json: string = filter.explain(bytes, { json: true });
   const line: number = findings.findings[0].line;
+  const prepared = await prepare(bytes, { medium: 'print', rootFontSize: 14 });
+  const sheet: string = prepared.css;
+  const rewrites: number = prepared.report.rewrites.length + prepared.sheet.length;
+  const again: ImportResult = filter.importCss(bytes, { prepare: true });
   try {
     filter.importCss('');
   } catch (error) {
@@ -23,7 +27,10 @@ export async function use(bytes: Uint8Array): Promise<number> {
   await importCss(bytes, { encoding: 'latin-1' });
   // @ts-expect-error: without bytes: true the CSS is a string
   const notBytes: Uint8Array = await exportCss(block);
+  // @ts-expect-error: no such medium
+  await prepare(bytes, { medium: 'tv' });
   // @ts-expect-error: a number is no CSS text
   filter.preview(42);
-  return count + css.length + raw.length + page.length + json.length + line + notBytes.length;
+  return count + css.length + raw.length + page.length + json.length + line + notBytes.length + sheet.length +
+    rewrites + again.block.length;
 }

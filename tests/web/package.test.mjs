@@ -18,7 +18,8 @@ test('packed, installed offline into an empty project, imported by name: the too
   try {
     const packed = JSON.parse(run(npm, ['pack', '--json', '--pack-destination', work], packageDir()));
     const files = packed[0].files.map((f) => f.path).sort();
-    assert.deepEqual(files, ['LICENSE', 'README.md', 'index.d.ts', 'index.js', 'package.json', 'rv12css.wasm']);
+    assert.deepEqual(files, ['LICENSE', 'README.md', 'index.d.ts', 'index.js', 'package.json', 'rv12css-prepare.wasm',
+      'rv12css.wasm']);
 
     const project = path.join(work, 'project');
     fs.mkdirSync(project);
@@ -40,6 +41,9 @@ test('packed, installed offline into an empty project, imported by name: the too
     assert.ok(got('export.css').equals(tool('export', path.join(out, 'import.json'))), 'export of the description');
     assert.ok(got('explain.json').equals(tool('explain', '--json', absolute)), 'explain --json');
     assert.ok(got('preview.html').equals(tool('preview', absolute)), 'preview');
+    const preparedFile = path.join(work, 'native.prepared.css');
+    assert.ok(got('prepare.json').equals(tool('prepare', '--json', '-o', preparedFile, absolute)), 'prepare --json');
+    assert.ok(got('prepared.css').equals(fs.readFileSync(preparedFile)), 'the prepared sheet');
     assert.equal(got('refusal').toString(), 'true 9 import failed with result 9: the CSS text holds no rules');
 
     // The declarations, as a TypeScript project sees the installed package:

@@ -84,8 +84,8 @@ async function samplesProblems(page, bytes) {
 // Patched key by key, the frame must hold what the native page of the
 // editor's text holds (but for the filter box, which its script shows):
 // 'none', or where the first part differs.
-async function patchedAgainstNative(page) {
-  const nativePage = native(await editorText(page), 'document.css', 'preview', '--encoding', 'utf-8').toString();
+async function patchedAgainstNative(page, ...flags) {
+  const nativePage = native(await editorText(page), 'document.css', 'preview', '--encoding', 'utf-8', ...flags).toString();
   return preview(page).evaluate((html) => {
     const fresh = new DOMParser().parseFromString(html, 'text/html');
     const parts = (doc) => [doc.querySelector('main').outerHTML,
@@ -128,8 +128,9 @@ test('from a file: typing a rule updates the preview, drawn as the native import
   assert.deepEqual(await samplesProblems(page), []);
   assert.equal(await patchedAgainstNative(page), 'none', 'typed at the end');
   if (screenshot) {
-    // The picture of the README: the typed rule beside its card.
-    await page.$eval('#editor', (e) => { e.scrollLeft = 0; });
+    // The picture of the README: the typed rule beside its card, the findings listed.
+    await page.waitForFunction(() => document.querySelectorAll('#findings button').length > 0, { timeout: 60000 });
+    await page.$eval('#editor', (e) => { e.scrollLeft = 0; e.scrollTop = e.scrollHeight; });
     await preview(page).$eval('article[data-name=".typed"]', (card) => card.scrollIntoView());
     await page.screenshot({ path: screenshot });
   }
@@ -143,6 +144,17 @@ test('from a file: typing a rule updates the preview, drawn as the native import
   assert.equal(await patchedAgainstNative(page), 'none', 'the typed rule\'s name cut');
   await paste(page, (await editorText(page)).slice(0, typed));
   assert.equal(await patchedAgainstNative(page), 'none', 'the typed rule removed');
+  // Prepared first, the preview is that of `preview --prepare`.
+  await paste(page, `${await editorText(page)}\n.sized { margin-left: 2rem; font-size: 1.5rem }\n`);
+  let toggled = await updates(page);
+  await page.click('#prepare');
+  await updated(page, toggled);
+  await page.waitForFunction(() => !document.getElementById('status').textContent.startsWith('working'));
+  assert.equal(await patchedAgainstNative(page, '--prepare'), 'none', 'prepared first');
+  assert.notEqual(await patchedAgainstNative(page), 'none', 'preparing changes this sheet\'s preview');
+  toggled = await updates(page);
+  await page.click('#prepare');
+  await updated(page, toggled);
 
 
   for (const example of ['explain.css', 'purecss.css']) {

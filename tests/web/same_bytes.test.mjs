@@ -69,9 +69,37 @@ test('every bundled sheet and corpus file: the package prints what rv12css print
       sameAsTool(`explain --json ${file}`, tool('explain', '--json', file),
         asTool(() => utf8.encode(filter.explain(bytes, { file, json: true })), file));
       sameAsTool(`preview ${file}`, tool('preview', file), asTool(() => filter.preview(bytes, { file, bytes: true }), file));
+
+      const sheetFile = path.join(work, 'prepared.css');
+      fs.rmSync(sheetFile, { force: true });
+      let prepared;
+      sameAsTool(`prepare --json ${file}`, tool('prepare', '--json', '-o', sheetFile, file), asTool(() => {
+        prepared = filter.prepare(bytes, { file });
+        return utf8.encode(prepared.json);
+      }, file));
+      if (prepared) assert.ok(Buffer.from(prepared.sheet).equals(fs.readFileSync(sheetFile)), `prepare -o ${file}`);
+      sameAsTool(`import --prepare ${file}`, tool('import', '--prepare', '--json', file),
+        asTool(() => utf8.encode(filter.importCss(bytes, { file, prepare: true }).json), file));
+      sameAsTool(`explain --prepare ${file}`, tool('explain', '--prepare', '--json', file),
+        asTool(() => utf8.encode(filter.explain(bytes, { file, prepare: true, json: true })), file));
+      sameAsTool(`preview --prepare ${file}`, tool('preview', '--prepare', file),
+        asTool(() => filter.preview(bytes, { file, prepare: true, bytes: true }), file));
     }
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
+  }
+});
+
+test('prepare\'s options are the command\'s', () => {
+  const file = 'tests/data/bootstrap.css';
+  const bytes = fs.readFileSync(path.join(source(), file));
+  const rows = [
+    [['--media', 'print'], { medium: 'print' }],
+    [['--root-font-size', '14', '--view-width', '600'], { rootFontSize: 14, viewportWidth: 600 }],
+  ];
+  for (const [flags, options] of rows) {
+    sameAsTool(`prepare ${flags.join(' ')}`, tool('prepare', '--json', ...flags, file),
+      asTool(() => utf8.encode(filter.prepare(bytes, { file, ...options }).json), file));
   }
 });
 
@@ -82,6 +110,27 @@ test('the encodings a caller names are read as rv12css --encoding reads them', (
     sameAsTool(`import --encoding ${encoding}`, tool('import', '--json', '--encoding', encoding, file),
       asTool(() => utf8.encode(filter.importCss(bytes, { encoding, file }).json), file));
   }
+});
+
+test('the module without prepare answers as the whole one, and refuses to prepare', async () => {
+  const small = await loadFilter('rv12css.wasm');
+  const seeds = corpusFiles().map((f) => fs.readFileSync(path.join(source(), f)));
+  const inputs = [...seeds, ...mutations(seeds, 1000, SEED + 1)];
+  inputs.forEach((bytes, i) => {
+    const whole = packageCalls(filter, bytes, 'input.css');
+    delete whole.prepare;
+    delete whole['import-prepared'];
+    const calls = packageCalls(small, bytes, 'input.css');
+    for (const name of ['prepare', 'import-prepared']) {
+      const refusal = calls[name];
+      delete calls[name];
+      // Text the tool cannot read is refused for that before preparing.
+      if (!whole.import.status || whole.import.status > 0) {
+        assert.deepEqual([refusal.status, refusal.message], [-1, 'this module has no prepare: rv12css-prepare.wasm has'], `${name} ${i}`);
+      }
+    }
+    assert.equal(difference(whole, calls), null, `input ${i}`);
+  });
 });
 
 test(`${MUTATIONS} seeded mutations: every call gives the native build's bytes`, () => {

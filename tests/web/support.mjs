@@ -15,9 +15,10 @@ export const source = () => required('RV12_SOURCE_DIR');
 export const nativeDir = () => required('RV12_NATIVE_DIR');
 export const packageDir = () => required('RV12_PACKAGE_DIR');
 
-export async function loadFilter() {
+// The package's filter on one of its modules: by default the one that has everything.
+export async function loadFilter(module = 'rv12css-prepare.wasm') {
   const { createFilter } = await import(pathToFileURL(path.join(packageDir(), 'index.js')).href);
-  return createFilter(fs.readFileSync(path.join(packageDir(), 'rv12css.wasm')));
+  return createFilter(fs.readFileSync(path.join(packageDir(), module)));
 }
 
 function filesIn(dir) {
@@ -112,7 +113,8 @@ export function* mutations(seeds, count, seed) {
 
 // ---- the native batch program ---------------------------------------------
 
-// rv12_web_batch's records: [{file, calls: {name: {status, output, block, message}}}].
+// rv12_web_batch's records: [{file, calls: {name: {status, output, block, message}}}]; block is
+// the bytes a call made (a style block, a prepared sheet).
 export function batchRecords(files) {
   const out = execFileSync(path.join(nativeDir(), 'rv12_web_batch'), files, { maxBuffer: 1 << 30 });
   const records = [];
@@ -167,6 +169,14 @@ export function packageCalls(filter, bytes, file) {
   });
   calls.explain = answer(() => ({ output: Buffer.from(utf8.encode(filter.explain(bytes, { file, json: true }))) }));
   calls.preview = answer(() => ({ output: Buffer.from(filter.preview(bytes, { file, bytes: true })) }));
+  calls.prepare = answer(() => {
+    const r = filter.prepare(bytes, { file });
+    return { output: Buffer.from(utf8.encode(r.json)), block: Buffer.from(r.sheet) };
+  });
+  calls['import-prepared'] = answer(() => {
+    const r = filter.importCss(bytes, { prepare: true });
+    return { output: Buffer.from(utf8.encode(r.json)), block: Buffer.from(r.block) };
+  });
   if (calls.import.block.length) {
     const exported = (input) => answer(() => {
       let message = '';

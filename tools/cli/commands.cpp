@@ -13,6 +13,7 @@
 #include "explain/findings_report.h"
 #include "hostformat/byte_io.h"
 #include "prepared/prepare_command.h"
+#include "prepared_preview.h"
 #include "preview/preview.h"
 #include "preview/preview_page.h"
 #include "rv12_css.h"
@@ -187,20 +188,8 @@ int RunPreview(const Options& o) {
         // The page of the prepared sheet, each style with what preparing changed for it.
         const std::vector<uint8_t> bytes = ReadInput(path);
         page = ForFile(InputName(path), [&] {
-            const PreparedCss prepared =
-                PrepareCss(bytes, ReadCssText(bytes, o.GivenEncoding()), PreparingOf(o));
-            PreviewModel model = BuildPreview(prepared.text, InputName(path));
-            std::unordered_map<std::string, StylePreview*> byName;
-            for (StylePreview& s : model.styles) byName.emplace(s.name, &s);
-            for (const PlacedRewrite& p : prepared.rewrites) {
-                for (const std::string& name : p.rewrite.styles) {
-                    const auto found = byName.find(name);
-                    if (found == byName.end()) continue;
-                    found->second->prepared.push_back(
-                        {p.line, p.column, RewriteKindName(p.rewrite.kind), RewriteMessage(p.rewrite)});
-                }
-            }
-            return RenderPage(model);
+            return PreparedPreviewPage(bytes, ReadCssText(bytes, o.GivenEncoding()), PreparingOf(o),
+                                       InputName(path));
         });
     } else {
         const CssText text = ReadCss(path, o.GivenEncoding());

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bitset>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
@@ -23,7 +22,7 @@
 #include "parser/parse_observer.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
-#include "preview_source.h"
+#include "source_places.h"
 #include "text/html_text.h"
 #include "text/result_text.h"
 #include "text/value_text.h"
@@ -91,10 +90,6 @@ public:
     }
 
     std::vector<Finding> Take() { return std::move(findings_); }
-    void Append(std::vector<Finding> more) {
-        findings_.insert(findings_.end(), std::make_move_iterator(more.begin()),
-                         std::make_move_iterator(more.end()));
-    }
 
 private:
     std::string_view text_;
@@ -102,9 +97,9 @@ private:
 };
 
 // The parser's reports as findings, and where each declaration stands.
-class ParseCollector : public rv12::ParseObserver {
+class ParseCollector : public SourcePlaces {
 public:
-    explicit ParseCollector(FindingList& list) : list_(list) {}
+    explicit ParseCollector(FindingList& list) : SourcePlaces(list.Text()), list_(list) {}
 
     std::vector<size_t> blocksWithoutRule;  // "{" offsets of blocks that made no rule
     // By the address of the value text, which the sheet never moves.
@@ -598,22 +593,28 @@ std::vector<Finding> Explain(const CssText& input) {
     try {
         rv12::StyleSheet sheet;
         ParseCollector parsed(list);
-        const std::vector<SourceBlock> blocks = ScanBlocks(ansi);
-        // The blocks that made rules, one per rule, known once the parse is done.
+        // Placed by the parse, before the conversion asks for them.
+        const std::vector<SourceBlock>& blocks = parsed.Blocks();
+        // The blocks that made rules, one per rule, known once the parse is
+        // done. The conversion asks for them first thing, and the scan's own
+        // findings go before the conversion's then; without a rule, after the
+        // parse's.
         std::vector<const SourceBlock*> ruleBlocks;
+        bool placed = false;
+        const auto place = [&] {
+            placed = true;
+            AddBlockFindings(blocks, locator, list);
+            std::sort(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end());
+            for (const SourceBlock& block : blocks)
+                if (block.closed && !std::binary_search(parsed.blocksWithoutRule.begin(),
+                                                        parsed.blocksWithoutRule.end(), block.brace))
+                    ruleBlocks.push_back(&block);
+        };
         const auto blocksOfRules = [&]() -> const std::vector<const SourceBlock*>& {
-            if (ruleBlocks.empty()) {
-                std::sort(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end());
-                for (const SourceBlock& block : blocks)
-                    if (block.closed && !std::binary_search(parsed.blocksWithoutRule.begin(),
-                                                            parsed.blocksWithoutRule.end(), block.brace))
-                        ruleBlocks.push_back(&block);
-            }
+            if (!placed) place();
             return ruleBlocks;
         };
-        // What the conversion finds follows what the scan finds.
-        FindingList conversion(ansi);
-        ImportCollector converted(conversion, sheet, blocksOfRules, parsed.declarationOffsets, locator);
+        ImportCollector converted(list, sheet, blocksOfRules, parsed.declarationOffsets, locator);
         try {
             rv12::ImportSheet(ansi, sheet, {&parsed, &converted});
         } catch (const rv12::FilterError& e) {
@@ -624,8 +625,7 @@ std::vector<Finding> Explain(const CssText& input) {
                 list.Add(ansi.size(), FindingKind::NoRules,
                          "the text holds no rule: the import fails with result 9");
         }
-        AddBlockFindings(blocks, locator, list);
-        list.Append(conversion.Take());
+        if (!placed) place();
 
         std::vector<Finding> findings = list.Take();
         // In text order; what one declaration gives several styles stands together.

@@ -9,7 +9,7 @@
 #include "calls/input_files.h"
 #include "calls/tool_error.h"
 #include "cssom/style_sheet.h"
-#include "explain/preview_source.h"
+#include "explain/source_places.h"
 #include "hostformat/style_record.h"
 #include "inspect/export_names.h"
 #include "parser/css_parser.h"
@@ -25,10 +25,12 @@ namespace {
 namespace record = rv12::record;
 using rv12::support::DecodedStyle;
 
-// The "{" of every block that makes no rule: with those left out, the scan's
-// blocks and the parser's rules pair one to one.
-class BlocksWithoutRule : public rv12::ParseObserver {
+// Every block as the parse places it, and the "{" of every block that makes
+// no rule: with those left out, the blocks and the parser's rules pair one
+// to one.
+class BlocksWithoutRule : public SourcePlaces {
 public:
+    using SourcePlaces::SourcePlaces;
     std::set<size_t> braces;
     void OnUnclosedBlock(size_t at) override { braces.insert(at); }
     void OnEmptyBlock(size_t at) override { braces.insert(at); }
@@ -80,15 +82,17 @@ StyleKind KindOf(const DecodedStyle& style, bool firstNormal, std::string& reaso
 // The rules of the text, each with the scanned block it came from.
 struct ParsedRules {
     rv12::StyleSheet sheet;
+    std::vector<SourceBlock> scanned;        // every block, as the parse placed it
     std::vector<const SourceBlock*> blocks;  // per rule; empty when the two do not pair
 };
 
-void ParseRules(const std::string& text, const std::vector<SourceBlock>& scanned, ParsedRules& parsed) {
-    BlocksWithoutRule observer;
+void ParseRules(const std::string& text, ParsedRules& parsed) {
+    BlocksWithoutRule observer(text);
     rv12::CssParser parser;
     parser.SetObserver(&observer);
     parser.Parse(text.data(), text.size(), parsed.sheet);
-    for (const SourceBlock& block : scanned)
+    parsed.scanned = observer.Take();
+    for (const SourceBlock& block : parsed.scanned)
         if (block.closed && observer.braces.count(block.brace) == 0) parsed.blocks.push_back(&block);
     // A different count would pair rules with the wrong places: none are given.
     if (parsed.blocks.size() != parsed.sheet.GetRules().size()) parsed.blocks.clear();
@@ -193,9 +197,8 @@ PreviewModel BuildPreview(const CssText& input, const std::string& file) {
     if (exported != 0) model.exportFailure = FailureText(exported, Call::Export);
 
     model.findings = Explain(input);
-    const std::vector<SourceBlock> scanned = ScanBlocks(text);
     ParsedRules parsed;
-    ParseRules(text, scanned, parsed);
+    ParseRules(text, parsed);
     const std::vector<rv12::StyleRule>& rules = parsed.sheet.GetRules();
     model.rules = rules.size();
     const LineIndex lines(text);

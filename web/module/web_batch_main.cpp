@@ -12,9 +12,11 @@
 //   preview         rv12_web_preview under NAME
 //   export-block    rv12_web_export of the import's block   } under NAME, when
 //   export-json     rv12_web_export of the import's report  } the import succeeded
-// A record is the line "CALL STATUS OUTPUT BLOCK MESSAGE" (the status and
-// the three sizes in bytes), then those bytes: what the call printed, its
-// style block, its message.
+//   prepare         rv12_web_prepare under NAME, the command's defaults
+//   import-prepared rv12_web_import of the text prepared
+// A record is the line "CALL STATUS OUTPUT BYTES MESSAGE" (the status and
+// the three sizes in bytes), then those bytes: what the call printed, the
+// bytes it made (a style block, a prepared sheet), its message.
 //
 // With --time, nothing but the median time of ROUNDS calls of rv12_web_import
 // and of rv12_web_preview, in milliseconds, a line per file: "NAME IMPORT
@@ -85,14 +87,14 @@ std::string Record(const char* name, Call call) {
     close(saved);
     const std::string output = ReadAll(caught);
     std::fclose(caught);
-    const std::string block(reinterpret_cast<const char*>(rv12_web_block()), rv12_web_block_size());
+    const std::string made(reinterpret_cast<const char*>(rv12_web_bytes()), rv12_web_bytes_size());
     const std::string message = rv12_web_message();
     std::string record = std::string(name) + " " + std::to_string(status) + " " +
-                         std::to_string(output.size()) + " " + std::to_string(block.size()) + " " +
+                         std::to_string(output.size()) + " " + std::to_string(made.size()) + " " +
                          std::to_string(message.size()) + "\n";
     std::fputs(record.c_str(), stdout);
     std::fwrite(output.data(), 1, output.size(), stdout);
-    std::fwrite(block.data(), 1, block.size(), stdout);
+    std::fwrite(made.data(), 1, made.size(), stdout);
     std::fwrite(message.data(), 1, message.size(), stdout);
     return output;
 }
@@ -127,9 +129,9 @@ int Time(int rounds, const std::vector<std::string>& files) {
     if (!timings || !std::freopen("/dev/null", "w", stdout)) return 2;
     for (const std::string& path : files) {
         const std::string text = ReadFile(path), name = BaseName(path);
-        const double import = MedianMs(rounds, [&] { rv12_web_import(Data(text), text.size(), ""); });
+        const double import = MedianMs(rounds, [&] { rv12_web_import(Data(text), text.size(), "", 0); });
         const double preview =
-            MedianMs(rounds, [&] { rv12_web_preview(Data(text), text.size(), "", name.c_str()); });
+            MedianMs(rounds, [&] { rv12_web_preview(Data(text), text.size(), "", name.c_str(), 0); });
         std::fprintf(timings, "%s %.4f %.4f\n", name.c_str(), import, preview);
     }
     return std::fclose(timings) == 0 ? 0 : 1;
@@ -153,18 +155,24 @@ int main(int argc, char** argv) {
         std::fputs(("file " + name + "\n").c_str(), stdout);
         std::string block;
         const std::string report = Record("import", [&] {
-            const int status = rv12_web_import(Data(text), text.size(), "");
-            block.assign(reinterpret_cast<const char*>(rv12_web_block()), rv12_web_block_size());
+            const int status = rv12_web_import(Data(text), text.size(), "", 0);
+            block.assign(reinterpret_cast<const char*>(rv12_web_bytes()), rv12_web_bytes_size());
             return status;
         });
-        Record("explain", [&] { return rv12_web_explain(Data(text), text.size(), "", name.c_str()); });
-        Record("preview", [&] { return rv12_web_preview(Data(text), text.size(), "", name.c_str()); });
+        Record("explain",
+               [&] { return rv12_web_explain(Data(text), text.size(), "", name.c_str(), 0); });
+        Record("preview",
+               [&] { return rv12_web_preview(Data(text), text.size(), "", name.c_str(), 0); });
         if (!block.empty()) {
             Record("export-block",
                    [&] { return rv12_web_export(Data(block), block.size(), name.c_str()); });
             Record("export-json",
                    [&] { return rv12_web_export(Data(report), report.size(), name.c_str()); });
         }
+        Record("prepare", [&] {
+            return rv12_web_prepare(Data(text), text.size(), "", name.c_str(), "screen", 16, 1280, 800);
+        });
+        Record("import-prepared", [&] { return rv12_web_import(Data(text), text.size(), "", 1); });
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

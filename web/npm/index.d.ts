@@ -11,6 +11,48 @@ export interface TextOptions {
   encoding?: Encoding;
   /** The name the findings and the preview page give the text (default "input.css"). */
   file?: string;
+  /** The commands' --prepare: the text prepared first, as prepare() does with its defaults. */
+  prepare?: boolean;
+}
+
+export interface PrepareOptions {
+  /** Only for bytes: a string is always UTF-8. */
+  encoding?: Encoding;
+  /** The name the report gives the text (default "input.css"). */
+  file?: string;
+  /** The medium whose @media rules apply (default "screen"). */
+  medium?: 'screen' | 'print';
+  /** CSS pixels, for rem and em (default 16). */
+  rootFontSize?: number;
+  /** CSS pixels, for vw, vh and @media widths (default 1280 and 800). */
+  viewportWidth?: number;
+  viewportHeight?: number;
+}
+
+export interface Rewrite {
+  line: number;
+  column: number;
+  kind: 'rewritten' | 'left-as-written';
+  [field: string]: unknown;
+}
+
+/** What `rv12css prepare --json` prints. */
+export interface RewriteReport {
+  file: string;
+  encoding: Encoding;
+  rewrites: Rewrite[];
+  summary: Record<string, number>;
+}
+
+export interface PrepareResult {
+  /** The prepared sheet, byte for byte what `rv12css prepare -o` writes: in the encoding the text was read in. */
+  sheet: Uint8Array;
+  /** What `rv12css prepare --json` prints. */
+  json: string;
+  /** json, parsed. */
+  readonly report: RewriteReport;
+  /** sheet as a string. */
+  readonly css: string;
 }
 
 /** The filter refused the input (code is its result code), or the tool did (code null: unreadable text, a description that does not parse). */
@@ -77,9 +119,13 @@ export interface Filter {
   explain(text: CssInput, options: TextOptions & { json: true }): string;
   preview(text: CssInput, options?: TextOptions & { bytes?: false }): string;
   preview(text: CssInput, options: TextOptions & { bytes: true }): Uint8Array;
+  prepare(text: CssInput, options?: PrepareOptions): PrepareResult;
 }
 
-/** The module loaded from its bytes, a compiled module, a Response or a URL; by default rv12css.wasm beside index.js. */
+/**
+ * The module loaded from its bytes, a compiled module, a Response or a URL; by default rv12css.wasm beside index.js,
+ * which has no prepare (rv12css-prepare.wasm has everything).
+ */
 export function createFilter(source?: Uint8Array | ArrayBuffer | WebAssembly.Module | Response | URL | string): Promise<Filter>;
 
 export function importCss(text: CssInput, options?: TextOptions): Promise<ImportResult>;
@@ -89,3 +135,4 @@ export function explain(text: CssInput, options?: TextOptions & { json?: false }
 export function explain(text: CssInput, options: TextOptions & { json: true }): Promise<string>;
 export function preview(text: CssInput, options?: TextOptions & { bytes?: false }): Promise<string>;
 export function preview(text: CssInput, options: TextOptions & { bytes: true }): Promise<Uint8Array>;
+export function prepare(text: CssInput, options?: PrepareOptions): Promise<PrepareResult>;

@@ -2,7 +2,7 @@
 // WebAssembly. The module is the tool's own C++: this file only hands it
 // bytes and takes back what it prints.
 //
-//   import { importCss, exportCss, explain, preview } from 'rv12css';
+//   import { importCss, exportCss, explain, preview, prepare } from 'rv12css';
 //   const { block, description } = await importCss(cssText);
 //
 // or, with the module's bytes at hand (a bundle, a worker):
@@ -11,6 +11,7 @@
 //   filter.importCss(cssText);
 
 const ENCODINGS = ['ansi', 'utf-8', 'utf-16le', 'utf-16be'];
+const MEDIA = ['screen', 'print'];
 
 // WASI's error numbers, for the services the module may ask for and does not get.
 const ERRNO_BADF = 8;
@@ -102,6 +103,16 @@ function joined(chunks) {
   return all;
 }
 
+// --prepare: the text prepared in memory first.
+const prepared = (options) => (options.prepare ? 1 : 0);
+
+// A prepared sheet, in the encoding it was read in, as a string.
+function decoded(bytes, encoding) {
+  if (encoding === 'ansi') return decode1252(bytes);
+  const label = encoding === 'utf-8' ? 'utf-8' : encoding;
+  return new TextDecoder(label).decode(bytes);
+}
+
 function checkedEncoding(encoding) {
   if (encoding === undefined || encoding === null || encoding === '') return '';
   if (!ENCODINGS.includes(encoding)) {
@@ -136,11 +147,13 @@ class Filter {
     this.#exports = instance.exports;
   }
 
-  // Runs one call of the module: the arguments copied in, the printed bytes
-  // and the block copied out, everything the call was given freed again.
-  #call(name, bytes, strings, file) {
+  // Runs one call of the module: the arguments copied in (strings as
+  // pointers to them, numbers as they are), the printed bytes and the bytes
+  // the call made copied out, everything the call was given freed again.
+  #call(name, bytes, args, file) {
     const e = this.#exports;
     const state = this.#state;
+    const strings = args.filter((a) => typeof a === 'string');
     const pieces = [bytes, ...strings.map((s) => utf8.encode(`${s}\0`))];
     const pointers = pieces.map((p) => {
       const at = e.malloc(Math.max(p.length, 1));
@@ -150,12 +163,14 @@ class Filter {
     });
     state.output = [];
     try {
-      const status = e[name](pointers[0], bytes.length, ...pointers.slice(1));
+      let next = 1;
+      const values = args.map((a) => (typeof a === 'string' ? pointers[next++] : a));
+      const status = e[name](pointers[0], bytes.length, ...values);
       const output = joined(state.output);
       const message = this.#text(e.rv12_web_message());
       if (status !== 0) throw new RV12Error(message, status > 0 ? status : null, file);
-      const block = new Uint8Array(state.memory.buffer, e.rv12_web_block(), e.rv12_web_block_size()).slice();
-      return { output, block, message };
+      const made = new Uint8Array(state.memory.buffer, e.rv12_web_bytes(), e.rv12_web_bytes_size()).slice();
+      return { output, made, message };
     } finally {
       state.output = [];
       for (const at of pointers) e.free(at);
@@ -169,7 +184,8 @@ class Filter {
 
   importCss(text, options = {}) {
     const { bytes, encoding } = cssInput(text, options);
-    const { output, block } = this.#call('rv12_web_import', bytes, [encoding], options.file ?? 'input.css');
+    const { output, made: block } = this.#call('rv12_web_import', bytes, [encoding, prepared(options)],
+      options.file ?? 'input.css');
     const json = fromUtf8.decode(output);
     let description;
     return {
@@ -192,21 +208,48 @@ class Filter {
   explain(text, options = {}) {
     const { bytes, encoding } = cssInput(text, options);
     const file = options.file ?? 'input.css';
-    const json = fromUtf8.decode(this.#call('rv12_web_explain', bytes, [encoding, file], file).output);
+    const json = fromUtf8.decode(this.#call('rv12_web_explain', bytes, [encoding, file, prepared(options)], file).output);
     return options.json ? json : JSON.parse(json);
   }
 
   preview(text, options = {}) {
     const { bytes, encoding } = cssInput(text, options);
     const file = options.file ?? 'input.css';
-    const page = this.#call('rv12_web_preview', bytes, [encoding, file], file).output;
+    const page = this.#call('rv12_web_preview', bytes, [encoding, file, prepared(options)], file).output;
     return options.bytes ? page : fromUtf8.decode(page);
+  }
+
+  prepare(text, options = {}) {
+    const { bytes, encoding } = cssInput(text, options);
+    const file = options.file ?? 'input.css';
+    const medium = options.medium ?? 'screen';
+    if (!MEDIA.includes(medium)) throw new TypeError(`unknown medium "${medium}"; the media are ${MEDIA.join(' and ')}`);
+    const sizes = [options.rootFontSize ?? 16, options.viewportWidth ?? 1280, options.viewportHeight ?? 800];
+    if (!sizes.every((n) => typeof n === 'number' && n > 0 && Number.isFinite(n))) {
+      throw new TypeError('rootFontSize, viewportWidth and viewportHeight are CSS pixels, above 0');
+    }
+    const { output, made: sheet } = this.#call('rv12_web_prepare', bytes, [encoding, file, medium, ...sizes], file);
+    const json = fromUtf8.decode(output);
+    let report;
+    return {
+      sheet,
+      json,
+      get report() {
+        report ??= JSON.parse(json);
+        return report;
+      },
+      get css() {
+        return decoded(sheet, this.report.encoding);
+      },
+    };
   }
 }
 
 /**
  * Loads the module: from its bytes, a compiled WebAssembly.Module, a Response
- * or a URL; without a source, from rv12css.wasm beside this file.
+ * or a URL; without a source, from rv12css.wasm beside this file. That one
+ * has no prepare (its calls refuse to prepare); rv12css-prepare.wasm, beside
+ * it, has everything.
  */
 export async function createFilter(source) {
   let module;
@@ -223,7 +266,7 @@ export async function createFilter(source) {
 
 // node reads the file (its fetch takes no file: URLs); a browser fetches it.
 async function moduleBytes(source) {
-  const url = source ?? new URL('./rv12css.wasm', import.meta.url);
+  const url = source ?? new URL(MODULE, import.meta.url);
   const isFile = (typeof url === 'string' && !/^[a-z]+:/i.test(url)) || String(url).startsWith('file:');
   if (typeof process !== 'undefined' && process.versions?.node && isFile) {
     // Named through a variable, so that a bundler for the browser leaves it be.
@@ -236,12 +279,19 @@ async function moduleBytes(source) {
   return response.arrayBuffer();
 }
 
-let shared;
-const filter = () => (shared ??= createFilter());
+// The module the functions below load: rv12css.wasm, and, for prepare and
+// the prepare option, rv12css-prepare.wasm, which holds everything.
+const MODULE = './rv12css.wasm';
+const PREPARE_MODULE = './rv12css-prepare.wasm';
+const loaded = {};
+const filter = (options) => {
+  const name = options?.prepare ? PREPARE_MODULE : MODULE;
+  return (loaded[name] ??= createFilter(name === MODULE ? undefined : new URL(name, import.meta.url)));
+};
 
 /** The style block and the description `rv12css import --json` prints. */
 export async function importCss(text, options) {
-  return (await filter()).importCss(text, options);
+  return (await filter(options)).importCss(text, options);
 }
 
 /** The CSS text the export writes for a description or a block. */
@@ -251,10 +301,15 @@ export async function exportCss(input, options) {
 
 /** The findings `rv12css explain --json` prints. */
 export async function explain(text, options) {
-  return (await filter()).explain(text, options);
+  return (await filter(options)).explain(text, options);
 }
 
 /** The page `rv12css preview` writes. */
 export async function preview(text, options) {
-  return (await filter()).preview(text, options);
+  return (await filter(options)).preview(text, options);
+}
+
+/** The sheet `rv12css prepare -o` writes and the rewrites `prepare --json` prints. */
+export async function prepare(text, options) {
+  return (await filter({ prepare: true })).prepare(text, options);
 }

@@ -3,7 +3,7 @@
 //
 //   node build.mjs --package DIR --source REPOSITORY --out playground.html
 //
-// DIR is the staged npm package (index.js and rv12css.wasm).
+// DIR is the staged npm package (index.js and rv12css-prepare.wasm).
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -41,14 +41,15 @@ function classicScript(module) {
 }
 const worker = classicScript(fs.readFileSync(path.join(packageDir, 'index.js'), 'utf8')) + '\n' +
   fs.readFileSync(path.join(here, 'worker.js'), 'utf8');
-const module = fs.readFileSync(path.join(packageDir, 'rv12css.wasm')).toString('base64');
+// The module that has everything: the page offers to prepare a sheet first.
+const module = fs.readFileSync(path.join(packageDir, 'rv12css-prepare.wasm')).toString('base64');
 const examples = EXAMPLES.map((file) => ({ name: path.basename(file), text: fs.readFileSync(path.join(repository, file), 'utf8') }));
 const examplesJson = JSON.stringify(examples).replace(/</g, '\\u003c');
 
 // The preview page runs in a frame of this page and keeps its own policy;
 // its one script must pass this page's as well, so its hash is named here.
 const { createFilter } = await import(pathToFileURL(path.resolve(packageDir, 'index.js')).href);
-const filter = await createFilter(fs.readFileSync(path.join(packageDir, 'rv12css.wasm')));
+const filter = await createFilter(fs.readFileSync(path.join(packageDir, 'rv12css-prepare.wasm')));
 const previewPolicy = /script-src ([^;"]+)/.exec(filter.preview('p { color: red }'))[1];
 
 const policy = [

@@ -16,11 +16,15 @@
   let sent = 0;
   let fileName = 'playground.css';
 
+  // The last text sent, sent again when the prepare box changes.
+  let lastJob = null;
   function send(job) {
     sent += 1;
-    worker.postMessage({ id: sent, file: fileName, ...job });
+    lastJob = job;
+    worker.postMessage({ id: sent, file: fileName, prepare: $('prepare').checked, ...job });
     status.textContent = 'working\u2026';
   }
+  $('prepare').addEventListener('change', () => { if (lastJob) send(lastJob); });
 
   // The text of a dropped file, as the editor shows it: by its byte-order
   // mark, else UTF-8 when it is valid, else Windows-1252.

@@ -65,7 +65,7 @@ let findingsSent;  // the JSON text of the findings the page lists
 async function run(filter, job) {
   const started = performance.now();
   try {
-    const page = filter.preview(input(job), { file: job.file });
+    const page = filter.preview(input(job), { file: job.file, prepare: job.prepare });
     current = { job, page };
     const preview = changes(page);
     postMessage({ id: job.id, preview, styles: shown ? shown.cards.length : 0, ms: performance.now() - started });
@@ -76,7 +76,7 @@ async function run(filter, job) {
   if (pending || downloads.length) return;
   let json = 'null';
   try {
-    json = filter.explain(input(job), { file: job.file, json: true });
+    json = filter.explain(input(job), { file: job.file, prepare: job.prepare, json: true });
   } catch {
     // The text is refused; the preview's answer said why.
   }
@@ -89,7 +89,7 @@ function download(filter, kind) {
   const { job, page } = current;
   try {
     if (kind === 'page') return { data: page };
-    const imported = filter.importCss(input(job), { file: job.file });
+    const imported = filter.importCss(input(job), { file: job.file, prepare: job.prepare });
     if (kind === 'block') return { data: imported.block };
     if (kind === 'json') return { data: imported.json };
     return { data: filter.exportCss(imported.block, { bytes: true }) };
