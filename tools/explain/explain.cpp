@@ -349,9 +349,9 @@ public:
         const rv12::StyleRecordFields record = rv12::ReadStyleRecordFields(fixedPart);
         sheet_.CollectMatchingDeclarations(current_->GetText(), matching_);
         std::fill(winners_.begin(), winners_.end(), nullptr);
-        for (const rv12::Declaration* d : matching_) {
-            const PropertyId id = d->GetPropertyId();
-            if (id > 0 && id <= rv12::prop::Count) winners_[size_t(id)] = d;
+        for (const rv12::Declaration& d : matching_) {
+            const PropertyId id = d.GetPropertyId();
+            if (id > 0 && id <= rv12::prop::Count) winners_[size_t(id)] = &d;
         }
         const bool exported = record.styleType == rv12::record::kParagraphStyle ||
                               record.styleType == rv12::record::kCharacterStyle;
