@@ -452,9 +452,9 @@ private:
     // "color: rgba(...)") is lost too. What that earlier one was, or nothing.
     std::string LostFallback(const rv12::Declaration* winner) const {
         const rv12::Declaration* earlier = nullptr;
-        for (const rv12::Declaration* d : matching_) {
-            if (d == winner) break;
-            if (d->GetPropertyId() == winner->GetPropertyId()) earlier = d;
+        for (const rv12::Declaration& d : matching_) {
+            if (&d == winner) break;
+            if (d.GetPropertyId() == winner->GetPropertyId()) earlier = &d;
         }
         if (earlier == nullptr) return std::string();
         const auto at = declarationOffsets_.find(earlier->GetValue().data());
