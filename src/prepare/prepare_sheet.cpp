@@ -49,6 +49,20 @@ std::string Family(std::string_view name) {
 // "--name": a custom property.
 bool IsCustomName(std::string_view name) { return name.size() > 2 && name[0] == '-' && name[1] == '-'; }
 
+// The side a logical margin sets in left-to-right, horizontal text: the
+// host knows only the physical sides. Empty for any other property.
+std::string_view PhysicalMargin(std::string_view name) {
+    static const std::pair<std::string_view, std::string_view> kSides[] = {
+        {"margin-inline-start", "margin-left"},
+        {"margin-inline-end", "margin-right"},
+        {"margin-block-start", "margin-top"},
+        {"margin-block-end", "margin-bottom"},
+    };
+    for (const auto& [logical, physical] : kSides)
+        if (EqualsIgnoringAsciiCase(name, logical)) return physical;
+    return {};
+}
+
 // Whether the property a sets what b sets, itself or as its shorthand:
 // "margin" covers "margin-top", "font" covers "line-height". Borders are
 // BorderParts' to compare.
@@ -105,7 +119,8 @@ struct Planned {
     std::optional<std::string> rewritten;  // the value a single longhand ends with, when it changed
     std::string_view FinalValue() const { return rewritten ? std::string_view(*rewritten) : written; }
     bool changed = false, important = false, removed = false, moved = false;
-    bool single = false;  // one longhand that is no shorthand
+    bool single = false;   // one longhand that is no shorthand
+    bool logical = false;  // a logical margin, name its physical side
     std::vector<std::string> notes;
 };
 
@@ -559,6 +574,11 @@ private:
             } else {
                 p.name = name;
                 p.id = LookupPropertyId(name);
+                if (p.id == 0 && !PhysicalMargin(name).empty()) {
+                    p.name = PhysicalMargin(name);
+                    p.id = LookupPropertyId(p.name);
+                    p.logical = true;
+                }
             }
             plans_.push_back(std::move(p));
         }
@@ -587,7 +607,7 @@ private:
     void Plan(Planned& p, const CustomValues& local, const RuleBasis& basis, RuleNames& names) {
         if (p.id == 0) return;
         const Declaration& d = *p.declaration;
-        const std::string_view name = d.name.In(text_);
+        const std::string_view name = p.name;
         std::string_view value = d.value.In(text_);
         std::string substitutedText;
         bool substituted = false;
@@ -602,7 +622,7 @@ private:
                 Rewrite r;
                 r.kind = RewriteKind::LeftAsWritten;
                 r.offset = d.whole.begin;
-                r.property = std::string(name);
+                r.property = std::string(d.name.In(text_));
                 r.before = DeclarationText(d);
                 r.reason = Join(sub.notes, "; ");
                 r.styles = names.Get();
@@ -614,8 +634,21 @@ private:
                 RewriteDeclaration(p.id, name, value, basis)) {
             longhands = std::move(rewritten->declarations);
             p.notes.insert(p.notes.end(), rewritten->notes.begin(), rewritten->notes.end());
-        } else if (substituted) {
+        } else if (substituted || p.logical) {
             longhands.push_back({std::string(name), std::string(value)});
+        }
+        if (p.logical) {
+            // Renamed only into what the import reads: a side it refuses
+            // stays an unknown property, as before.
+            if (longhands.size() != 1 || !ImportReads(p.id, longhands[0].value)) {
+                p.logical = false;
+                p.id = 0;
+                p.name = d.name.In(text_);
+                p.notes.clear();
+                return;
+            }
+            p.notes.insert(p.notes.begin(), std::string(d.name.In(text_)) + " is " + std::string(name) +
+                                                " in horizontal left-to-right text");
         }
         if (longhands.empty()) {
             if (!p.important) return;
