@@ -405,8 +405,9 @@ private:
         while (begin <= selectors.size()) {
             size_t comma = selectors.find(',', begin);
             if (comma == std::string_view::npos) comma = selectors.size();
-            const std::string piece = Lower(Trim(selectors.substr(begin, comma - begin)));
-            if (piece == ":root" || piece == "html") return true;
+            const std::string_view piece = Trim(selectors.substr(begin, comma - begin));
+            if (EqualsIgnoringAsciiCase(piece, ":root") || EqualsIgnoringAsciiCase(piece, "html"))
+                return true;
             begin = comma + 1;
         }
         return false;
