@@ -55,6 +55,10 @@ if(WIN32)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/docs/host-guide.md
   DESTINATION ${rv12_doc_dir})
+# The example hosts and the files the guide and the tool's help name, so
+# that both work from an installed tree.
+file(GLOB rv12_examples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*)
+install(FILES ${rv12_examples} DESTINATION ${rv12_doc_dir}/examples)
 
 if(TARGET rv12css)
   if(NOT WIN32)
@@ -105,6 +109,15 @@ if(NOT RV12_FUZZ)
       ${PROJECT_VERSION} ${CMAKE_C_COMPILER} ${CMAKE_DLLTOOL} "${CMAKE_CROSSCOMPILING_EMULATOR}" ${CMAKE_GENERATOR}
       ${CMAKE_TOOLCHAIN_FILE} "${rv12_packed_tool}")
     set_tests_properties(package_zip PROPERTIES ENVIRONMENT "${rv12_test_environment}")
+    # The guide's recipes for a Windows host, against the ZIP package_zip unpacked.
+    set_tests_properties(package_zip PROPERTIES FIXTURES_SETUP rv12_zip)
+    foreach(recipe mingw-def cmake-cross)
+      add_test(NAME guide_recipe_${recipe} COMMAND ${PROJECT_SOURCE_DIR}/tests/package/run_recipe.sh
+        ${PROJECT_SOURCE_DIR}/docs/host-guide.md ${recipe} ${rv12_package_work}/recipe-${recipe}
+        ZIP=${rv12_package_work}/zip/rv12_css-${PROJECT_VERSION}-win32)
+      set_tests_properties(guide_recipe_${recipe} PROPERTIES FIXTURES_REQUIRED rv12_zip
+        ENVIRONMENT "${rv12_test_environment}")
+    endforeach()
   else()
     set(rv12_prefix ${rv12_package_work}/prefix)
     add_test(NAME package_install COMMAND ${rv12_check_package} install ${PROJECT_BINARY_DIR} ${rv12_prefix}
@@ -115,5 +128,9 @@ if(NOT RV12_FUZZ)
       ${rv12_package_work}/pkg-config ${CMAKE_INSTALL_LIBDIR} ${PROJECT_VERSION} ${CMAKE_C_COMPILER})
     set_tests_properties(package_install PROPERTIES FIXTURES_SETUP rv12_installed)
     set_tests_properties(package_find_package package_pkg_config PROPERTIES FIXTURES_REQUIRED rv12_installed)
+    # The guide's recipe for a native host, against the installed tree.
+    add_test(NAME guide_recipe_pkg-config COMMAND ${PROJECT_SOURCE_DIR}/tests/package/run_recipe.sh
+      ${PROJECT_SOURCE_DIR}/docs/host-guide.md pkg-config ${rv12_package_work}/recipe-pkg-config PREFIX=${rv12_prefix})
+    set_tests_properties(guide_recipe_pkg-config PROPERTIES FIXTURES_REQUIRED rv12_installed)
   endif()
 endif()

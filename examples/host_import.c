@@ -1,8 +1,9 @@
 /* A host that imports: reads a CSS file (ANSI, or UTF-16 after its
  * byte-order mark), has the filter turn it into a style block, and prints
- * every style the block holds, the way a host would store it.
+ * every style the block holds, the way a host would store it. With --utf8
+ * the file is UTF-8, which the host converts to UTF-16 first.
  *
- *   host_import FILE.css
+ *   host_import [--utf8] FILE.css
  *
  * C99, public headers only. */
 #include <stdio.h>
@@ -36,8 +37,8 @@ static long I32At(const unsigned char* p) {
 }
 
 /* The whole file and two zero bytes, which end ANSI text and UTF-16 text
- * alike; NULL when it cannot be read. */
-static unsigned char* ReadText(const char* path) {
+ * alike; NULL when it cannot be read. *length gets the file's size. */
+static unsigned char* ReadText(const char* path, size_t* length) {
     FILE* file = fopen(path, "rb");
     unsigned char* text = NULL;
     size_t size = 0;
@@ -65,9 +66,64 @@ static unsigned char* ReadText(const char* path) {
     } else {
         text[size] = 0;
         text[size + 1] = 0;
+        *length = size;
     }
     fclose(file);
     return text;
+}
+
+/* UTF-8 text (a UTF-8 byte-order mark skipped) as the filter takes UTF-16:
+ * the mark 0xFEFF, the units little-endian, a zero unit. A byte that starts
+ * no well-formed character becomes U+FFFD, which the filter reads as "?".
+ * NULL when out of memory. */
+static unsigned char* Utf8ToUtf16(const unsigned char* utf8, size_t size) {
+    /* At most one unit per byte, and the mark and the zero unit. */
+    unsigned char* wide = (unsigned char*)malloc(2 * size + 4);
+    size_t i = 0;
+    size_t out = 2;
+
+    if (wide == NULL) return NULL;
+    wide[0] = 0xFF;
+    wide[1] = 0xFE;
+    if (size >= 3 && utf8[0] == 0xEF && utf8[1] == 0xBB && utf8[2] == 0xBF) i = 3;
+    while (i < size) {
+        const unsigned lead = utf8[i];
+        size_t more = 0;
+        size_t k;
+        unsigned long c = lead;
+        unsigned long least = 0;
+
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1, c = lead & 0x1Fu, least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2, c = lead & 0x0Fu, least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3, c = lead & 0x07u, least = 0x10000;
+        } else if (lead >= 0x80) {
+            c = 0xFFFD;
+        }
+        for (k = 1; k <= more; ++k) {
+            if (i + k >= size || (utf8[i + k] & 0xC0) != 0x80) break;
+            c = (c << 6) | (utf8[i + k] & 0x3Fu);
+        }
+        if (k <= more || c < least || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) {
+            c = 0xFFFD; /* a broken form costs its first byte; the next one starts afresh */
+            k = 1;
+        }
+        i += k;
+        if (c >= 0x10000) {
+            /* Past the basic plane: a surrogate pair (4 bytes, as its UTF-8 form). */
+            c -= 0x10000;
+            wide[out++] = (unsigned char)((0xD800 + (c >> 10)) & 0xFF);
+            wide[out++] = (unsigned char)((0xD800 + (c >> 10)) >> 8);
+            c = 0xDC00 + (c & 0x3FF);
+        }
+        wide[out++] = (unsigned char)(c & 0xFF);
+        wide[out++] = (unsigned char)(c >> 8);
+    }
+    wide[out] = 0;
+    wide[out + 1] = 0;
+    return wide;
 }
 
 /* The record's UTF-16 name as UTF-8, up to its zero unit. */
@@ -319,28 +375,41 @@ static const char* ResultName(unsigned code) {
 
 int main(int argc, char** argv) {
     unsigned char* text;
+    size_t size = 0;
     void* block = NULL;
     unsigned code;
     const unsigned char* bytes;
     int ok;
+    const int utf8 = argc == 3 && strcmp(argv[1], "--utf8") == 0;
+    const char* path = argv[argc - 1];
 
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    if (argc != 2) {
-        fprintf(stderr, "usage: host_import FILE.css\n");
+    if (argc != 2 + utf8) {
+        fprintf(stderr, "usage: host_import [--utf8] FILE.css\n");
         return 2;
     }
-    text = ReadText(argv[1]);
+    text = ReadText(path, &size);
     if (text == NULL) {
-        fprintf(stderr, "host_import: cannot read %s\n", argv[1]);
+        fprintf(stderr, "host_import: cannot read %s\n", path);
         return 1;
+    }
+    if (utf8) {
+        /* The filter reads UTF-8 bytes without a mark as code page bytes. */
+        unsigned char* wide = Utf8ToUtf16(text, size);
+        free(text);
+        text = wide;
+        if (text == NULL) {
+            fprintf(stderr, "host_import: out of memory\n");
+            return 1;
+        }
     }
     code = RV_Ex_Import(0, 0, text, &block, 0, 0);
     free(text);
     if (code != RV12_OK) {
         /* The slot holds NULL: there is nothing to free. */
-        fprintf(stderr, "host_import: %s: %u, %s\n", argv[1], code, ResultName(code));
+        fprintf(stderr, "host_import: %s: %u, %s\n", path, code, ResultName(code));
         return 1;
     }
 

@@ -13,8 +13,8 @@
 #include "hostformat/style_block.h"
 #include "platform/fault_injection.h"
 #include "platform/platform.h"
-#include "support/style_block_check.h"
 #include "rv12_css.h"
+#include "support/style_block_check.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ Outcome Import(const void* text) {
 
 void Same(const Outcome& a, const Outcome& b, const char* what) {
     if (a.code != b.code)
-        Finding(std::string(what) + ": codes " + std::to_string(a.code) + " and " + std::to_string(b.code));
+        Finding(std::string(what) + ": codes " + std::to_string(a.code) + " and " +
+                std::to_string(b.code));
     if (a.block != b.block) Finding(std::string(what) + ": different blocks");
 }
 
@@ -73,7 +74,9 @@ std::vector<uint8_t> Utf16(const std::u16string& units, bool swapped) {
     return bytes;
 }
 
-const void* Text(const std::vector<uint8_t>& utf16, bool swapped) { return utf16.data() + (swapped ? 1 : 0); }
+const void* Text(const std::vector<uint8_t>& utf16, bool swapped) {
+    return utf16.data() + (swapped ? 1 : 0);
+}
 
 }  // namespace
 
@@ -89,18 +92,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Widened through the code page, so that the text is the same.
     std::u16string widened(ansi.size() + 1, u'\0');
     if (!ansi.empty()) {
-        const int units = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), int(ansi.size()),
-                                              reinterpret_cast<WCHAR*>(&widened[0]), int(widened.size()));
+        const int units =
+            MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), int(ansi.size()),
+                                reinterpret_cast<WCHAR*>(&widened[0]), int(widened.size()));
         Expect(units == int(ansi.size()), "code page cannot widen a byte");
     }
     widened.resize(ansi.size());
     const Outcome little = Import(Text(Utf16(widened, false), false));
     const Outcome big = Import(Text(Utf16(widened, true), true));
     Same(little, big, "UTF-16 after 0xFEFF and 0xFFFE");
-    // An ANSI text that starts with a mark is read as UTF-16; an empty one
-    // is refused before it could be.
-    const bool startsWithMark = ansi.size() >= 2 && ((uint8_t(ansi[0]) == 0xFF && uint8_t(ansi[1]) == 0xFE) ||
-                                                      (uint8_t(ansi[0]) == 0xFE && uint8_t(ansi[1]) == 0xFF));
+    // An ANSI text that starts with a mark is read as UTF-16, or as UTF-8
+    // after the UTF-8 mark; an empty one is refused before it could be.
+    const bool startsWithMark =
+        (ansi.size() >= 2 && ((uint8_t(ansi[0]) == 0xFF && uint8_t(ansi[1]) == 0xFE) ||
+                              (uint8_t(ansi[0]) == 0xFE && uint8_t(ansi[1]) == 0xFF))) ||
+        ansi.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (!ansi.empty() && !startsWithMark) Same(fromAnsi, little, "ANSI and its UTF-16 form");
 
     // The bytes pairwise as units, up to the first zero unit.

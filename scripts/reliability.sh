@@ -19,6 +19,8 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Each stage counts in the tally of scripts/test, when it runs this.
+source "$repo/scripts/tally.sh"
 root=${RV12_RELIABILITY_BUILD:-$repo/build-reliability}
 seconds=${RV12_FUZZ_SECONDS:-60}
 jobs=${RV12_JOBS:-$(nproc)}
@@ -139,7 +141,7 @@ stage_tsan() {
 for stage in "${stages[@]}"; do
     case $stage in
         asan | fuzz | valgrind | tsan)
-            if "stage_$stage"; then record "$stage" ok; else record "$stage" FAILED; fi
+            if tally_run "$stage" "stage_$stage"; then record "$stage" ok; else record "$stage" FAILED; fi
             ;;
         *)
             echo "reliability: unknown stage $stage (asan, fuzz, valgrind, tsan)" >&2

@@ -14,11 +14,11 @@ class Selector;
 
 // What became of a selector.
 enum class SelectorOutcome {
-    Converted,       // a record was begun for its name
-    Repeated,        // an earlier selector made the record of its name
-    UnwritableName,  // its name holds one of "#{}/@\": no record
-    NameTooLong,     // more than 32766 UTF-16 units: no record
-    NameUnconverted, // no UTF-16 form: the record is made under the empty name
+    Converted,        // a record was begun for its name
+    Repeated,         // an earlier selector made the record of its name
+    UnwritableName,   // its name holds one of "#{}/@\": no record
+    NameTooLong,      // more than 32766 UTF-16 units: no record
+    NameUnconverted,  // no UTF-16 form: the record is made under the empty name
 };
 
 // Why a value the conversion read did not reach the record as written.
@@ -35,6 +35,7 @@ enum class ValueNote {
     OneLineKind,     // the frame has one kind of line for all its sides: single
     MakesTableCell,  // without a "display", a keyword here makes a table cell
     ListIndent,      // a list's hanging indent takes the field
+    CssWideKeyword,  // "inherit", "initial", ... as a font family: no face name
 };
 
 class ImportObserver {

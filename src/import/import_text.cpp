@@ -1,5 +1,5 @@
-// The import's input text: probed and copied, and UTF-16 converted to the
-// ANSI code page.
+// The import's input text: probed and copied, and UTF-16 or marked UTF-8
+// converted to the ANSI code page.
 #include "import/import_text.h"
 
 #include <algorithm>
@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint16_t kByteOrderMark = 0xFEFF;
 constexpr uint16_t kSwappedByteOrderMark = 0xFFFE;
+constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
 // Readability is a property of whole pages: one probe answers for a page.
 constexpr uintptr_t kPageGranule = 4096;
 // Spans grow from a page to this, so that a short text costs one probe and
@@ -99,6 +100,18 @@ void ImportText::Normalise(const void* text) {
     const uint16_t first = uint16_t(uint8_t(text_[0]) | (uint8_t(text_[1]) << 8));
     if (first == kByteOrderMark || first == kSwappedByteOrderMark)
         ConvertWide(bytes, first == kSwappedByteOrderMark);
+    else if (text_.size() >= 3 && std::memcmp(text_.data(), kUtf8Mark, sizeof kUtf8Mark) == 0)
+        ConvertUtf8();
+}
+
+void ImportText::ConvertUtf8() {
+    // The copy after the mark and its zero byte, so that the wide text ends
+    // as the one of a UTF-16 host does.
+    WideString wide;
+    Utf8ToWide(text_.c_str() + sizeof kUtf8Mark, text_.size() - sizeof kUtf8Mark + 1, wide);
+    if (wide.size() > size_t(INT_MAX)) Fail(FilterResult::InvalidInput);
+    if (!ToAnsi(wide.data(), wide.size(), text_)) Fail(FilterResult::InvalidInput);
+    text_.resize(std::strlen(text_.c_str()));
 }
 
 void ImportText::ConvertWide(const unsigned char* text, bool swapped) {

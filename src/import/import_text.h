@@ -1,6 +1,7 @@
 // The CSS text of an import in the ANSI code page, as the import's own copy:
 // the host's bytes, or UTF-16 text that began with a byte-order mark
-// converted. The host's memory is read once, so that a host thread writing
+// converted, or UTF-8 text that began with the UTF-8 mark (EF BB BF, dropped)
+// converted as UTF-16 text is. The host's memory is read once, so that a host thread writing
 // it during the call cannot make the import see two texts.
 #pragma once
 
@@ -26,6 +27,7 @@ public:
 
 private:
     void ConvertWide(const unsigned char* text, bool swapped);
+    void ConvertUtf8();
 
     std::string text_;
     std::string wideCopy_;  // the host's UTF-16 bytes after the mark

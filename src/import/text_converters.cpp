@@ -18,9 +18,7 @@ namespace {
 
 constexpr int16_t kHangingIndent = 360;
 
-int64_t Negated(int64_t value) {
-    return value == INT64_MIN ? INT64_MAX : -value;
-}
+int64_t Negated(int64_t value) { return value == INT64_MIN ? INT64_MAX : -value; }
 
 // Code of a page-break keyword, 0 for any other value.
 uint32_t BreakCode(ValueId keyword) {
@@ -32,6 +30,14 @@ uint32_t BreakCode(ValueId keyword) {
         case kw::Auto: return code::kBreakAuto;
         default: return 0;
     }
+}
+
+// The keywords every CSS property takes, in any letter case. None of them
+// names a font: as the family they leave the face to the style's base.
+bool IsCssWideKeyword(std::string_view value) {
+    for (std::string_view keyword : {"inherit", "initial", "unset", "revert", "revert-layer"})
+        if (EqualsIgnoringAsciiCase(value, keyword)) return true;
+    return false;
 }
 
 }  // namespace
@@ -50,7 +56,8 @@ void RecordConverter::ConvertParagraph() {
     }
     const ValueId keepTogether = KeywordOf(prop::PageBreakInside);
     if (keepTogether == kw::Avoid) align |= record::kKeepLinesTogether;
-    if (keepTogether == 0 && Given(prop::PageBreakInside)) Note(prop::PageBreakInside, ValueNote::NotAKeyword);
+    if (keepTogether == 0 && Given(prop::PageBreakInside))
+        Note(prop::PageBreakInside, ValueNote::NotAKeyword);
     if (align != 0) {
         fixed_.SetU16(record::kParaAlign, align);
         fixed_.AddParaFlags(record::pf::ParaAlign);
@@ -107,13 +114,15 @@ void RecordConverter::ConvertTextIndent() {
     if (text.empty()) return;
     const LengthValue length = ParseLength(text);
     if (IsAbsoluteUnit(length.unit)) {
-        fixed_.SetI16(record::kFirstLineIndent, ToInt16(prop::TextIndent, ToTwips(length.number, length.unit)));
+        fixed_.SetI16(record::kFirstLineIndent,
+                      ToInt16(prop::TextIndent, ToTwips(length.number, length.unit)));
         fixed_.AddParaFlags(record::pf::FirstLineIndent);
     } else if (length.unit == LengthUnit::Em) {
         AppendEntryWithPayload(entry::kRelativeTextIndent, entry::kNumber,
                                TruncateToInt32(length.number * 100));
     } else if (length.unit == LengthUnit::Percent) {
-        AppendEntryWithPayload(entry::kRelativeTextIndent, entry::kNumber, TruncateToInt32(length.number));
+        AppendEntryWithPayload(entry::kRelativeTextIndent, entry::kNumber,
+                               TruncateToInt32(length.number));
     } else {
         Note(prop::TextIndent, ValueNote::UnitNotTaken);
     }
@@ -144,9 +153,21 @@ void RecordConverter::ConvertList() {
     uint8_t bullet = 0;
     switch (keyword) {
         case kw::None: kind = Kind::None; break;
-        case kw::Disc: kind = Kind::Bullets; listType = record::kBullets; bullet = record::kBulletDisc; break;
-        case kw::Circle: kind = Kind::Bullets; listType = record::kBullets; bullet = record::kBulletCircle; break;
-        case kw::Square: kind = Kind::Bullets; listType = record::kBullets; bullet = record::kBulletSquare; break;
+        case kw::Disc:
+            kind = Kind::Bullets;
+            listType = record::kBullets;
+            bullet = record::kBulletDisc;
+            break;
+        case kw::Circle:
+            kind = Kind::Bullets;
+            listType = record::kBullets;
+            bullet = record::kBulletCircle;
+            break;
+        case kw::Square:
+            kind = Kind::Bullets;
+            listType = record::kBullets;
+            bullet = record::kBulletSquare;
+            break;
         case kw::LowerRoman: listType = record::kLowerRoman; break;
         case kw::UpperRoman: listType = record::kUpperRoman; break;
         case kw::LowerAlpha:
@@ -191,14 +212,18 @@ void RecordConverter::NoteListIndents() const {
     // The list's indents take the fields that a left margin and a text
     // indent may have set already.
     const uint32_t flags = fixed_.U32(record::kParaFlags);
-    if ((flags & record::pf::LeftIndent) != 0 && Given(prop::MarginLeft)) Note(prop::MarginLeft, ValueNote::ListIndent);
+    if ((flags & record::pf::LeftIndent) != 0 && Given(prop::MarginLeft))
+        Note(prop::MarginLeft, ValueNote::ListIndent);
     if ((flags & record::pf::FirstLineIndent) != 0 && Given(prop::TextIndent))
         Note(prop::TextIndent, ValueNote::ListIndent);
 }
 
 void RecordConverter::ConvertCharacter() {
     const std::string_view family = ValueOf(prop::FontFamily);
-    if (!family.empty()) ConvertFaceName(family);
+    if (IsCssWideKeyword(family))
+        Note(prop::FontFamily, ValueNote::CssWideKeyword);
+    else if (!family.empty())
+        ConvertFaceName(family);
     ConvertFontSize();
     ConvertFontWeight();
     ConvertFontStyle();
@@ -244,7 +269,8 @@ void RecordConverter::ConvertFontSize() {
         }
     } else if (length.unit == LengthUnit::Percent) {
         if (length.number != 0) {
-            AppendEntryWithPayload(entry::kRelativeFontSize, entry::kNumber, TruncateToInt32(length.number));
+            AppendEntryWithPayload(entry::kRelativeFontSize, entry::kNumber,
+                                   TruncateToInt32(length.number));
         } else {
             Note(prop::FontSize, ValueNote::Zero);
         }
@@ -261,9 +287,7 @@ void RecordConverter::ConvertFontWeight() {
         case kw::Weight600:
         case kw::Weight700:
         case kw::Weight800:
-        case kw::Weight900:
-            weight = record::kWeightBold;
-            break;
+        case kw::Weight900: weight = record::kWeightBold; break;
         case kw::Normal:
         case kw::Lighter:
         case kw::Light:
@@ -271,9 +295,7 @@ void RecordConverter::ConvertFontWeight() {
         case kw::Weight200:
         case kw::Weight300:
         case kw::Weight400:
-        case kw::Weight500:
-            weight = record::kWeightNormal;
-            break;
+        case kw::Weight500: weight = record::kWeightNormal; break;
         default:
             if (Given(prop::FontWeight)) Note(prop::FontWeight, ValueNote::NotAKeyword);
             return;
@@ -317,8 +339,7 @@ void RecordConverter::ConvertTextDecoration() {
                 fixed_.SetU8(record::kUnderline, 1);
                 fixed_.AddCharFlags(record::cf::Underline);
                 break;
-            default:
-                continue;
+            default: continue;
         }
         taken = true;
     }

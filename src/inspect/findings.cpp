@@ -18,6 +18,7 @@ constexpr KindRow kKinds[] = {
     {FindingKind::Utf8Mark, "utf8-mark"},
     {FindingKind::AtRule, "at-rule"},
     {FindingKind::AtRuleBlock, "at-rule-block"},
+    {FindingKind::OutsideAtRule, "outside-at-rule"},
     {FindingKind::SelectorDropped, "selector-dropped"},
     {FindingKind::NoBlock, "no-block"},
     {FindingKind::UnclosedBlock, "unclosed-block"},
@@ -40,9 +41,11 @@ constexpr KindRow kKinds[] = {
     {FindingKind::NoField, "no-field"},
     {FindingKind::RefusedInConversion, "refused-in-conversion"},
     {FindingKind::CutFontName, "cut-font-name"},
+    {FindingKind::GenericFamily, "generic-family"},
     {FindingKind::ChangedValue, "changed-value"},
+    {FindingKind::NotWrittenBack, "not-written-back"},
 };
-static_assert(std::size(kKinds) == size_t(FindingKind::ChangedValue) + 1, "a kind without a name");
+static_assert(std::size(kKinds) == size_t(FindingKind::NotWrittenBack) + 1, "a kind without a name");
 
 }  // namespace
 
@@ -54,12 +57,14 @@ const char* KindName(FindingKind kind) {
 
 bool IsPerStyle(FindingKind kind) {
     return kind == FindingKind::NoField || kind == FindingKind::RefusedInConversion ||
-           kind == FindingKind::CutFontName || kind == FindingKind::ChangedValue;
+           kind == FindingKind::CutFontName || kind == FindingKind::GenericFamily ||
+           kind == FindingKind::ChangedValue;
 }
 
 bool IsAboutOneStyle(FindingKind kind) {
     return IsPerStyle(kind) || kind == FindingKind::RenamedSelector ||
-           kind == FindingKind::RepeatedSelector || kind == FindingKind::NotExported;
+           kind == FindingKind::RepeatedSelector || kind == FindingKind::NotExported ||
+           kind == FindingKind::NotWrittenBack;
 }
 
 void Count(const std::vector<Finding>& findings, FindingCounts& counts) {

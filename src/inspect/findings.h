@@ -16,10 +16,11 @@ enum class FindingKind {
     NoRules,        // nothing makes a rule: the import fails
     NulByte,        // a zero ends the text early
     LostCharacter,  // a character the ANSI code page cannot carry
-    Utf8Mark,       // a UTF-8 byte-order mark read as ANSI
+    Utf8Mark,       // a UTF-8 byte-order mark in a file said to be ANSI
     // The rule scanner.
     AtRule,
     AtRuleBlock,      // an at-rule with a block, read as a rule named after it
+    OutsideAtRule,    // a rule inside an at-rule's block, applied as if outside it
     SelectorDropped,  // selector text ended by ";"
     NoBlock,
     UnclosedBlock,
@@ -45,7 +46,10 @@ enum class FindingKind {
     NoField,  // the parser keeps it, the import has no field for it here
     RefusedInConversion,
     CutFontName,
-    ChangedValue,  // stored, but not as written
+    GenericFamily,  // a generic family ("serif") stored as a font's name
+    ChangedValue,   // stored, but not as written
+    // What the export does.
+    NotWrittenBack,  // kept by the host, lost or changed when the export writes it back
 };
 
 // The kind as `--json` and the summary name it: "refused-value".

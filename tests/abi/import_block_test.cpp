@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "document_builder.h"
 #include "abi/filter_library.h"
+#include "document_builder.h"
 #include "support/record_dump.h"
 
 namespace rv12::testing {
@@ -39,15 +39,18 @@ protected:
     const FilterLibrary& lib = FilterLibrary::Get();
 };
 
-std::vector<uint8_t> Utf16(const std::string& text, bool swapped) { return rv12::support::Utf16Text(text, swapped); }
+std::vector<uint8_t> Utf16(const std::string& text, bool swapped) {
+    return rv12::support::Utf16Text(text, swapped);
+}
 
 TEST_P(Import, TypicalImport) {
     DecodedBlock decoded;
     ASSERT_EQ(Run("h1 { color: red; margin: 1pt }", &decoded), 0);
     EXPECT_EQ(decoded.header.used, 16u + 280u);
     EXPECT_EQ(decoded.header.count, 1u);
-    EXPECT_EQ(decoded.Dump(),
-              "h1 type=1 text=0xff back=0x50000000 left=20 right=20 before=20 after=20 cf=0x180 pf=0x36");
+    EXPECT_EQ(
+        decoded.Dump(),
+        "h1 type=1 text=0xff back=0x50000000 left=20 right=20 before=20 after=20 cf=0x180 pf=0x36");
 }
 
 TEST_P(Import, ConvertersThroughTheLibrary) {
@@ -59,20 +62,24 @@ TEST_P(Import, ConvertersThroughTheLibrary) {
         "p { margin: 10pt 10pt 10pt 10px; text-indent: -18pt; width: 50%; font-size: 1.2em }"
         "big { margin-left: 2000pt; font-size: 2000pt; line-height: 1mm }"
         "s { display: inline; color: #00ff00 } none { display: none; color: red }";
-    EXPECT_EQ(Dump(css),
-              "td type=1 left=566 right=566 before=566 after=566 cf=0x100 pf=0x36 "
-              "[display:19 table b=0,20,0,0 p=30,40,30,40 bg=0x800000 va=0 f=0x2a2] [all margins:4=566] [float:34]\n"
-              "li type=1 height=-240 weight=700 italic=1 underline=1 strike=1 face='Times New Roman' "
-              "faceW='Times New Roman' back=0x50000000 spacing=0x96 list=2 lp2=32 bullet=127 lp7=0xffff "
-              "cf=0x13f pf=0x7884a [page-break-after:35]\n"
-              "P type=1 height=-240 weight=700 italic=1 underline=1 strike=1 face='Times New Roman' "
-              "faceW='Times New Roman' back=0x50000000 spacing=0x96 list=2 lp2=32 bullet=127 lp7=0xffff "
-              "cf=0x13f pf=0x7884a [page-break-after:35]\n"
-              "p type=1 back=0x50000000 left=150 right=200 first=-360 before=200 after=200 cf=0x100 pf=0x3e "
-              "[margin-left:4=150] [margin-top:4=200] [margin-right:4=200] [margin-bottom:4=200] [width:5=50] [relative font size:5=120]\n"
-              "big type=1 height=-32768 back=0x50000000 left=32767 spacing=0x8038 cf=0x102 pf=0x42 [margin-left:4=40000]\n"
-              "s type=2 text=0xff00 back=0x50000000 cf=0x180 [display:6]\n"
-              "none cf=0x100 [display:21]");
+    EXPECT_EQ(
+        Dump(css),
+        "td type=1 left=566 right=566 before=566 after=566 cf=0x100 pf=0x36 "
+        "[display:19 table b=0,20,0,0 p=30,40,30,40 bg=0x800000 va=0 f=0x2a2] [all margins:4=566] "
+        "[float:34]\n"
+        "li type=1 height=-240 weight=700 italic=1 underline=1 strike=1 face='Times New Roman' "
+        "faceW='Times New Roman' back=0x50000000 spacing=0x96 list=2 lp2=32 bullet=127 lp7=0xffff "
+        "cf=0x13f pf=0x7884a [page-break-after:35]\n"
+        "P type=1 height=-240 weight=700 italic=1 underline=1 strike=1 face='Times New Roman' "
+        "faceW='Times New Roman' back=0x50000000 spacing=0x96 list=2 lp2=32 bullet=127 lp7=0xffff "
+        "cf=0x13f pf=0x7884a [page-break-after:35]\n"
+        "p type=1 back=0x50000000 left=150 right=200 first=-360 before=200 after=200 cf=0x100 pf=0x3e "
+        "[margin-left:4=150] [margin-top:4=200] [margin-right:4=200] [margin-bottom:4=200] [width:5=50] "
+        "[relative font size:5=120]\n"
+        "big type=1 height=-32768 back=0x50000000 left=32767 spacing=0x8038 cf=0x102 pf=0x42 "
+        "[margin-left:4=40000]\n"
+        "s type=2 text=0xff00 back=0x50000000 cf=0x180 [display:6]\n"
+        "none cf=0x100 [display:21]");
 }
 
 TEST_P(Import, Utf16EitherByteOrderAndAnsiGiveIdenticalBlocks) {
@@ -85,6 +92,47 @@ TEST_P(Import, Utf16EitherByteOrderAndAnsiGiveIdenticalBlocks) {
     }
 }
 
+// A UTF-8 byte-order mark: the text is UTF-8, read as UTF-16 text is, and
+// the mark is no part of the first name. Ill-formed bytes are one "?" each
+// and leave the syntax after them alone.
+TEST_P(Import, Utf8AfterAMarkReadsAsTheAnsiText) {
+    const struct {
+        const char* utf8;  // after the mark
+        const char* ansi;  // what the filter must read
+    } cases[] = {
+        {"h1 { color: red } caf\xc3\xa9 { font-family: M\xc3\xbcller }",
+         "h1 { color: red } caf\xe9 { font-family: M\xfcller }"},
+        {"p\xe2\x82\xac { font-weight: bold }", "p\x80 { font-weight: bold }"},
+        {"p\xe4\xb8\x80 { color: red }", "p? { color: red }"},
+        {"p\xe9 { color: red } q { color: blue }", "p? { color: red } q { color: blue }"},
+        {"p\xe2\x82{ color: red }", "p?{ color: red }"},
+        {"\xef\xbb\xbfp { color: red }",
+         "?p { color: red }"},  // a second mark is a character, no 1252 one
+    };
+    for (const auto& c : cases) {
+        const std::string marked = std::string("\xef\xbb\xbf") + c.utf8;
+        const std::string expected = Dump(c.ansi);
+        ASSERT_NE(expected, "<failed>") << c.ansi;
+        EXPECT_EQ(Dump(marked.c_str()), expected) << c.utf8;
+    }
+    // Without the mark the bytes are the code page's, as they always were.
+    EXPECT_NE(Dump("caf\xc3\xa9 { color: red }"), Dump("caf\xe9 { color: red }"));
+    EXPECT_EQ(Run("\xef\xbb\xbf"), 9) << "only the mark";
+    EXPECT_EQ(Run("\xef\xbb\xbf /* nothing */"), 9);
+}
+
+// A CSS-wide keyword as the family leaves the face name unset, whichever
+// way the family is given; a generic family is a name like any other.
+TEST_P(Import, CssWideKeywordsGiveNoFaceName) {
+    EXPECT_EQ(
+        Dump("p { font-family: inherit } q { font: bold 12pt Initial } r { font-family: unset, Arial }"),
+        "p type=1 back=0x50000000 cf=0x100\n"
+        "q type=1 height=-240 weight=700 back=0x50000000 cf=0x106\n"
+        "r type=1 back=0x50000000 cf=0x100");
+    EXPECT_EQ(Dump("p { font-family: monospace }"),
+              "p type=1 face='monospace' faceW='monospace' back=0x50000000 cf=0x101");
+}
+
 // Characters without a 1252 form become "?" in both builds: never the
 // look-alike that Windows' best fit would give, which would be CSS syntax
 // ("；" a ";", "｛" a "{") or another value ("−" a "-", "１" a "1").
@@ -94,13 +142,17 @@ TEST_P(Import, CharactersWithoutAnAnsiFormBecomeQuestionMarks) {
         const char* ansi;       // the text with "?" in their place
         const char* lookAlike;  // the text as best fit would make it
     } cases[] = {
-        {u"p{color:red\uFF1Bfont-weight:bold}", "p{color:red?font-weight:bold}", "p{color:red;font-weight:bold}"},
+        {u"p{color:red\uFF1Bfont-weight:bold}", "p{color:red?font-weight:bold}",
+         "p{color:red;font-weight:bold}"},
         {u"\uFF1B{e}", "?{e}", ";{e}"},
         {u"p\uFF5Bcolor:red}", "p?color:red}", "p{color:red}"},
-        {u"p{color:red}\uFF0F*x*\uFF0Fq{color:red}", "p{color:red}?*x*?q{color:red}", "p{color:red}/*x*/q{color:red}"},
-        {u"p{color:red}\u2215*x*\u2044q{color:red}", "p{color:red}?*x*?q{color:red}", "p{color:red}/*x*/q{color:red}"},
+        {u"p{color:red}\uFF0F*x*\uFF0Fq{color:red}", "p{color:red}?*x*?q{color:red}",
+         "p{color:red}/*x*/q{color:red}"},
+        {u"p{color:red}\u2215*x*\u2044q{color:red}", "p{color:red}?*x*?q{color:red}",
+         "p{color:red}/*x*/q{color:red}"},
         {u"p{color:\uFF03ff0000}", "p{color:?ff0000}", "p{color:#ff0000}"},
-        {u"a\uFF3Cb{color:red}p{color:red}", "a?b{color:red}p{color:red}", "a\\b{color:red}p{color:red}"},
+        {u"a\uFF3Cb{color:red}p{color:red}", "a?b{color:red}p{color:red}",
+         "a\\b{color:red}p{color:red}"},
         {u"p{font-family:a\u02BCb}", "p{font-family:a?b}", "p{font-family:a'b}"},
         {u"p{font-family:a\u3000b}", "p{font-family:a?b}", "p{font-family:a b}"},
         {u"p{margin-left:\u22121pt}", "p{margin-left:?1pt}", "p{margin-left:-1pt}"},
@@ -143,9 +195,10 @@ TEST_P(Import, FailureCodes) {
 #else
 #define RV12_IMPORT_LOOKUPS ::testing::Values(false)  // no ordinals here
 #endif
-INSTANTIATE_TEST_SUITE_P(Lookup, Import, RV12_IMPORT_LOOKUPS, [](const ::testing::TestParamInfo<bool>& info) {
-    return std::string(info.param ? "ByOrdinal" : "ByName");
-});
+INSTANTIATE_TEST_SUITE_P(Lookup, Import, RV12_IMPORT_LOOKUPS,
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ByOrdinal" : "ByName");
+                         });
 
 }  // namespace
 }  // namespace rv12::testing

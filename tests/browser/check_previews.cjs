@@ -212,6 +212,49 @@ function checkSamples(wanted) {
   return problems;
 }
 
+// Runs in the browser: a person sees every entry of the contents apart from
+// the others, and every sample whole within its frame, where scrolling
+// reaches it (a frame scrolls what is larger than it may grow).
+function checkLayout() {
+  const problems = [];
+  const toc = document.querySelector('details.toc');
+  toc.open = true;
+  const entries = Array.from(document.querySelectorAll('#toc > li'));
+  const boxes = entries.map((li) => li.getBoundingClientRect());
+  entries.forEach((li, i) => {
+    const overflow = getComputedStyle(li).overflowX;
+    if (overflow === 'visible' && li.scrollWidth > li.clientWidth + 1) {
+      problems.push(`contents entry ${i + 1} runs ${li.scrollWidth - li.clientWidth}px past its column`);
+    }
+  });
+  // Entries in columns: only those of one column can meet; sorted by left edge.
+  const order = boxes.map((b, i) => i).sort((a, b) => boxes[a].left - boxes[b].left || boxes[a].top - boxes[b].top);
+  for (let x = 0; x < order.length && problems.length < 20; x++) {
+    const a = boxes[order[x]];
+    for (let y = x + 1; y < order.length && boxes[order[y]].left < a.right - 0.5; y++) {
+      const b = boxes[order[y]];
+      if (a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5) {
+        problems.push(`contents entries ${order[x] + 1} and ${order[y] + 1} overlap`);
+      }
+    }
+  }
+  toc.open = false;
+  for (const frame of document.querySelectorAll('main .frame')) {
+    const sample = frame.querySelector('.sample');
+    if (!sample) continue;
+    const card = frame.closest('article');
+    const where = `style ${card.id.slice(1)} "${card.getAttribute('data-name')}", ${frame.parentElement.querySelector('h3').textContent}`;
+    const s = sample.getBoundingClientRect();
+    const f = frame.getBoundingClientRect();
+    const scrolls = getComputedStyle(frame).overflowX !== 'hidden' && getComputedStyle(frame).overflowX !== 'clip';
+    const past = s.right > f.right + 1 || s.bottom > f.bottom + 1;
+    if (s.top < f.top - 1 || s.left < f.left - 1 || (past && !scrolls)) {
+      problems.push(`${where}: the sample (${Math.round(s.left)},${Math.round(s.top)} ${Math.round(s.width)}x${Math.round(s.height)}) is not inside its frame (${Math.round(f.left)},${Math.round(f.top)} ${Math.round(f.width)}x${Math.round(f.height)})`);
+    }
+  }
+  return problems;
+}
+
 // Runs in the browser: every element as its tag and attribute names.
 function skeleton() {
   return Array.from(document.querySelectorAll('*'), (e) =>
@@ -243,6 +286,9 @@ async function main() {
       const loaded = Date.now() - started;
 
       for (const problem of await page.evaluate(checkSamples, wanted)) fail(`${sheet}: ${problem}`);
+      // Every card laid out, as a person scrolling sees it.
+      await page.evaluate(() => { for (const a of document.querySelectorAll('main > article')) a.style.contentVisibility = 'visible'; });
+      for (const problem of await page.evaluate(checkLayout)) fail(`${sheet}: ${problem}`);
       const scripts = await page.evaluate(() => Array.from(document.scripts, (s) => s.parentElement.tagName));
       if (scripts.join() !== 'BODY') fail(`${sheet}: scripts in ${scripts.join() || 'no element'}, not one in BODY`);
       skeletons[name] = await page.evaluate(skeleton);

@@ -36,6 +36,13 @@ endfunction()
 
 expect_output(host_import.txt ${IMPORT} ${SOURCE_DIR}/examples/host_import.css)
 expect_output(host_import_utf16.txt ${IMPORT} ${SOURCE_DIR}/tests/examples/utf16.css)
+# UTF-8, converted by the host to UTF-16, reads as the UTF-16 file does;
+# handed over as it stands, its bytes are the code page's.
+expect_output(host_import_utf16.txt ${IMPORT} --utf8 ${SOURCE_DIR}/tests/examples/utf8.css)
+run(raw ${IMPORT} ${SOURCE_DIR}/tests/examples/utf8.css)
+if(NOT raw_rc EQUAL 0 OR NOT raw_out MATCHES "p\\.cafÃ©: paragraph style")
+  fail("host_import of UTF-8 without --utf8 does not read code page bytes: ${raw_out}${raw_err}")
+endif()
 
 # A refused text: the result code on standard error, nothing on standard output.
 file(WRITE ${WORK_DIR}/empty.css "")

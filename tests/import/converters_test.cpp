@@ -152,6 +152,15 @@ TEST(CharacterConversion, FontsDecorationAndColors) {
          "x type=1 face='ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef' faceW='ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef' "
          "back=0x50000000 cf=0x101"},
         {"font-family: Caf\xe9", "x type=1 face='Caf\xe9' faceW='Caf\\u00e9' back=0x50000000 cf=0x101"},
+        // A CSS-wide keyword names no font, in any letter case; a later
+        // family wins over an earlier one as any value does.
+        {"font-family: inherit", "x type=1 back=0x50000000 cf=0x100"},
+        {"font-family: Initial", "x type=1 back=0x50000000 cf=0x100"},
+        {"font-family: Arial; font-family: UNSET", "x type=1 back=0x50000000 cf=0x100"},
+        {"font-family: revert", "x type=1 back=0x50000000 cf=0x100"},
+        {"font-family: revert-layer", "x type=1 back=0x50000000 cf=0x100"},
+        {"font-family: inherited", "x type=1 face='inherited' faceW='inherited' back=0x50000000 cf=0x101"},
+        {"font-family: serif", "x type=1 face='serif' faceW='serif' back=0x50000000 cf=0x101"},
         {"display: inline; font-weight: bold", "x type=2 weight=700 back=0x50000000 cf=0x104 [display:6]"},
     };
     ExpectRecords(cases);

@@ -50,6 +50,36 @@ expect_tree() {  # dir
   fi
 }
 
+# The examples folder of a package: every file of examples/.
+example_files() {  # folder in the package
+  (cd "$source_dir/examples" && ls) | sed "s|^|$1/|"
+}
+
+# Every file that the examples of the tool's help texts read is in the
+# package's examples folder, or is made by an earlier example of the same
+# help (after -o or >).
+check_help_examples() {  # examples folder, tool command...
+  local examples=$1 command text missing
+  shift
+  for command in "" import export roundtrip explain preview prepare info help; do
+    # shellcheck disable=SC2086
+    text=$("$@" $command --help | tr -d '\r') || fail "$* $command --help fails"
+    missing=$(awk -v dir="$examples" '
+      /^Examples:/ { inside = 1; next }
+      inside && /^  / {
+        for (i = 1; i <= NF; i++) {
+          if ($i ~ /\.(css|json|block)$/ && !made[$i]) {
+            if ($(i - 1) == "-o" || $(i - 1) == ">") { made[$i] = 1; continue }
+            if ((getline probe < (dir "/" $i)) < 0) print $i
+            close(dir "/" $i)
+          }
+        }
+      }
+      inside && !/^  / { inside = 0 }' <<<"$text")
+    [ -z "$missing" ] || fail "rv12css $command --help names files the package does not hold: $missing"
+  done
+}
+
 expect_link() {  # link, target
   [ "$(readlink "$1")" = "$2" ] || fail "$1 should link to $2, links to '$(readlink "$1")'"
 }
@@ -66,6 +96,7 @@ check_install() {
     printf '%s\n' "$libdir/librv12_css.so" "$libdir/librv12_css.so.$major" "$libdir/librv12_css.so.$version"
     cmake_package_files "$libdir"
     printf '%s\n' share/doc/rv12_css/README.md share/doc/rv12_css/LICENSE share/doc/rv12_css/host-guide.md
+    example_files share/doc/rv12_css/examples
   } | expect_tree "$staging"
   expect_link "$staging/$libdir/librv12_css.so" "librv12_css.so.$major"
   expect_link "$staging/$libdir/librv12_css.so.$major" "librv12_css.so.$version"
@@ -77,6 +108,7 @@ check_install() {
   if [ -n "$tool" ]; then
     (cd / && env -u LD_LIBRARY_PATH "$prefix/bin/$tool" info >/dev/null) ||
       fail "the installed $tool does not run from the moved tree"
+    check_help_examples "$prefix/share/doc/rv12_css/examples" env -u LD_LIBRARY_PATH "$prefix/bin/$tool"
   fi
   echo "installed and moved to $prefix: librv12_css.so.$version (SONAME $soname)${tool:+, $tool runs}"
 }
@@ -128,6 +160,7 @@ check_zip() {
   local zip=$work/$name
   {
     printf '%s\n' bin/rv12_css.dll lib/librv12_css.dll.a lib/rv12_css.def README.md LICENSE host-guide.md
+    example_files examples
     [ -z "$tool" ] || echo "bin/$tool"
     public_headers
     cmake_package_files lib
@@ -151,6 +184,7 @@ check_zip() {
   "$wine" "$work/app/consumer_cmake.exe"
   if [ -n "$tool" ]; then
     "$wine" "$zip/bin/$tool" info >/dev/null || fail "the packed $tool does not run"
+    check_help_examples "$zip/examples" "$wine" "$zip/bin/$tool"
   fi
 }
 

@@ -57,14 +57,14 @@ TEST(CodePageTable, EveryUnitPairAndByteConvertsAsOnWindows) {
     for (size_t u = 0; u < expected.unitBytes.size() && differences < 20; ++u) {
         if (measured.unitBytes[u] == expected.unitBytes[u]) continue;
         ++differences;
-        ADD_FAILURE() << "unit " << Hex(WideString(1, WCHAR(u))) << " gives " << Hex(measured.unitBytes[u])
-                      << ", Windows " << Hex(expected.unitBytes[u]);
+        ADD_FAILURE() << "unit " << Hex(WideString(1, WCHAR(u))) << " gives "
+                      << Hex(measured.unitBytes[u]) << ", Windows " << Hex(expected.unitBytes[u]);
     }
     for (size_t b = 0; b < expected.byteUnits.size() && differences < 20; ++b) {
         if (measured.byteUnits[b] == expected.byteUnits[b]) continue;
         ++differences;
-        ADD_FAILURE() << "byte " << Hex(std::string(1, char(b))) << " gives " << Hex(measured.byteUnits[b])
-                      << ", Windows " << Hex(expected.byteUnits[b]);
+        ADD_FAILURE() << "byte " << Hex(std::string(1, char(b))) << " gives "
+                      << Hex(measured.byteUnits[b]) << ", Windows " << Hex(expected.byteUnits[b]);
     }
     EXPECT_EQ(Hex(measured.pairBytes), Hex(expected.pairBytes));
     EXPECT_EQ(FirstPairNotGiving(expected.pairBytes), "");
@@ -80,7 +80,8 @@ TEST(CodePageTable, ParserRefusesIncompleteAndOverlappingTables) {
         {"code-page 1252\nunit 0000-FFFE 3F\nbyte 00-FF =\npair 3F3F\n", "no line for unit FFFF"},
         {"code-page 1252\nunit 0000-FFFF 3F\nunit 0041 41\nbyte 00-FF =\npair 3F\n",
          "line 3: covered twice: 0041"},
-        {"code-page 1252\nunit 0000-FFFF =\nbyte 00-FF =\npair 3F\n", "line 2: no byte of that value: 0100"},
+        {"code-page 1252\nunit 0000-FFFF =\nbyte 00-FF =\npair 3F\n",
+         "line 2: no byte of that value: 0100"},
         {"code-page 1252\nunit 0000-FFFF 3F\nbyte 00-FF 41\npair 3F\n", "line 3: bad conversion"},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseTable(c.text, table), c.error) << c.text;
@@ -93,7 +94,7 @@ TEST(CodePage, NoLookAlikes) {
         char16_t unit;
         const char* bestFit;  // what a conversion with best fit would give
     } cases[] = {
-        {0xFF1B, ";"}, {0xFF5B, "{"}, {0xFF0F, "/"}, {0x2215, "/"}, {0x2044, "/"}, {0xFF03, "#"},
+        {0xFF1B, ";"},  {0xFF5B, "{"}, {0xFF0F, "/"}, {0x2215, "/"}, {0x2044, "/"}, {0xFF03, "#"},
         {0xFF3C, "\\"}, {0x02BC, "'"}, {0x3000, " "}, {0x2212, "-"}, {0xFF11, "1"}, {0x0100, "A"},
     };
     for (const auto& c : cases) {
@@ -115,7 +116,9 @@ TEST(CodePage, ConversionsBothWays) {
         {{WCHAR(0x20AC), WCHAR(0x0178), WCHAR(0x0081)}, "\x80\x9f\x81", {}},
         {{WCHAR('?'), WCHAR(0x4E00), WCHAR(0)}, std::string("??\0", 3), {1}},
         // Each unit of a surrogate pair on its own, paired or not.
-        {{WCHAR(0xD83D), WCHAR(0xDE00), WCHAR('a'), WCHAR(0xDC00), WCHAR(0xD800)}, "??a??", {0, 1, 3, 4}},
+        {{WCHAR(0xD83D), WCHAR(0xDE00), WCHAR('a'), WCHAR(0xDC00), WCHAR(0xD800)},
+         "??a??",
+         {0, 1, 3, 4}},
         {{}, "", {}},
     };
     for (const auto& c : cases) {
@@ -132,15 +135,47 @@ TEST(CodePage, ConversionsBothWays) {
     EXPECT_EQ(Hex(wide), Hex(WideString{WCHAR('a'), WCHAR(0), WCHAR('b')}));
 }
 
+// UTF-8 as the import reads it after the mark: well-formed forms of every
+// length, and each ill-formed sequence one U+FFFD that takes no more bytes
+// than its broken form, so the text after it survives.
+TEST(CodePage, Utf8ToWide) {
+    const struct {
+        std::string utf8;
+        WideString wide;
+    } cases[] = {
+        {"a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", {WCHAR('a'), 0xE9, 0x20AC, 0xD83D, 0xDE00}},
+        {"\xef\xbf\xbf\xf4\x8f\xbf\xbf", {0xFFFF, 0xDBFF, 0xDFFF}},
+        {std::string("a\0b", 3), {WCHAR('a'), 0, WCHAR('b')}},
+        {"\xe9t\xe9", {0xFFFD, WCHAR('t'), 0xFFFD}},             // code page bytes
+        {"\xc3", {0xFFFD}},                                      // cut at the end
+        {"\xe2\x82;x", {0xFFFD, WCHAR(';'), WCHAR('x')}},        // cut before a ";"
+        {"\xf0\x9f\x98{", {0xFFFD, WCHAR('{')}},                 // cut before a "{"
+        {"\xc0\xaf", {0xFFFD, 0xFFFD}},                          // overlong "/"
+        {"\xe0\x80\xaf", {0xFFFD, 0xFFFD, 0xFFFD}},              // overlong "/"
+        {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},              // a surrogate
+        {"\xf4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // past U+10FFFF
+        {"\xf8\x88\x80\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+        {"\x80\xbf", {0xFFFD, 0xFFFD}},  // stray continuations
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        WideString wide = {WCHAR('x')};
+        Utf8ToWide(c.utf8.data(), c.utf8.size(), wide);
+        EXPECT_EQ(Hex(wide), Hex(c.wide)) << Hex(c.utf8);
+    }
+}
+
 // The system calls as the filter relies on them: a size query, and a buffer
 // too small failing instead of cutting.
 TEST(CodePage, SizeQueryAndShortBuffer) {
     const WCHAR wide[] = {0x4E00, 'a', 0x20AC, 0};
     char out[8] = {};
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, nullptr, 0, nullptr, nullptr), 4);
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, nullptr, 0, nullptr, nullptr),
+              4);
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, out, 3, nullptr, nullptr), 0);
     BOOL usedDefault = FALSE;
-    ASSERT_EQ(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, out, 8, nullptr, &usedDefault), 4);
+    ASSERT_EQ(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, out, 8, nullptr, &usedDefault),
+              4);
     EXPECT_STREQ(out, "?a\x80");
     EXPECT_TRUE(usedDefault);
 

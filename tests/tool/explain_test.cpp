@@ -151,7 +151,8 @@ TEST(Explain, FollowsTheTextIntoTheHostsStyles) {
     }
 }
 
-// Values that reach the host as written give no finding.
+// Values that reach the host as written give no finding (what a write back
+// loses of them is another matter, below).
 TEST(Explain, LeavesWhatIsConvertedAlone) {
     for (const char* css : {"h1 {color: red; margin: 1pt}", "p {text-align: left; height: auto; float: none}",
                             "li {list-style: disc outside}", "td {display: table-cell; padding-left: 2pt}",
@@ -160,7 +161,8 @@ TEST(Explain, LeavesWhatIsConvertedAlone) {
         const std::vector<Finding> unexpected = [&] {
             std::vector<Finding> kept;
             for (const Finding& f : findings)
-                if (f.kind != FindingKind::RepeatedSelector && !(f.kind == FindingKind::NoField &&
+                if (f.kind != FindingKind::RepeatedSelector && f.kind != FindingKind::NotWrittenBack &&
+                    !(f.kind == FindingKind::NoField &&
                                                                  f.property.find("-color") != std::string::npos))
                     kept.push_back(f);
             return kept;

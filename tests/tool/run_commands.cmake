@@ -155,7 +155,9 @@ foreach(css examples/document.css tests/data/normalize.css tests/data/purecss.cs
   elseif(NOT piped_rc STREQUAL "0;0" OR NOT piped STREQUAL rt_out)
     fail("${css}: import --json | export - (exit ${piped_rc}) differs from roundtrip: ${piped_err}")
   endif()
-  # The same warnings, whichever name the input has.
+  # The same warnings, whichever name the input has; roundtrip alone counts
+  # what a write back loses.
+  string(REGEX REPLACE "rv12css: [^\n]*: [0-9]+ things? the host keeps [^\n]*\n" "" rt_err "${rt_err}")
   string(REGEX REPLACE "rv12css: [^\n]*: " "" piped_err "${piped_err}")
   string(REGEX REPLACE "rv12css: [^\n]*: " "" rt_err "${rt_err}")
   if(NOT piped_err STREQUAL rt_err)
@@ -215,6 +217,17 @@ run_tool(roundtrip_utf8 ARGS roundtrip tests/tool/utf8.css)
 if(NOT roundtrip_utf8_rc EQUAL 0 OR NOT roundtrip_utf8_err MATCHES "^rv12css: tests/tool/utf8.css: read as UTF-8 \\(guessed")
   fail("rv12css roundtrip of UTF-8 text says nothing of the guess: ${roundtrip_utf8_err}")
 endif()
+# A UTF-8 byte-order mark makes the filter itself read UTF-8, so the file's
+# bytes handed over as they stand give the records of the converted text.
+run_tool(marked ARGS import --encoding ansi tests/tool/utf8_mark.css)
+run_tool(unmarked ARGS import tests/tool/utf8.css)
+string(REGEX REPLACE "${guess_line}" "" unmarked_out "${unmarked_out}")
+run_tool(marked_explain ARGS explain --encoding ansi tests/tool/utf8_mark.css)
+if(NOT marked_rc EQUAL 0 OR NOT marked_out STREQUAL unmarked_out)
+  fail("rv12css import --encoding ansi of UTF-8 after a mark differs from the UTF-8 text's: ${marked_err}${marked_out}")
+elseif(NOT marked_explain_out MATCHES "^tests/tool/utf8_mark\\.css:1:1: UTF-8 byte-order mark: the filter reads the text as UTF-8 and drops the mark[^\n]*\\[utf8-mark\\]\n[^\n]*:1:32: \"日本語\"[^\n]*\\[lost-character\\]")
+  fail("rv12css explain --encoding ansi of UTF-8 after a mark: ${marked_explain_out}${marked_explain_err}")
+endif()
 # Every JSON output carries bytes 0x80 to 0xFF as the code page's characters.
 foreach(command "explain;--json" "import;--json")
   run_tool(latin ARGS ${command} tests/tool/latin1.css)
@@ -251,7 +264,7 @@ file(WRITE ${WORK_DIR}/broken.json "{\"styles\": [\n  {\"name\": \"Body\"\n")
 file(WRITE ${WORK_DIR}/typo.json "{\"styles\": [{\"name\": \"Body\", \"fields\": {\"fontHieght\": \"12pt\"}}]}")
 string(REPEAT "{\"name\": \"s\"}, " 65535 many)
 file(WRITE ${WORK_DIR}/many.json "{\"styles\": [${many}{\"name\": \"last\"}]}")
-expect_failure(1 "[^\n]*missing\\.css: cannot open: [^\n]+" import ${w}/missing.css)
+expect_failure(2 "[^\n]*missing\\.css: cannot open: [^\n]+" import ${w}/missing.css)
 expect_failure(1 "[^\n]*no_rules\\.css: import failed with result 9: the CSS text holds no rules"
                import ${w}/no_rules.css)
 expect_failure(1 "[^\n]*no_rules\\.css: import failed with result 9: the CSS text holds no rules"
@@ -301,6 +314,28 @@ if(NOT utf16_json_out STREQUAL wanted)
   fail("rv12css export of a UTF-16 description: exit ${utf16_json_rc}: ${utf16_json_err}")
 endif()
 
+# ---- font families: a CSS-wide keyword names no font, a generic family is
+# taken as a font's name; explain says both, the export writes no keyword
+foreach(case "inherit;font-family: inherit" "Initial;font: bold 12pt Initial" "unset;font-family: unset, Arial"
+             "REVERT;font-family: REVERT")
+  list(GET case 0 keyword)
+  list(GET case 1 declaration)
+  file(WRITE ${WORK_DIR}/family.css "p { ${declaration} }\n")
+  run_tool(family ARGS explain ${WORK_DIR}/family.css)
+  run_tool(family_back ARGS roundtrip ${WORK_DIR}/family.css)
+  if(NOT family_out MATCHES "family\\.css:1:[0-9]+: font-family: \"${keyword}\" is not converted: a CSS-wide keyword names no font: the style gets no face name[^\n]*\\[refused-in-conversion\\]")
+    fail("rv12css explain of \"${declaration}\": no finding of the keyword: ${family_out}")
+  elseif(NOT family_back_rc EQUAL 0 OR family_back_out MATCHES "font-family")
+    fail("rv12css roundtrip of \"${declaration}\" writes a font family: ${family_back_out}${family_back_err}")
+  endif()
+endforeach()
+file(WRITE ${WORK_DIR}/family.css "pre { font-family: monospace }\nh1 { font-family: Arial, serif }\n")
+run_tool(family ARGS explain ${WORK_DIR}/family.css)
+if(NOT family_out MATCHES "family\\.css:1:20: font-family: \"monospace\" is a generic family, stored as a font's name: the host will look for a font named \"monospace\"[^\n]*\\[generic-family\\]\n"
+   OR family_out MATCHES "Arial[^\n]*generic-family")
+  fail("rv12css explain of a generic family: ${family_out}")
+endif()
+
 # ---- explain: several files, a summary each, and --exit-code -------------
 file(WRITE ${w}/clean.css "h1 { color: red; margin: 1pt }\n")
 run_tool(several ARGS explain examples/explain.css ${w}/clean.css)
@@ -313,7 +348,7 @@ string(JSON refused ERROR_VARIABLE json_error GET "${several_json_out}" 1 "summa
 if(NOT second_file STREQUAL "examples/explain.css" OR NOT refused EQUAL 11)
   fail("rv12css explain --json of two files: not a list of both: ${json_error} ${several_json_out}")
 endif()
-foreach(case "examples/explain.css;1" "${w}/clean.css;0" "${w}/missing.css;1")
+foreach(case "examples/explain.css;1" "${w}/clean.css;0" "${w}/missing.css;2")
   list(GET case 0 file)
   list(GET case 1 code)
   run_tool(gate ARGS explain --exit-code ${file})
@@ -360,3 +395,244 @@ foreach(readme README.md tools/README.md)
     fail("${readme}: the JSON example is not what import --json tests/tool/readme_example.css prints")
   endif()
 endforeach()
+
+# ---- -o never replaces an input: the same file through another path, a
+# symbolic link or a hard link is refused, and the input stays as it was --
+set(same ${WORK_DIR}/same)
+file(REMOVE_RECURSE ${same})
+file(MAKE_DIRECTORY ${same}/sub)
+file(COPY_FILE ${SOURCE_DIR}/examples/document.css ${same}/s.css)
+file(COPY_FILE ${SOURCE_DIR}/examples/styles.json ${same}/s.json)
+file(CREATE_LINK ${same}/s.css ${same}/link.css SYMBOLIC)
+file(CREATE_LINK ${same}/s.css ${same}/hard.css)
+file(CREATE_LINK ${same}/s.json ${same}/hard.json)
+file(READ ${same}/s.css css_before)
+file(READ ${same}/s.json json_before)
+foreach(run "roundtrip;${same}/s.css;${same}/s.css" "preview;${same}/s.css;${same}/sub/../s.css"
+            "import;${same}/s.css;${same}/./s.css" "import;--json;${same}/s.css;${same}/link.css"
+            "roundtrip;${same}/link.css;${same}/hard.css" "export;${same}/s.json;${same}/hard.json")
+  list(POP_BACK run output)
+  expect_failure(2 "[^\n]*: -o names the input [^\n]*, which the output would replace: choose another file"
+                 ${run} -o ${output})
+  file(READ ${same}/s.css css_after)
+  file(READ ${same}/s.json json_after)
+  file(GLOB left ${same}/*.rv12css-*)
+  if(NOT css_after STREQUAL css_before OR NOT json_after STREQUAL json_before OR left)
+    fail("rv12css ${run} -o ${output}: an input was touched, or a new file left behind: ${left}")
+  endif()
+endforeach()
+# Standard input read from the file named by -o (natively: Wine does not
+# tell what file a redirected standard input is).
+if(NOT EMULATOR)
+  run_tool(same_stdin ARGS roundtrip - -o ${same}/s.css INPUT ${same}/s.css)
+  file(READ ${same}/s.css css_after)
+  if(NOT same_stdin_rc EQUAL 2 OR NOT css_after STREQUAL css_before)
+    fail("rv12css roundtrip - -o FILE < FILE: exit ${same_stdin_rc}, the input replaced: ${same_stdin_err}")
+  endif()
+endif()
+
+# ---- exit codes as a linter's: 0 nothing found, 1 findings with
+# --exit-code, 2 a wrong command line or an input that cannot be read ------
+file(WRITE ${w}/empty.css "")
+file(WRITE ${w}/no_rules.css "/* nothing but a comment */ @charset \"utf-8\";\n")
+foreach(case "2;explain;${w}/missing.css" "2;explain;--exit-code;${w}/missing.css"
+             "2;explain;--exit-code;examples/explain.css;${w}/missing.css" "2;explain;${w}"
+             "1;explain;--exit-code;${w}/empty.css" "0;explain;${w}/empty.css"
+             "1;explain;--exit-code;${w}/no_rules.css" "0;explain;--exit-code;${w}/clean.css"
+             "2;explain;--exit-code" "2;explain;--frobnicate;${w}/clean.css"
+             "2;roundtrip;${w}/missing.css" "2;preview;${w}/missing.css" "2;export;${w}/missing.json"
+             "1;roundtrip;${w}/no_rules.css")
+  list(POP_FRONT case code)
+  run_tool(gate ARGS ${case})
+  if(NOT gate_rc EQUAL code)
+    fail("rv12css ${case}: exit ${gate_rc}, not ${code}: ${gate_err}")
+  endif()
+endforeach()
+run_tool(gate ARGS explain ${w}/empty.css ${w}/no_rules.css)
+if(NOT gate_out MATCHES "empty\\.css:1:1: [^\n]*\\[empty-text\\]" OR NOT gate_out MATCHES "no_rules\\.css:[^\n]*\\[no-rules\\]")
+  fail("rv12css explain of an empty text and a text without rules: no finding: ${gate_out}")
+endif()
+
+# ---- --quiet: no notes; warnings stay -----------------------------------
+foreach(command "roundtrip" "import" "explain" "preview")
+  run_tool(quiet ARGS ${command} --quiet tests/tool/utf8.css)
+  if(NOT quiet_rc EQUAL 0 OR quiet_err MATCHES "guessed" OR quiet_out MATCHES "read as UTF-8")
+    fail("rv12css ${command} --quiet: the guess is still said: ${quiet_err}${quiet_out}")
+  endif()
+endforeach()
+run_tool(quiet ARGS roundtrip -q tests/data/normalize.css)
+if(NOT quiet_rc EQUAL 0 OR NOT quiet_err STREQUAL "")
+  fail("rv12css roundtrip -q: notes on standard error: ${quiet_err}")
+endif()
+run_tool(quiet ARGS export --quiet tests/tool/controls.json)
+if(NOT quiet_err MATCHES "holds \"'\"")
+  fail("rv12css export --quiet drops a warning: ${quiet_err}")
+endif()
+
+# ---- import --json: "-o -" is the JSON alone; -o FILE the block beside it
+run_tool(json_plain ARGS import --json examples/document.css)
+run_tool(json_dash ARGS import -o - --json examples/document.css)
+run_tool(json_file ARGS import --json -o ${w}/document.block examples/document.css)
+run_tool(json_block ARGS export ${w}/document.block)
+file(READ ${expected_dir}/document.roundtrip.css wanted)
+if(NOT json_dash_rc EQUAL 0 OR NOT json_dash_out STREQUAL json_plain_out)
+  fail("rv12css import -o - --json: not the JSON: ${json_dash_err}")
+elseif(NOT json_file_rc EQUAL 0 OR NOT json_file_out STREQUAL json_plain_out OR NOT json_block_out STREQUAL wanted)
+  fail("rv12css import --json -o FILE: not the JSON beside the block: ${json_file_err}")
+endif()
+
+# ---- control characters from a sheet or a description are shown, never
+# sent raw: ESC, the C1 controls, the bidi controls ---------------------
+string(ASCII 27 esc)
+string(ASCII 7 bel)
+set(raw_controls "${esc}|${bel}|‮|⁦|")
+foreach(run "explain;tests/tool/controls.css" "import;tests/tool/controls.css" "preview;tests/tool/controls.css"
+            "export;tests/tool/controls.json" "roundtrip;tests/tool/controls.css")
+  run_tool(shown ARGS ${run})
+  # CSS that goes to no terminal is the filter's bytes exactly.
+  if(run MATCHES "^(export|roundtrip);")
+    set(shown_out "")
+  endif()
+  if(shown_out MATCHES "${raw_controls}" OR shown_err MATCHES "${raw_controls}")
+    fail("rv12css ${run}: a control character written raw: ${shown_err}")
+  endif()
+endforeach()
+run_tool(shown ARGS explain tests/tool/controls.css)
+if(NOT shown_out MATCHES "controls\\.css:1:2: \"\\\\u202E\" \\(U\\+202E\\) cannot be carried")
+  fail("rv12css explain: the bidi control is not shown as an escape: ${shown_out}")
+endif()
+run_tool(shown ARGS export tests/tool/controls.json)
+if(NOT shown_err MATCHES "style 1 \"a\\\\x1B\\]0;x\\\\x07b\"" OR NOT shown_out MATCHES "^ a${esc}\\]0;x${bel}b {")
+  fail("rv12css export: the warning shows no escapes, or the CSS (not a terminal) is not the filter's bytes: ${shown_err}")
+endif()
+
+# ---- a terminal: no binary block onto it, and CSS shows its controls.
+# Natively, through script(1)'s terminal (Wine draws a terminal its own way).
+find_program(SCRIPT_COMMAND script)
+if(SCRIPT_COMMAND AND NOT EMULATOR)
+  foreach(case "import -o - examples/document.css;standard output is a terminal: name a file \\(-o FILE\\), pipe it, or ask for JSON \\(--json\\)"
+               "export tests/tool/controls.json;^[^\n]*\r?\n a\\\\x1B\\]0;x\\\\x07b {font-family: 'O\\\\x1B\\[2J'B';")
+    list(GET case 0 command)
+    list(GET case 1 wanted)
+    execute_process(COMMAND ${SCRIPT_COMMAND} -qec "${TOOL} ${command}" /dev/null OUTPUT_VARIABLE seen
+                    RESULT_VARIABLE seen_rc WORKING_DIRECTORY ${SOURCE_DIR})
+    if(NOT seen MATCHES "${wanted}" OR seen MATCHES "${raw_controls}")
+      fail("rv12css ${command} on a terminal: exit ${seen_rc}: ${seen}")
+    endif()
+  endforeach()
+endif()
+
+# ---- hostile descriptions: nesting and numbers are checked, with one line
+# naming the place and the number as written ------------------------------
+string(REPEAT "[" 100000 open)
+string(REPEAT "]" 100000 close)
+file(WRITE ${w}/deep.json "{\"styles\": ${open}${close}}")
+file(WRITE ${w}/deep_style.json "{\"styles\": [{\"name\": \"a\", \"fields\": ${open}${close}}]}")
+file(WRITE ${w}/wrapped_parent.json "{\"styles\": [{\"name\": \"a\", \"parentIndex\": 18446744073709551615}]}")
+file(WRITE ${w}/wrapped_flags.json "{\"styles\": [{\"name\": \"a\", \"charFlags\": 18446744073709551615}]}")
+file(WRITE ${w}/wrapped_hex.json "{\"styles\": [{\"name\": \"a\", \"fields\": {\"fontHeight\": \"0xFFFFFFFFFFFFFFFF\"}}]}")
+file(WRITE ${w}/overflow.json "{\"styles\": [{\"name\": \"a\",\n  \"parentIndex\": 1e999}]}")
+expect_failure(1 "[^\n]*deep\\.json: not a description: lists and objects nested more than 64 deep, at line 1, column 75"
+               export ${w}/deep.json)
+expect_failure(1 "[^\n]*deep_style\\.json: not a description: lists and objects nested more than 64 deep, at line 1, column [0-9]+"
+               export ${w}/deep_style.json)
+expect_failure(1 "[^\n]*wrapped_parent\\.json: style 1 \"a\": parentIndex: 18446744073709551615 is out of range"
+               export ${w}/wrapped_parent.json)
+expect_failure(1 "[^\n]*wrapped_flags\\.json: style 1 \"a\": charFlags: 18446744073709551615 is out of range"
+               export ${w}/wrapped_flags.json)
+expect_failure(1 "[^\n]*wrapped_hex\\.json: style 1 \"a\": fontHeight: 0xFFFFFFFFFFFFFFFF is out of range"
+               export ${w}/wrapped_hex.json)
+expect_failure(1 "[^\n]*overflow\\.json: not valid JSON: number overflow parsing '1e999' at line 2, column 18"
+               export ${w}/overflow.json)
+
+# ---- -o through a symbolic link that leads nowhere yet makes the file it
+# names; a file of several names is written in place, so that each name
+# reads the new text --------------------------------------------------------
+set(links ${WORK_DIR}/links)
+file(REMOVE_RECURSE ${links})
+file(MAKE_DIRECTORY ${links}/target)
+file(CREATE_LINK target/made.css ${links}/dangling.css SYMBOLIC)
+run_tool(dangling ARGS roundtrip examples/document.css -o ${links}/dangling.css)
+file(READ ${expected_dir}/document.roundtrip.css wanted)
+# Natively: Windows programs under Wine do not see the links of the file system.
+if(EMULATOR)
+elseif(NOT dangling_rc EQUAL 0 OR NOT EXISTS ${links}/target/made.css OR NOT IS_SYMLINK ${links}/dangling.css)
+  fail("rv12css -o onto a dangling link: exit ${dangling_rc}; the link is replaced or its file not made: ${dangling_err}")
+else()
+  file(READ ${links}/target/made.css made)
+  if(NOT made STREQUAL wanted)
+    fail("rv12css -o onto a dangling link: the file made is not the CSS")
+  endif()
+endif()
+file(WRITE ${links}/one.css "stale\n")
+file(CREATE_LINK ${links}/one.css ${links}/other.css)
+run_tool(hard ARGS roundtrip examples/document.css -o ${links}/one.css)
+file(READ ${links}/other.css other)
+file(GLOB left ${links}/*.rv12css-*)
+if(NOT hard_rc EQUAL 0 OR NOT other STREQUAL wanted OR left)
+  fail("rv12css -o onto a file with two names: exit ${hard_rc}; the other name does not read the new CSS: ${hard_err}")
+endif()
+
+# ---- explain says what became of each rule inside an at-rule's block, as
+# roundtrip shows it: the first lost, the others applied, the "}" stray ----
+file(WRITE ${w}/media.css "h1 { font-size: 20pt }\n@media print {\n  p { color: red }\n  h1 { font-size: 8pt }\n}\nbody { color: blue }\n")
+run_tool(media ARGS explain ${w}/media.css)
+run_tool(media_back ARGS roundtrip ${w}/media.css)
+if(NOT media_out MATCHES "media\\.css:2:1: at-rule \"@media print\" read as a rule for the selector \"@mediaprint\": its block ends at the first \"}\" \\(3:18\\), so the rule \"p\" \\(3:3\\) inside it is lost[^\n]*; the block's own \"}\" \\(5:1\\) is read outside any block and joins the next selector, \"}body\" \\[at-rule-block\\]\n"
+   OR NOT media_out MATCHES "media\\.css:4:3: rule \"h1\" stands inside the block of \"@media print\" \\(2:1\\) and is applied as if it stood outside it \\[outside-at-rule\\]\n")
+  fail("rv12css explain of an @media block: not what the scanner does: ${media_out}")
+elseif(NOT media_back_out MATCHES "^ h1 {font-size: 8pt;" OR media_back_out MATCHES "body")
+  fail("rv12css roundtrip of an @media block: ${media_back_out}")
+endif()
+
+# ---- a refused last declaration takes an earlier one with it: explain
+# names both --------------------------------------------------------------
+file(WRITE ${w}/fallback.css "p { color: red; color: rgba(1,2,3,.5) }\n")
+run_tool(fallback ARGS explain ${w}/fallback.css)
+if(NOT fallback_out MATCHES "fallback\\.css:1:24: color: \"rgba\\(1,2,3,\\.5\\)\" is not converted: [^\n]*; the earlier color: \"red\" \\(1:12\\) is lost because of it[^\n]*\\[refused-in-conversion\\]")
+  fail("rv12css explain of a refused value after a fallback: ${fallback_out}")
+endif()
+
+# ---- what the host keeps and the export does not write back: named by
+# explain (each field and entry), counted by roundtrip ---------------------
+file(WRITE ${w}/lost.css "td { display: table-cell; padding: 2pt; vertical-align: middle }\nspan { display: inline; text-decoration: none }\np { text-indent: 12pt; white-space: pre }\nh1 { color: red; margin: 1pt }\n")
+run_tool(lost ARGS explain ${w}/lost.css)
+run_tool(lost_back ARGS roundtrip ${w}/lost.css)
+foreach(wanted "lost\\.css:1:1: style \"td\": the display entry \"table-cell \\(code 19\\), with a table payload; [^\n]*paddings left 2pt, top 2pt, right 2pt, bottom 2pt; [^\n]*vertical alignment middle[^\n]* is kept by the host, but the export does not write it back: a round trip loses it \\[not-written-back\\]"
+               "lost\\.css:2:1: style \"span\": the style's type \"character style\" is kept by the host, but the export writes it back otherwise: a round trip gives \"paragraph style\" \\[not-written-back\\]"
+               "lost\\.css:2:1: style \"span\": underline \\(underline\\) \"not underlined\" is kept by the host, but the export does not write it back"
+               "lost\\.css:3:1: style \"p\": first line indent \\(firstLineIndent\\) \"12pt\" is kept by the host"
+               "lost\\.css:3:1: style \"p\": the white-space entry \"pre \\(code 26\\)\" is kept by the host")
+  if(NOT lost_out MATCHES "${wanted}")
+    fail("rv12css explain does not name a loss of the round trip (${wanted}): ${lost_out}")
+  endif()
+endforeach()
+if(lost_out MATCHES "style \"h1\"[^\n]*not-written-back")
+  fail("rv12css explain names a loss of a style that comes back whole: ${lost_out}")
+endif()
+string(REGEX MATCHALL "\\[not-written-back\\]" named "${lost_out}")
+list(LENGTH named named_count)
+if(NOT lost_back_err MATCHES "lost\\.css: ${named_count} things the host keeps of the styles the export does not write back as kept")
+  fail("rv12css roundtrip does not count the ${named_count} losses explain names: ${lost_back_err}")
+endif()
+
+# ---- a sheet of more styles than a page can usefully hold: the page says
+# so and draws the first ones; --styles sets how many ---------------------
+set(many_css "")
+foreach(i RANGE 1 30)
+  string(APPEND many_css "s${i} { color: red }\n")
+endforeach()
+file(WRITE ${w}/many.css "${many_css}")
+run_tool(capped ARGS preview --styles 10 ${w}/many.css)
+string(REGEX MATCHALL "<article " drawn "${capped_out}")
+list(LENGTH drawn drawn_count)
+if(NOT capped_rc EQUAL 0 OR NOT drawn_count EQUAL 10
+   OR NOT capped_out MATCHES "The sheet makes 30 styles, more than a page can usefully hold: the first 10 are drawn, the other 20 are not")
+  fail("rv12css preview --styles 10 of 30 styles: exit ${capped_rc}, ${drawn_count} drawn: ${capped_err}")
+endif()
+run_tool(uncapped ARGS preview ${w}/many.css)
+string(REGEX MATCHALL "<article " drawn "${uncapped_out}")
+list(LENGTH drawn drawn_count)
+if(NOT drawn_count EQUAL 30 OR uncapped_out MATCHES "more than a page can usefully hold")
+  fail("rv12css preview of 30 styles: ${drawn_count} drawn")
+endif()

@@ -32,7 +32,6 @@ private:
     void* data_;
 };
 
-
 }  // namespace
 
 GlobalBlock::~GlobalBlock() {

@@ -20,7 +20,8 @@ std::string SystemError() { return std::strerror(errno); }
 class InputFile {
 public:
     explicit InputFile(const std::string& path)
-        : file_(IsStandardInput(path) ? stdin : std::fopen(path.c_str(), "rb")), owned_(!IsStandardInput(path)) {}
+        : file_(IsStandardInput(path) ? stdin : std::fopen(path.c_str(), "rb")),
+          owned_(!IsStandardInput(path)) {}
     ~InputFile() {
         if (file_ && owned_) std::fclose(file_);
     }
@@ -41,13 +42,14 @@ std::string InputName(const std::string& path) { return IsStandardInput(path) ? 
 
 std::vector<uint8_t> ReadInput(const std::string& path) {
     InputFile file(path);
-    if (!file.Get()) throw FileFailure{InputName(path), "cannot open: " + SystemError()};
+    if (!file.Get()) throw FileFailure{InputName(path), "cannot open: " + SystemError(), kExitUsage};
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file.Get())) > 0)
         bytes.insert(bytes.end(), chunk, chunk + got);
-    if (std::ferror(file.Get())) throw FileFailure{InputName(path), "cannot read: " + SystemError()};
+    if (std::ferror(file.Get()))
+        throw FileFailure{InputName(path), "cannot read: " + SystemError(), kExitUsage};
     return bytes;
 }
 

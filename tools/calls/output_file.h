@@ -21,9 +21,14 @@ std::string OutputName(const std::string& path);
 // that is no regular file (a device, a pipe) and standard output are written
 // in place; a file in a folder that takes no new file is written in place at
 // Commit. Every failure throws FileFailure naming the destination.
+// What a text may hold where it is shown: the bytes as they are (a block,
+// JSON, CSS into a file), or control characters made visible (VisibleText)
+// always (a text report) or when the destination is a terminal (CSS).
+enum class Shown { AsBytes, VisibleOnTerminal, Visible };
+
 class OutputFile {
 public:
-    explicit OutputFile(const std::string& path);
+    explicit OutputFile(const std::string& path, Shown shown = Shown::AsBytes);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -44,8 +49,13 @@ public:
 
     const std::string& Name() const { return name_; }
 
+    // The destination is a terminal (standard output or a device).
+    bool IsTerminal() const;
+
 private:
+    void Open(const std::string& path);
     void Flush();
+    void Append(std::string_view bytes);
     // Empties a file written in place at Commit.
     void Truncate();
     [[noreturn]] void Fail(const std::string& what) const;
@@ -54,6 +64,11 @@ private:
     std::string destination_;  // the file replaced (a link's target)
     std::string temporary_;    // the new file beside it; empty when in place
     std::string buffer_;
+    // The start of a character that the next Write completes, while the
+    // text is made visible.
+    std::string pending_;
+    Shown shown_ = Shown::AsBytes;
+    bool visible_ = false;
     bool standard_ = false;
     // The destination itself, written only at Commit: no new file can be
     // made beside it (its folder is not writable, the file is).

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <new>
@@ -8,9 +9,12 @@
 #include "calls/filter_calls.h"
 #include "calls/input_files.h"
 #include "calls/output_file.h"
+#include "calls/same_file.h"
 #include "calls/tool_error.h"
+#include "calls/visible_text.h"
 #include "explain/explain.h"
 #include "explain/findings_report.h"
+#include "explain/round_trip.h"
 #include "hostformat/byte_io.h"
 #include "prepared/prepare_command.h"
 #include "prepared_preview.h"
@@ -39,9 +43,7 @@ auto ForFile(const std::string& name, Step step) -> decltype(step()) {
     }
 }
 
-void Warn(const std::string& file, const std::string& text) {
-    std::cerr << "rv12css: " << file << ": " << text << "\n";
-}
+void Warn(const std::string& file, const std::string& text) { Complain(file + ": " + text); }
 
 CssText ReadCss(const std::string& path, std::optional<Encoding> encoding) {
     const std::vector<uint8_t> bytes = ReadInput(path);
@@ -56,11 +58,17 @@ rv12::prepare::PrepareOptions PreparingOf(const Options& o) {
 
 // The file as read, or, with --prepare, as prepared.
 CssText ReadCss(const std::string& path, const Options& o) {
-    if (!o.prepare) return ReadCss(path, o.GivenEncoding());
-    const std::vector<uint8_t> bytes = ReadInput(path);
-    return ForFile(InputName(path), [&] {
-        return PrepareCss(bytes, ReadCssText(bytes, o.GivenEncoding()), PreparingOf(o)).text;
-    });
+    CssText text;
+    if (!o.prepare) {
+        text = ReadCss(path, o.GivenEncoding());
+    } else {
+        const std::vector<uint8_t> bytes = ReadInput(path);
+        text = ForFile(InputName(path), [&] {
+            return PrepareCss(bytes, ReadCssText(bytes, o.GivenEncoding()), PreparingOf(o)).text;
+        });
+    }
+    text.quiet = o.quiet;
+    return text;
 }
 
 ImportedBlock Import(const std::string& path, const CssText& text) {
@@ -74,9 +82,12 @@ ImportedBlock Import(const std::string& path, const CssText& text) {
 // the filter's file output into a new file beside the destination, which
 // replaces it only when everything succeeded.
 void Export(const ExportInput& input, const std::string& path, const std::string& destination,
-            bool pretty) {
+            bool pretty, bool quiet) {
     for (const std::string& warning : input.warnings) Warn(InputName(path), warning);
-    OutputFile output(destination.empty() ? "-" : destination);
+    if (!quiet)
+        for (const std::string& note : input.notes) Warn(InputName(path), note);
+    // The filter's bytes, unless they go to a terminal.
+    OutputFile output(destination.empty() ? "-" : destination, Shown::VisibleOnTerminal);
     uint16_t code;
     if (pretty) {
         std::string css;
@@ -96,20 +107,31 @@ void Export(const ExportInput& input, const std::string& path, const std::string
     output.Commit();
 }
 
+// Without --json, -o writes the raw block beside the report (alone on
+// standard output for "-", so that it can be piped, but never onto a
+// terminal); with --json, -o says where the JSON goes.
 int RunImport(const Options& o) {
     const std::string& path = o.files[0];
+    if (IsStandardOutput(o.output) && !o.json && StandardOutputIsTerminal()) {
+        Complain(
+            "<stdout>: a style block is binary and standard output is a terminal: name a file (-o "
+            "FILE), "
+            "pipe it, or ask for JSON (--json)");
+        return kUsage;
+    }
     const CssText text = ReadCss(path, o);
     const ImportedBlock block = Import(path, text);
     std::optional<OutputFile> blockFile;
-    if (!o.output.empty()) {
+    // "-o -" with --json asks for the JSON alone on standard output.
+    const bool jsonAlone = o.json && IsStandardOutput(o.output);
+    if (!o.output.empty() && !jsonAlone) {
         blockFile.emplace(o.output);
         blockFile->Write(block.Data(), block.Size());
     }
-    // The block alone on standard output, so that it can be piped.
-    if (!IsStandardOutput(o.output)) {
+    if (o.json || !IsStandardOutput(o.output)) {
         const StyleBlockRecords records =
             ForFile(InputName(path), [&] { return StyleBlockRecords(block.Data(), block.Size()); });
-        OutputFile out("-");
+        OutputFile out("-", o.json ? Shown::AsBytes : Shown::Visible);
         WriteStylesReport(records, text, o.json, out);
         out.Commit();
     }
@@ -121,7 +143,7 @@ int RunExport(const Options& o) {
     const std::string& path = o.files[0];
     const std::vector<uint8_t> bytes = ReadInput(path);
     const ExportInput input = ForFile(InputName(path), [&] { return DocumentFromInput(bytes, path); });
-    Export(input, path, o.output, o.pretty);
+    Export(input, path, o.output, o.pretty, o.quiet);
     return 0;
 }
 
@@ -135,15 +157,24 @@ int RunRoundtrip(const Options& o) {
         const ImportedBlock block = Import(path, text);
         input = ForFile(InputName(path), [&] { return DocumentFromBlock(block.Data(), block.Size()); });
     }
-    Export(input, path, o.output, o.pretty);
+    Export(input, path, o.output, o.pretty, o.quiet);
+    if (!o.quiet) {
+        const size_t losses = ForFile(InputName(path), [&] { return RoundTripLosses(text).size(); });
+        if (losses > 0)
+            Warn(InputName(path),
+                 std::to_string(losses) + (losses == 1 ? " thing" : " things") +
+                     " the host keeps of the styles the export does not write back as kept "
+                     "(rv12css explain names each, as not-written-back)");
+    }
     return 0;
 }
 
 // Each file in turn; one that cannot be read is named on standard error and
 // the others are still explained.
 int RunExplain(const Options& o) {
-    OutputFile out("-");
-    bool failed = false, found = false;
+    OutputFile out("-", o.json ? Shown::AsBytes : Shown::Visible);
+    int failed = 0;
+    bool found = false;
     size_t written = 0;
     FindingCounts total;
     const bool several = o.files.size() > 1;
@@ -158,8 +189,8 @@ int RunExplain(const Options& o) {
             findings = ForFile(name, [&] { return Explain(text); });
         } catch (const FileFailure& f) {
             out.Commit();
-            std::cerr << "rv12css: " << f.file << ": " << f.message << "\n";
-            failed = true;
+            Complain(f.file + ": " + f.message);
+            failed = std::max(failed, f.exitCode);
             continue;
         }
         found = found || !findings.empty();
@@ -177,7 +208,7 @@ int RunExplain(const Options& o) {
     if (!o.json && several)
         out.Write(std::to_string(o.files.size()) + " files: " + SummaryText(total) + "\n");
     out.Commit();
-    if (failed) return kFailed;
+    if (failed) return failed;
     return o.exitCode && found ? kFailed : 0;
 }
 
@@ -189,11 +220,12 @@ int RunPreview(const Options& o) {
         const std::vector<uint8_t> bytes = ReadInput(path);
         page = ForFile(InputName(path), [&] {
             return PreparedPreviewPage(bytes, ReadCssText(bytes, o.GivenEncoding()), PreparingOf(o),
-                                       InputName(path));
+                                       InputName(path), o.previewStyles);
         });
     } else {
-        const CssText text = ReadCss(path, o.GivenEncoding());
-        page = ForFile(InputName(path), [&] { return PreviewPage(text, InputName(path)); });
+        const CssText text = ReadCss(path, o);
+        page = ForFile(InputName(path),
+                       [&] { return PreviewPage(text, InputName(path), o.previewStyles); });
     }
     OutputFile out(o.output.empty() ? "-" : o.output);
     out.Write(page);
@@ -280,6 +312,11 @@ CLI::Option* AddEncoding(CLI::App* command, Options& o) {
         ->check(CLI::IsMember({"ansi", "utf-8", "utf-16le", "utf-16be"}));
 }
 
+void AddQuiet(CLI::App& command, Options& o) {
+    command.add_flag("-q,--quiet", o.quiet,
+                     "No notes (such as how the encoding was guessed); warnings stay");
+}
+
 void AddPrepareFlag(CLI::App& command, Options& o) {
     command.add_flag(
         "--prepare", o.prepare,
@@ -306,24 +343,27 @@ void DeclarePrepare(CLI::App& prepare, Options& o) {
                     "The width of the view in CSS pixels, for vw and @media widths (default 1280)")
         ->check(CLI::Range(1.0, 100000.0));
     AddEncoding(&prepare, o);
-    prepare.footer(Examples({"rv12css prepare tests/data/bootstrap.css -o bootstrap.prepared.css",
-                             "rv12css prepare --json styles.css -o prepared.css",
-                             "rv12css prepare --media print --root-font-size 14 styles.css -o -",
-                             "rv12css explain --prepare styles.css"}));
+    prepare.footer(Examples({"rv12css prepare document.css -o document.prepared.css",
+                             "rv12css prepare --json document.css -o prepared.css",
+                             "rv12css prepare --media print --root-font-size 14 document.css -o -",
+                             "rv12css explain --prepare document.css"}));
 }
 
 void DeclareImport(CLI::App& import, Options& o) {
     import.add_option("FILE", o.files, "CSS file")->required()->expected(1);
     import.add_flag("--json", o.json, "Print the records as JSON (what export reads back)");
-    import.add_option("-o,--output", o.output,
-                      "Also write the raw style block to this file (- for standard output, then alone); "
-                      "the file is replaced only when the import succeeds");
+    import.add_option(
+        "-o,--output", o.output,
+        "Also write the raw style block to this file (- for standard output, then alone, never "
+        "onto a terminal; with --json, - is the JSON alone); the file is replaced only when the "
+        "import succeeds");
     AddEncoding(&import, o);
+    AddQuiet(import, o);
     AddPrepareFlag(import, o);
     import.footer(
-        Examples({"rv12css import examples/document.css", "rv12css import --json examples/document.css",
-                  "rv12css import -o document.block examples/document.css",
-                  "rv12css import --encoding ansi legacy.css", "cat styles.css | rv12css import -"}));
+        Examples({"rv12css import document.css", "rv12css import --json document.css",
+                  "rv12css import -o document.block document.css",
+                  "rv12css import --encoding ansi explain.css", "cat document.css | rv12css import -"}));
 }
 
 void DeclareExport(CLI::App& exportCommand, Options& o) {
@@ -335,11 +375,11 @@ void DeclareExport(CLI::App& exportCommand, Options& o) {
         "Write the CSS to this file (the filter's file output); it is replaced only "
         "when the export succeeds");
     exportCommand.add_flag("--pretty", o.pretty, "One declaration per line, LF line ends (for reading)");
-    exportCommand.footer(Examples({"rv12css export examples/styles.json",
-                                   "rv12css export examples/styles.json -o styles.css",
-                                   "rv12css export --pretty examples/styles.json",
-                                   "rv12css import --json examples/document.css | rv12css export -",
-                                   "rv12css export document.block"}));
+    AddQuiet(exportCommand, o);
+    exportCommand.footer(Examples(
+        {"rv12css export styles.json", "rv12css export styles.json -o styles.css",
+         "rv12css export --pretty styles.json", "rv12css import --json document.css | rv12css export -",
+         "rv12css import -o document.block document.css", "rv12css export document.block"}));
 }
 
 void DeclareRoundtrip(CLI::App& roundtrip, Options& o) {
@@ -350,10 +390,11 @@ void DeclareRoundtrip(CLI::App& roundtrip, Options& o) {
         "both steps succeed");
     roundtrip.add_flag("--pretty", o.pretty, "One declaration per line, LF line ends (for reading)");
     AddEncoding(&roundtrip, o);
+    AddQuiet(roundtrip, o);
     AddPrepareFlag(roundtrip, o);
-    roundtrip.footer(Examples({"rv12css roundtrip examples/document.css",
-                               "rv12css roundtrip --pretty examples/document.css",
-                               "rv12css roundtrip examples/document.css -o back.css"}));
+    roundtrip.footer(
+        Examples({"rv12css roundtrip document.css", "rv12css roundtrip --pretty document.css",
+                  "rv12css roundtrip document.css -o back.css"}));
 }
 
 void DeclareExplain(CLI::App& explain, Options& o) {
@@ -361,10 +402,10 @@ void DeclareExplain(CLI::App& explain, Options& o) {
     explain.add_flag("--json", o.json, "Print the findings as JSON");
     explain.add_flag("--exit-code", o.exitCode, "Exit with 1 when anything was found (to gate a build)");
     AddEncoding(&explain, o);
+    AddQuiet(explain, o);
     AddPrepareFlag(explain, o);
-    explain.footer(
-        Examples({"rv12css explain examples/explain.css", "rv12css explain --json examples/explain.css",
-                  "rv12css explain --exit-code styles/*.css"}));
+    explain.footer(Examples({"rv12css explain explain.css", "rv12css explain --json explain.css",
+                             "rv12css explain --exit-code document.css explain.css"}));
 }
 
 void DeclarePreview(CLI::App& preview, Options& o) {
@@ -373,11 +414,14 @@ void DeclarePreview(CLI::App& preview, Options& o) {
         "-o,--output", o.output,
         "Write the page to this file (standard output without -o); it is replaced only when "
         "the page is made");
+    preview.add_option("--styles", o.previewStyles, "Draw at most this many styles (default 5000)")
+        ->check(CLI::PositiveNumber);
     AddEncoding(&preview, o);
+    AddQuiet(preview, o);
     AddPrepareFlag(preview, o);
-    preview.footer(Examples({"rv12css preview examples/document.css -o preview.html",
-                             "rv12css preview tests/data/bootstrap.css -o bootstrap.html",
-                             "cat styles.css | rv12css preview - > preview.html"}));
+    preview.footer(Examples({"rv12css preview document.css -o preview.html",
+                             "rv12css preview explain.css -o explain.html",
+                             "cat document.css | rv12css preview - > preview.html"}));
 }
 
 void DeclareInfo(CLI::App& info, Options& o) {
@@ -432,6 +476,24 @@ int UnknownCommand(const CLI::App& app, const std::string& name) {
     std::cerr << "rv12css: unknown command \"" << name << "\"; the commands are " << commandList
               << " (see --help)\n";
     return kUsage;
+}
+
+void Complain(const std::string& line) { std::cerr << VisibleText("rv12css: " + line) << "\n"; }
+
+const char* const kExampleFiles =
+    "\ndocument.css, explain.css and styles.json are in share/doc/rv12_css/examples of an installed "
+    "tree\n"
+    "(examples/ of the Windows ZIP).\n";
+
+int RefuseOutputOverInput(const Options& o) {
+    if (o.output.empty()) return 0;
+    for (const std::string& input : o.files) {
+        if (!SameFile(input, o.output)) continue;
+        Complain(OutputName(o.output) + ": -o names the input " + InputName(input) +
+                 ", which the output would replace: choose another file");
+        return kUsage;
+    }
+    return 0;
 }
 
 const std::vector<Command>& Commands() {

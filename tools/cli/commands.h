@@ -9,13 +9,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "calls/tool_error.h"
 #include "prepare/prepare_sheet.h"
+#include "preview/preview_page.h"
 #include "text/text_input.h"
 
 namespace rv12css {
 
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+constexpr int kFailed = kExitFailed;
+constexpr int kUsage = kExitUsage;
 
 // What the commands read from the command line; each takes the fields its
 // options fill.
@@ -26,6 +28,8 @@ struct Options {
     bool json = false;
     bool pretty = false;
     bool exitCode = false;
+    bool quiet = false;
+    size_t previewStyles = kMostDrawnStyles;  // preview --styles
     std::string helpTopic;
     bool prepare = false;  // --prepare: the sheet prepared in memory first
     rv12::prepare::PrepareOptions preparing;
@@ -58,5 +62,17 @@ std::string VersionText();
 
 // The message for a command that is not in the table, on standard error.
 int UnknownCommand(const CLI::App& app, const std::string& name);
+
+// One line on standard error, "rv12css: " first; text from a sheet or a
+// description shows its control characters as escapes.
+void Complain(const std::string& line);
+
+// Where the files the help's examples read are: installed with the tool.
+extern const char* const kExampleFiles;
+
+// 2, after saying so, when -o names one of the inputs (another path to it,
+// a link to it): the output would replace the text it is made from.
+// Otherwise 0.
+int RefuseOutputOverInput(const Options& o);
 
 }  // namespace rv12css

@@ -9,7 +9,8 @@
 namespace rv12css {
 
 std::string PreparedPreviewPage(const std::vector<uint8_t>& bytes, const CssText& text,
-                                const rv12::prepare::PrepareOptions& options, const std::string& file) {
+                                const rv12::prepare::PrepareOptions& options, const std::string& file,
+                                size_t mostDrawn) {
     const PreparedCss prepared = PrepareCss(bytes, text, options);
     PreviewModel model = BuildPreview(prepared.text, file);
     std::unordered_map<std::string, StylePreview*> byName;
@@ -22,6 +23,7 @@ std::string PreparedPreviewPage(const std::vector<uint8_t>& bytes, const CssText
                 {p.line, p.column, RewriteKindName(p.rewrite.kind), RewriteMessage(p.rewrite)});
         }
     }
+    model.mostDrawn = mostDrawn;
     return RenderPage(model);
 }
 

@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "prepare/prepare_sheet.h"
+#include "preview/preview_page.h"
 #include "text/text_input.h"
 
 namespace rv12css {
 
 // bytes: the file as it stands; text: ReadCssText of them; file: the name
-// the page gives it. Throws ToolError as BuildPreview does.
+// the page gives it; mostDrawn: the styles drawn at most. Throws ToolError
+// as BuildPreview does.
 std::string PreparedPreviewPage(const std::vector<uint8_t>& bytes, const CssText& text,
-                                const rv12::prepare::PrepareOptions& options, const std::string& file);
+                                const rv12::prepare::PrepareOptions& options, const std::string& file,
+                                size_t mostDrawn = kMostDrawnStyles);
 
 }  // namespace rv12css

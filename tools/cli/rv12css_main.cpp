@@ -31,12 +31,12 @@ int Main(int argc, char** argv) {
     app.set_version_flag("--version", VersionText,
                          "Show the tool's version and the filter's description record");
     app.require_subcommand(1, 1);
-    app.footer(Examples(
-        {"rv12css import examples/document.css",
-         "rv12css import --json examples/document.css > styles.json",
-         "rv12css export styles.json -o styles.css", "rv12css roundtrip --pretty examples/document.css",
-         "rv12css explain examples/explain.css", "rv12css preview examples/document.css -o preview.html",
-         "rv12css prepare styles.css -o prepared.css", "rv12css help explain"}));
+    app.footer(
+        Examples({"rv12css import document.css", "rv12css import --json document.css > styles.json",
+                  "rv12css export styles.json -o styles.css", "rv12css roundtrip --pretty document.css",
+                  "rv12css explain explain.css", "rv12css preview document.css -o preview.html",
+                  "rv12css prepare styles.css -o prepared.css", "rv12css help explain"}) +
+        kExampleFiles);
 
     std::vector<std::pair<const Command*, CLI::App*>> made;
     for (const Command& c : Commands()) {
@@ -58,17 +58,19 @@ int Main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : kUsage;
     }
 
+    if (const int refused = RefuseOutputOverInput(o)) return refused;
+
     try {
         for (const auto& [command, parsed] : made)
             if (parsed->parsed()) return command->run(o);
     } catch (const FileFailure& f) {
-        std::cerr << "rv12css: " << f.file << ": " << f.message << "\n";
-        return kFailed;
+        Complain(f.file + ": " + f.message);
+        return f.exitCode;
     } catch (const std::bad_alloc&) {
-        std::cerr << "rv12css: out of memory\n";
+        Complain("out of memory");
         return kFailed;
     } catch (const std::exception& e) {
-        std::cerr << "rv12css: " << e.what() << "\n";
+        Complain(e.what());
         return kFailed;
     }
     return 0;

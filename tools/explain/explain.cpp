@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
 
+#include "base/ascii.h"
 #include "base/filter_result.h"
 #include "calls/tool_error.h"
 #include "cssom/style_sheet.h"
@@ -22,6 +24,7 @@
 #include "parser/parse_observer.h"
 #include "platform/code_page.h"
 #include "platform/platform.h"
+#include "round_trip.h"
 #include "source_places.h"
 #include "text/html_text.h"
 #include "text/result_text.h"
@@ -59,7 +62,9 @@ bool HasDigit(std::string_view text) {
 
 // What "!important" leaves in a value.
 const char* ImportantHint(std::string_view value) {
-    return EndsWith(value, " important") ? " (\"!important\" is not understood: it stays part of the value)" : "";
+    return EndsWith(value, " important")
+               ? " (\"!important\" is not understood: it stays part of the value)"
+               : "";
 }
 
 // The findings of one text as they are made; placed and ordered at the end.
@@ -109,27 +114,33 @@ public:
         list_.Add(at, FindingKind::AtRule,
                   "at-rule dropped: " + Quoted(list_.Excerpt(at)) + " (at-rules are not read)");
     }
+    // Said once the blocks are known (AddAtRuleFindings): what became of
+    // each rule inside depends on the braces after it.
+    std::vector<std::pair<size_t, std::string>> atRulesReadAsRules;
     void OnAtRuleReadAsRule(size_t at, std::string_view selector) override {
-        list_.Add(at, FindingKind::AtRuleBlock,
-                  "at-rule " + Quoted(list_.Excerpt(at)) + " read as a rule for the selector " +
-                      Quoted(AnsiToUtf8(selector)) + ": the rules inside its block are lost");
+        atRulesReadAsRules.emplace_back(at, AnsiToUtf8(selector));
     }
     void OnSelectorTextDropped(size_t at, std::string_view text) override {
-        list_.Add(at, FindingKind::SelectorDropped,
-                  "selector text " + Quoted(AnsiToUtf8(text)) + " dropped: a \";\" ends it before any \"{\"")
+        list_
+            .Add(at, FindingKind::SelectorDropped,
+                 "selector text " + Quoted(AnsiToUtf8(text)) +
+                     " dropped: a \";\" ends it before any \"{\"")
             .selector = AnsiToUtf8(text);
     }
     void OnSelectorWithoutBlock(size_t at, std::string_view text) override {
-        list_.Add(at, FindingKind::NoBlock,
-                  "selector " + Quoted(AnsiToUtf8(text)) + " dropped: the text ends before its block")
+        list_
+            .Add(at, FindingKind::NoBlock,
+                 "selector " + Quoted(AnsiToUtf8(text)) + " dropped: the text ends before its block")
             .selector = AnsiToUtf8(text);
     }
     void OnUnclosedBlock(size_t at) override {
         blocksWithoutRule.push_back(at);
-        list_.Add(at, FindingKind::UnclosedBlock, "block dropped: the text ends before its closing \"}\"");
+        list_.Add(at, FindingKind::UnclosedBlock,
+                  "block dropped: the text ends before its closing \"}\"");
     }
     void OnUnclosedComment(size_t at) override {
-        list_.Add(at, FindingKind::UnclosedComment, "comment never closed: the rest of the text is ignored");
+        list_.Add(at, FindingKind::UnclosedComment,
+                  "comment never closed: the rest of the text is ignored");
     }
     void OnEmptyBlock(size_t at) override {
         blocksWithoutRule.push_back(at);
@@ -144,19 +155,25 @@ public:
     }
     void OnPairWithoutName(size_t at, std::string_view value) override {
         const std::string text = AnsiToUtf8(value);
-        list_.Add(at, FindingKind::NoName, "declaration without a property name dropped (value " + Quoted(text) + ")")
+        list_
+            .Add(at, FindingKind::NoName,
+                 "declaration without a property name dropped (value " + Quoted(text) + ")")
             .value = text;
     }
     void OnPairWithoutValue(size_t at, std::string_view name) override {
         const std::string text = AnsiToUtf8(name);
-        list_.Add(at, FindingKind::NoValue, "declaration " + Quoted(text) + " dropped: it has no \":\" and value")
+        list_
+            .Add(at, FindingKind::NoValue,
+                 "declaration " + Quoted(text) + " dropped: it has no \":\" and value")
             .property = text;
     }
     void OnUnknownProperty(size_t at, std::string_view name) override {
         const std::string text = AnsiToUtf8(name);
-        list_.Add(at, FindingKind::UnknownProperty, "unknown property " + Quoted(text) + " dropped").property = text;
+        list_.Add(at, FindingKind::UnknownProperty, "unknown property " + Quoted(text) + " dropped")
+            .property = text;
     }
-    void OnValueRefused(size_t at, PropertyId id, std::string_view value, std::string_view accepted) override {
+    void OnValueRefused(size_t at, PropertyId id, std::string_view value,
+                        std::string_view accepted) override {
         const std::string text = AnsiToUtf8(value);
         std::string message =
             PropertyName(id) + ": value " + Quoted(text) + " refused; it takes " + std::string(accepted);
@@ -169,22 +186,25 @@ public:
         f.value = text;
     }
     void OnShorthandWithoutHandler(size_t at, PropertyId id, std::string_view value) override {
-        Finding& f = list_.Add(at, FindingKind::UnexpandedShorthand,
-                               "shorthand " + Quoted(PropertyName(id)) + " dropped: the import does not expand it");
+        Finding& f = list_.Add(
+            at, FindingKind::UnexpandedShorthand,
+            "shorthand " + Quoted(PropertyName(id)) + " dropped: the import does not expand it");
         f.property = PropertyName(id);
         f.value = AnsiToUtf8(value);
     }
     void OnWordUnused(size_t at, PropertyId id, std::string_view word) override {
         const std::string text = AnsiToUtf8(word);
-        Finding& f = list_.Add(at, FindingKind::UnusedWord,
-                               "word " + Quoted(text) + " of " + PropertyName(id) + " feeds no property");
+        Finding& f =
+            list_.Add(at, FindingKind::UnusedWord,
+                      "word " + Quoted(text) + " of " + PropertyName(id) + " feeds no property");
         f.property = PropertyName(id);
         f.value = text;
     }
     void OnShorthandEmpty(size_t at, PropertyId id, std::string_view value) override {
         const std::string text = AnsiToUtf8(value);
-        Finding& f = list_.Add(at, FindingKind::EmptyShorthand,
-                               PropertyName(id) + ": " + Quoted(text) + " gives no property at all; dropped");
+        Finding& f =
+            list_.Add(at, FindingKind::EmptyShorthand,
+                      PropertyName(id) + ": " + Quoted(text) + " gives no property at all; dropped");
         f.property = PropertyName(id);
         f.value = text;
     }
@@ -199,14 +219,17 @@ struct NoteText {
     std::string reason;
 };
 
-NoteText DescribeNote(ValueNote note, PropertyId id, std::string_view value, const rv12::StyleRecordFields& record) {
+NoteText DescribeNote(ValueNote note, PropertyId id, std::string_view value,
+                      const rv12::StyleRecordFields& record) {
     switch (note) {
         case ValueNote::NotAKeyword:
             return {FindingKind::RefusedInConversion,
-                    "the import takes no such keyword for it (keywords count only as written, in lower case)"};
+                    "the import takes no such keyword for it (keywords count only as written, in lower "
+                    "case)"};
         case ValueNote::UnitNotTaken:
             if (!HasDigit(value)) return {FindingKind::RefusedInConversion, "it is no length"};
-            if (IsBareNumber(value)) return {FindingKind::RefusedInConversion, "a number without a unit is no length"};
+            if (IsBareNumber(value))
+                return {FindingKind::RefusedInConversion, "a number without a unit is no length"};
             return {FindingKind::RefusedInConversion,
                     "the import takes no length in this unit here" + std::string(ImportantHint(value))};
         case ValueNote::Negative:
@@ -219,26 +242,34 @@ NoteText DescribeNote(ValueNote note, PropertyId id, std::string_view value, con
             return {FindingKind::RefusedInConversion,
                     "it is no color the import reads (a name, #rgb, #rrggbb or rgb(r, g, b))"};
         case ValueNote::NoWidth:
-            return {FindingKind::RefusedInConversion, "a border style on a side without a width draws no line"};
+            return {FindingKind::RefusedInConversion,
+                    "a border style on a side without a width draws no line"};
         case ValueNote::Limited:
             return {FindingKind::ChangedValue, "the number is limited to what the host's field holds"};
         case ValueNote::CutToField:
             return {FindingKind::CutFontName,
                     "a font name has 32 bytes: the host gets " +
-                        Quoted(AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(record.faceName.data()),
-                                                           record.faceName.size())))};
+                        Quoted(AnsiToUtf8(
+                            std::string_view(reinterpret_cast<const char*>(record.faceName.data()),
+                                             record.faceName.size())))};
         case ValueNote::OneFrameWidth:
             return {FindingKind::ChangedValue,
-                    "the host's frame has one line width for all its sides: " + PointsText(record.frameWidth)};
+                    "the host's frame has one line width for all its sides: " +
+                        PointsText(record.frameWidth)};
         case ValueNote::OneLineKind:
             return {FindingKind::ChangedValue,
                     "the host's frame has one kind of line for all its sides: a single line"};
         case ValueNote::MakesTableCell:
             return {FindingKind::ChangedValue,
-                    "without a display, it makes the style a table cell (display code 19), whose box goes into "
+                    "without a display, it makes the style a table cell (display code 19), whose box "
+                    "goes into "
                     "the table payload"};
         case ValueNote::ListIndent:
             return {FindingKind::ChangedValue, "the list's hanging indent takes its place"};
+        case ValueNote::CssWideKeyword:
+            return {FindingKind::RefusedInConversion,
+                    "a CSS-wide keyword names no font: the style gets no face name, as if it had no "
+                    "font-family"};
     }
     return {FindingKind::RefusedInConversion, "it is not converted"};
 }
@@ -266,26 +297,32 @@ public:
         switch (outcome) {
             case SelectorOutcome::UnwritableName: {
                 const char held = text[text.find_first_of(rv12::record::kNameCharactersCssCannotCarry)];
-                AddNoStyle(piece.first, name, "its name holds " + Quoted(std::string(1, held)) +
-                                                  ", which a style name cannot carry into CSS");
+                AddNoStyle(piece.first, name,
+                           "its name holds " + Quoted(std::string(1, held)) +
+                               ", which a style name cannot carry into CSS");
                 return;
             }
             case SelectorOutcome::NameTooLong:
-                AddNoStyle(piece.first, name, "its name is longer than a style name can be (32,766 characters)");
+                AddNoStyle(piece.first, name,
+                           "its name is longer than a style name can be (32,766 characters)");
                 return;
             case SelectorOutcome::Repeated: {
                 NoteRenamed(piece, text, name);
                 const auto first = firstUse_.find(text);
                 std::string message = "selector " + Quoted(name) + " repeats the name";
-                if (first != firstUse_.end()) message += " first used at " + locator_.Position(first->second);
-                list_.Add(piece.first, FindingKind::RepeatedSelector,
-                          message + ": no second style is made (the rules for the name merge into the first)")
+                if (first != firstUse_.end())
+                    message += " first used at " + locator_.Position(first->second);
+                list_
+                    .Add(piece.first, FindingKind::RepeatedSelector,
+                         message +
+                             ": no second style is made (the rules for the name merge into the first)")
                     .selector = name;
                 return;
             }
             case SelectorOutcome::NameUnconverted:
                 AddNoStyle(piece.first, name,
-                           "its name has no UTF-16 form: the record is made under the empty name, which the export "
+                           "its name has no UTF-16 form: the record is made under the empty name, which "
+                           "the export "
                            "skips");
                 break;
             case SelectorOutcome::Converted: NoteRenamed(piece, text, name); break;
@@ -316,16 +353,18 @@ public:
             const PropertyId id = d->GetPropertyId();
             if (id > 0 && id <= rv12::prop::Count) winners_[size_t(id)] = d;
         }
-        const bool exported =
-            record.styleType == rv12::record::kParagraphStyle || record.styleType == rv12::record::kCharacterStyle;
+        const bool exported = record.styleType == rv12::record::kParagraphStyle ||
+                              record.styleType == rv12::record::kCharacterStyle;
         if (!exported) {
             const rv12::Declaration* display = winners_[size_t(rv12::prop::Display)];
             const std::string why = display && read_.test(size_t(rv12::prop::Display))
                                         ? "display: " + AnsiToUtf8(display->GetValue())
                                         : "no declaration for it is left";
-            list_.Add(currentOffset_, FindingKind::NotExported,
-                      "style " + Quoted(currentName_) + " is neither a paragraph nor a character style (" + why +
-                          "): the export skips it")
+            list_
+                .Add(currentOffset_, FindingKind::NotExported,
+                     "style " + Quoted(currentName_) +
+                         " is neither a paragraph nor a character style (" + why +
+                         "): the export skips it")
                 .selector = currentName_;
             return;
         }
@@ -336,9 +375,11 @@ public:
             const NoteText text = DescribeNote(note, id, d->GetValue(), record);
             const bool refused = text.kind == FindingKind::RefusedInConversion;
             AddForStyle(d, text.kind,
-                        PropertyName(id) + ": " + Quoted(value) + (refused ? " is not converted: " : " is stored, but ") +
-                            text.reason);
+                        PropertyName(id) + ": " + Quoted(value) +
+                            (refused ? " is not converted: " : " is stored, but ") + text.reason +
+                            (refused ? LostFallback(d) : std::string()));
         }
+        NoteGenericFamily(record);
         for (size_t id = 1; id < winners_.size(); ++id) {
             const rv12::Declaration* d = winners_[id];
             if (d == nullptr || read_.test(id)) continue;
@@ -347,6 +388,13 @@ public:
                             " has no effect: the import has no field for it in this style");
         }
         current_ = nullptr;
+    }
+
+    // Each style's name (UTF-8) and where its first selector stands.
+    std::unordered_map<std::string, size_t> StylePlaces() const {
+        std::unordered_map<std::string, size_t> places;
+        for (const auto& [name, at] : firstUse_) places.emplace(AnsiToUtf8(name), at);
+        return places;
     }
 
 private:
@@ -384,24 +432,71 @@ private:
         std::string why;
         if (written.find('#') != std::string_view::npos && text.find('#') == std::string_view::npos)
             why = "an id is read as a class";
-        if (std::any_of(written.begin(), written.end(), [](char c) { return rv12::IsWhitespaceByte(c); }) ||
+        if (std::any_of(written.begin(), written.end(),
+                        [](char c) { return rv12::IsWhitespaceByte(c); }) ||
             written.find("/*") != std::string_view::npos)
             why += std::string(why.empty() ? "" : "; ") +
-                   "whitespace and comments are dropped from selectors, so combined selectors make one name";
+                   "whitespace and comments are dropped from selectors, so combined selectors make one "
+                   "name";
         if (why.empty()) why = "the import reads selectors by their bytes alone";
-        list_.Add(piece.first, FindingKind::RenamedSelector,
-                  "selector " + Quoted(AnsiToUtf8(written)) + " is read as the style name " + Quoted(name) + " (" +
-                      why + ")")
+        list_
+            .Add(piece.first, FindingKind::RenamedSelector,
+                 "selector " + Quoted(AnsiToUtf8(written)) + " is read as the style name " +
+                     Quoted(name) + " (" + why + ")")
             .selector = name;
     }
 
+    // The cascade picks the last declaration of a property before the
+    // conversion reads it: when that one is refused, an earlier one that the
+    // conversion would have taken (a CSS fallback such as "color: red" before
+    // "color: rgba(...)") is lost too. What that earlier one was, or nothing.
+    std::string LostFallback(const rv12::Declaration* winner) const {
+        const rv12::Declaration* earlier = nullptr;
+        for (const rv12::Declaration* d : matching_) {
+            if (d == winner) break;
+            if (d->GetPropertyId() == winner->GetPropertyId()) earlier = d;
+        }
+        if (earlier == nullptr) return std::string();
+        const auto at = declarationOffsets_.find(earlier->GetValue().data());
+        const std::string where =
+            at != declarationOffsets_.end() ? " (" + locator_.Position(at->second) + ")" : "";
+        return "; the earlier " + PropertyName(earlier->GetPropertyId()) + ": " +
+               Quoted(AnsiToUtf8(earlier->GetValue())) + where +
+               " is lost because of it: the last declaration is the one converted, and nothing falls "
+               "back";
+    }
+
+    // A generic family reaches the host as the name of a font, which no
+    // system has: the host falls back to a font of its own choosing.
+    void NoteGenericFamily(const rv12::StyleRecordFields& record) {
+        const rv12::Declaration* d = winners_[size_t(rv12::prop::FontFamily)];
+        if (d == nullptr) return;
+        const std::string_view face(
+            reinterpret_cast<const char*>(record.faceName.data()),
+            strnlen(reinterpret_cast<const char*>(record.faceName.data()), record.faceName.size()));
+        for (std::string_view generic :
+             {"serif", "sans-serif", "monospace", "cursive", "fantasy", "system-ui", "ui-serif",
+              "ui-sans-serif", "ui-monospace", "ui-rounded", "math", "emoji", "fangsong"}) {
+            if (!rv12::EqualsIgnoringAsciiCase(face, generic)) continue;
+            AddForStyle(d, FindingKind::GenericFamily,
+                        "font-family: " + Quoted(AnsiToUtf8(face)) +
+                            " is a generic family, stored as a font's name: the host will look for a "
+                            "font named " +
+                            Quoted(AnsiToUtf8(face)) +
+                            " (name a font first, the generic family after it)");
+            return;
+        }
+    }
+
     void AddNoStyle(size_t offset, const std::string& name, const std::string& why) {
-        list_.Add(offset, FindingKind::NoStyle, "selector " + Quoted(name) + " makes no style: " + why).selector = name;
+        list_.Add(offset, FindingKind::NoStyle, "selector " + Quoted(name) + " makes no style: " + why)
+            .selector = name;
     }
 
     void AddForStyle(const rv12::Declaration* d, FindingKind kind, std::string message) {
         const auto at = declarationOffsets_.find(d->GetValue().data());
-        Finding& f = list_.Add(at != declarationOffsets_.end() ? at->second : currentOffset_, kind, std::move(message));
+        Finding& f = list_.Add(at != declarationOffsets_.end() ? at->second : currentOffset_, kind,
+                               std::move(message));
         f.property = PropertyName(d->GetPropertyId());
         f.value = AnsiToUtf8(d->GetValue());
         f.selector = currentName_;
@@ -434,23 +529,106 @@ std::string KeptText(std::string_view text, const SourceSelector& piece) {
     return kept;
 }
 
-void AddBlockFindings(const std::vector<SourceBlock>& blocks, const LineIndex& locator, FindingList& list) {
+// The rule scanner knows no nesting: an at-rule's block ends at the first
+// "}", which is that of the first rule inside it, so that rule's text
+// becomes the at-rule's declarations and is lost; the rules after it are
+// read as rules of the sheet, applied as if they stood outside the block;
+// the block's own "}" is then a stray one. Braces are counted as the
+// scanner leaves them open, so that a block of several "{" is followed to
+// its real end.
+void AddAtRuleFindings(const std::vector<SourceBlock>& blocks,
+                       const std::vector<std::pair<size_t, std::string>>& atRules,
+                       const LineIndex& locator, FindingList& list) {
+    const std::string_view text = list.Text();
+    for (const auto& atRule : atRules) {
+        // Named, not bound: lambdas below take it (C++17 lets none take a binding).
+        const size_t at = atRule.first;
+        const std::string& selector = atRule.second;
+        const auto block = std::find_if(blocks.begin(), blocks.end(),
+                                        [&](const SourceBlock& b) { return b.atRule && b.start == at; });
+        std::string message = "at-rule " + Quoted(list.Excerpt(at)) +
+                              " read as a rule for the selector " + Quoted(selector);
+        if (block == blocks.end() || block->innerBrace == kNowhere) {
+            list.Add(at, FindingKind::AtRuleBlock, message + ": its declarations make no style");
+            continue;
+        }
+        // The first rule inside: from after the at-rule's "{" to its own "{".
+        size_t first = block->brace + 1;
+        while (first < block->innerBrace && rv12::IsWhitespaceByte(text[first])) ++first;
+        size_t last = block->innerBrace;
+        while (last > first && rv12::IsWhitespaceByte(text[last - 1])) --last;
+        message += ": its block ends at the first \"}\" (" + locator.Position(block->end) +
+                   "), so the rule " + Quoted(AnsiToUtf8(text.substr(first, last - first))) + " (" +
+                   locator.Position(first) +
+                   ") inside it is lost: its text is read as the at-rule's declarations";
+        size_t open =
+            size_t(std::count(text.begin() + block->brace + 1, text.begin() + block->end, '{'));
+        size_t closing = kNowhere;
+        for (auto next = block + 1; next != blocks.end() && closing == kNowhere; ++next) {
+            for (size_t brace : next->strayBraces) {
+                if (open > 0 && --open == 0) {
+                    closing = brace;
+                    break;
+                }
+            }
+            if (closing != kNowhere) {
+                std::string joined = "}";
+                for (const SourceSelector& piece : next->selectors)
+                    if (piece.offset <= closing && closing <= piece.last)
+                        joined = AnsiToUtf8(KeptText(text, piece));
+                message += "; the block's own \"}\" (" + locator.Position(closing) +
+                           ") is read outside any block and joins the next selector, " + Quoted(joined);
+                break;
+            }
+            if (!next->selectors.empty())
+                list.Add(next->start, FindingKind::OutsideAtRule,
+                         "rule " +
+                             Quoted(AnsiToUtf8(text.substr(
+                                 next->start, next->selectors.back().last + 1 - next->start))) +
+                             " stands inside the block of " + Quoted(list.Excerpt(at)) + " (" +
+                             locator.Position(at) + ") and is applied as if it stood outside it")
+                    .selector = AnsiToUtf8(KeptText(text, next->selectors.front()));
+            open +=
+                next->innerBrace == kNowhere
+                    ? 0
+                    : size_t(std::count(text.begin() + next->brace + 1, text.begin() + next->end, '{'));
+        }
+        if (closing == kNowhere) {
+            // No block follows it: the text ends in selector text, which is dropped.
+            size_t after = block->end;
+            for (auto next = block + 1; next != blocks.end(); ++next) after = next->end;
+            const size_t brace =
+                after < text.size() ? text.find('}', after + 1) : std::string_view::npos;
+            message += brace == std::string_view::npos
+                           ? "; the block has no \"}\" of its own"
+                           : "; the block's own \"}\" (" + locator.Position(brace) +
+                                 ") is read outside any block and dropped with the end of the text";
+        }
+        list.Add(at, FindingKind::AtRuleBlock, message);
+    }
+}
+
+void AddBlockFindings(const std::vector<SourceBlock>& blocks, const LineIndex& locator,
+                      FindingList& list) {
     const std::string_view text = list.Text();
     for (const SourceBlock& block : blocks) {
         for (size_t brace : block.strayBraces) {
             std::string joined = "}";
             for (const SourceSelector& piece : block.selectors)
-                if (piece.offset <= brace && brace <= piece.last) joined = AnsiToUtf8(KeptText(text, piece));
+                if (piece.offset <= brace && brace <= piece.last)
+                    joined = AnsiToUtf8(KeptText(text, piece));
             list.Add(brace, FindingKind::StrayBrace,
                      "\"}\" outside any block: it becomes part of the next selector, " + Quoted(joined))
                 .selector = joined;
         }
         // The block of an at-rule holds rules; the at-rule finding says so.
         if (block.innerBrace != kNowhere && !block.atRule) {
-            std::string message = "\"{\" inside a block: blocks do not nest, so this block ends at the first \"}\"";
+            std::string message =
+                "\"{\" inside a block: blocks do not nest, so this block ends at the first \"}\"";
             if (block.closed)
-                message += " (" + locator.Position(block.end) + "), and what follows it up to the next \"}\" is read "
-                                                                "as a selector";
+                message += " (" + locator.Position(block.end) +
+                           "), and what follows it up to the next \"}\" is read "
+                           "as a selector";
             list.Add(block.innerBrace, FindingKind::NestedBlock, message);
         }
     }
@@ -468,7 +646,8 @@ void AddLostCharacters(const std::u16string& units, std::string_view ansi, Findi
         const std::string became = AnsiToUtf8(ansi.substr(runStart, runEnd - runStart));
         Finding& f = list.Add(runStart, FindingKind::LostCharacter,
                               Quoted(rv12::support::Utf16ToUtf8(lost)) + " (" + codes +
-                                  ") cannot be carried by the ANSI code page: the filter reads " + Quoted(became));
+                                  ") cannot be carried by the ANSI code page: the filter reads " +
+                                  Quoted(became));
         f.value = rv12::support::Utf16ToUtf8(lost);
         lost.clear();
         codes.clear();
@@ -488,7 +667,8 @@ void AddLostCharacters(const std::u16string& units, std::string_view ansi, Findi
         // many bytes of the ANSI text it became.
         const rv12::WideString wide(units.begin() + i, units.begin() + i + width);
         std::string alone;
-        if (!rv12::ToAnsi(wide.data(), width, alone) || alone.empty() || at + alone.size() > ansi.size()) break;
+        if (!rv12::ToAnsi(wide.data(), width, alone) || alone.empty() || at + alone.size() > ansi.size())
+            break;
         const size_t made = alone.size();
         rv12::WideString back;
         const bool carried = rv12::ToWide(ansi.data() + at, made, back) && back == wide;
@@ -518,8 +698,8 @@ std::u16string Utf16Units(const std::vector<uint8_t>& filterText, size_t& ignore
     ignored = 0;
     bool ended = false;
     for (size_t i = 2; i + 1 < filterText.size(); i += 2) {
-        const char16_t unit =
-            char16_t(little ? filterText[i] | (filterText[i + 1] << 8) : (filterText[i] << 8) | filterText[i + 1]);
+        const char16_t unit = char16_t(little ? filterText[i] | (filterText[i + 1] << 8)
+                                              : (filterText[i] << 8) | filterText[i + 1]);
         if (ended) {
             ignored += unit != 0;
         } else if (unit == 0) {
@@ -532,14 +712,28 @@ std::u16string Utf16Units(const std::vector<uint8_t>& filterText, size_t& ignore
 }
 
 // Findings of the text as a whole: a zero that ends it early, characters the
-// code page cannot carry, a UTF-8 mark read as ANSI.
+// code page cannot carry, a UTF-8 mark where the file was said to be ANSI.
 void AddTextFindings(const CssText& input, std::string_view ansi, FindingList& list) {
     const std::vector<uint8_t>& bytes = input.filterText;
     const bool utf16 = input.encoding != Encoding::Ansi;
+    const bool utf8Mark =
+        !utf16 && bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     size_t ignored = 0;
     if (utf16) {
         const std::u16string units = Utf16Units(bytes, ignored);
         AddLostCharacters(units, ansi, list);
+    } else if (utf8Mark) {
+        // The filter reads such text as UTF-8, converted as UTF-16 is.
+        const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t(0));
+        ignored = size_t(std::count_if(zero, bytes.end(), [](uint8_t b) { return b != 0; }));
+        rv12::WideString wide;
+        rv12::Utf8ToWide(reinterpret_cast<const char*>(bytes.data()) + 3,
+                         size_t(zero - bytes.begin()) - 3, wide);
+        AddLostCharacters(std::u16string(wide.begin(), wide.end()), ansi, list);
+        list.Add(
+            0, FindingKind::Utf8Mark,
+            "UTF-8 byte-order mark: the filter reads the text as UTF-8 and drops the mark, although "
+            "--encoding ansi says the file is ANSI");
     } else {
         const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t(0));
         ignored = size_t(std::count_if(zero, bytes.end(), [](uint8_t b) { return b != 0; }));
@@ -547,16 +741,13 @@ void AddTextFindings(const CssText& input, std::string_view ansi, FindingList& l
     if (ignored > 0)
         list.Add(ansi.size(), FindingKind::NulByte,
                  std::string(utf16 ? "a zero character" : "a zero byte") +
-                     " ends the text here: the filter ignores what follows it (" + std::to_string(ignored) +
-                     (utf16 ? " more characters)" : " more bytes)"));
-    if (ansi.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        list.Add(0, FindingKind::Utf8Mark,
-                 "UTF-8 byte-order mark: the filter reads ANSI text, so the mark's three bytes become part of the "
-                 "first selector's name (without --encoding ansi, the tool reads the file as UTF-8)");
+                     " ends the text here: the filter ignores what follows it (" +
+                     std::to_string(ignored) + (utf16 ? " more characters)" : " more bytes)"));
 }
 
 // The rule's selectors as written, for the findings inside its block.
-void AttachSelectors(std::vector<Finding>& findings, const std::vector<SourceBlock>& blocks, std::string_view text) {
+void AttachSelectors(std::vector<Finding>& findings, const std::vector<SourceBlock>& blocks,
+                     std::string_view text) {
     size_t s = 0;
     for (Finding& f : findings) {
         if (!f.selector.empty()) continue;
@@ -579,8 +770,9 @@ std::vector<Finding> Explain(const CssText& input) {
         const bool empty = input.filterText.empty() || input.filterText[0] == 0;
         if (!empty) throw ToolError(FailureText(uint16_t(e.result), Call::Import));
         FindingList list("");
-        list.Add(0, FindingKind::EmptyText,
-                 "the text is empty: the import fails with result " + std::to_string(unsigned(e.result)));
+        list.Add(
+            0, FindingKind::EmptyText,
+            "the text is empty: the import fails with result " + std::to_string(unsigned(e.result)));
         std::vector<Finding> findings = list.Take();
         findings[0].line = findings[0].column = 1;
         return findings;
@@ -604,6 +796,7 @@ std::vector<Finding> Explain(const CssText& input) {
         const auto place = [&] {
             placed = true;
             AddBlockFindings(blocks, locator, list);
+            AddAtRuleFindings(blocks, parsed.atRulesReadAsRules, locator, list);
             std::sort(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end());
             for (const SourceBlock& block : blocks)
                 if (block.closed && !std::binary_search(parsed.blocksWithoutRule.begin(),
@@ -626,6 +819,16 @@ std::vector<Finding> Explain(const CssText& input) {
                          "the text holds no rule: the import fails with result 9");
         }
         if (!placed) place();
+        if (!sheet.GetRules().empty()) {
+            // What the host keeps and a write back loses, at the style's first selector.
+            const std::unordered_map<std::string, size_t> losses = converted.StylePlaces();
+            for (const RoundTripLoss& loss : RoundTripLosses(input)) {
+                const auto at = losses.find(loss.style);
+                list.Add(at == losses.end() ? 0 : at->second, FindingKind::NotWrittenBack,
+                         LossText(loss))
+                    .selector = loss.style;
+            }
+        }
 
         std::vector<Finding> findings = list.Take();
         // In text order; what one declaration gives several styles stands together.

@@ -17,14 +17,14 @@ Json FindingJson(const Finding& f) {
     return json;
 }
 
-void WriteFindingsText(const std::vector<Finding>& findings, const std::string& file, const CssText& text,
-                       OutputFile& out) {
+void WriteFindingsText(const std::vector<Finding>& findings, const std::string& file,
+                       const CssText& text, OutputFile& out) {
     const std::string note = GuessNote(text);
     if (!note.empty()) out.Write(file + ": read as " + note + "\n");
     // What one declaration gives several styles alike is one line naming them.
     const auto same = [](const Finding& a, const Finding& b) {
-        return IsPerStyle(a.kind) && a.kind == b.kind && a.offset == b.offset && a.property == b.property &&
-               a.value == b.value && a.message == b.message;
+        return IsPerStyle(a.kind) && a.kind == b.kind && a.offset == b.offset &&
+               a.property == b.property && a.value == b.value && a.message == b.message;
     };
     std::string line;
     for (size_t i = 0; i < findings.size();) {
@@ -34,7 +34,8 @@ void WriteFindingsText(const std::vector<Finding>& findings, const std::string& 
         while (end < findings.size() && same(f, findings[end])) ++end;
         if (IsPerStyle(f.kind)) {
             line += end - i == 1 ? " (style " : " (styles ";
-            for (size_t k = i; k < end; ++k) line += (k > i ? ", \"" : "\"") + findings[k].selector + "\"";
+            for (size_t k = i; k < end; ++k)
+                line += (k > i ? ", \"" : "\"") + findings[k].selector + "\"";
             line += ")";
         }
         line += std::string(" [") + KindName(f.kind) + "]\n";
@@ -46,14 +47,14 @@ void WriteFindingsText(const std::vector<Finding>& findings, const std::string& 
     out.Write(file + ": " + SummaryText(counts) + "\n");
 }
 
-void WriteFindingsJson(const std::vector<Finding>& findings, const std::string& file, const CssText& text,
-                       size_t indent, OutputFile& out) {
+void WriteFindingsJson(const std::vector<Finding>& findings, const std::string& file,
+                       const CssText& text, size_t indent, OutputFile& out) {
     const std::string inner(indent + 2, ' '), item(indent + 4, ' ');
     std::string piece = "{\n" + inner + "\"file\": ";
     AppendJson(Json(file), indent + 2, piece);
     piece += ",\n" + inner + "\"encoding\": \"" + EncodingName(text.encoding) + "\",\n" + inner +
-             "\"encodingGuessed\": " + (text.source == EncodingSource::Guessed ? "true" : "false") + ",\n" + inner +
-             "\"findings\": [";
+             "\"encodingGuessed\": " + (text.source == EncodingSource::Guessed ? "true" : "false") +
+             ",\n" + inner + "\"findings\": [";
     out.Write(piece);
     for (size_t i = 0; i < findings.size(); ++i) {
         piece = (i ? ",\n" : "\n") + item;

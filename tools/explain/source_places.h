@@ -30,15 +30,15 @@ struct SourceDeclaration {
 };
 
 struct SourceBlock {
-    size_t start = 0;      // the first selector byte, or the "{" when there is none
-    size_t brace = 0;      // the "{"
-    size_t end = 0;        // the "}", or the end of the text for a block never closed
+    size_t start = 0;  // the first selector byte, or the "{" when there is none
+    size_t brace = 0;  // the "{"
+    size_t end = 0;    // the "}", or the end of the text for a block never closed
     bool closed = false;
-    bool atRule = false;                // the selector text holds an "@"
-    std::vector<SourceSelector> selectors;  // the non-empty comma-separated pieces
+    bool atRule = false;                          // the selector text holds an "@"
+    std::vector<SourceSelector> selectors;        // the non-empty comma-separated pieces
     std::vector<SourceDeclaration> declarations;  // pieces between ";" that hold a ":"
-    std::vector<size_t> strayBraces;    // "}" bytes within the selector text
-    size_t innerBrace = kNowhere;       // the first "{" within the block
+    std::vector<size_t> strayBraces;              // "}" bytes within the selector text
+    size_t innerBrace = kNowhere;                 // the first "{" within the block
 };
 
 // The blocks of a text as a parse of it places them, in text order. A

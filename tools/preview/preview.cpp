@@ -40,7 +40,8 @@ public:
 std::u16string Widened(const std::string& ansi) {
     if (ansi.empty()) return std::u16string();
     rv12::WideString wide(ansi.size(), WCHAR(0));
-    const int units = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), &wide[0], int(wide.size()));
+    const int units =
+        MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), &wide[0], int(wide.size()));
     if (units <= 0) return std::u16string();
     return std::u16string(wide.begin(), wide.begin() + units);
 }
@@ -112,8 +113,8 @@ std::string SelectorText(const SourceBlock* block, size_t index, const std::stri
 
 // The declarations that win for a name: the last of each property over all
 // its rules, in the order of the text.
-std::vector<AuthorDeclaration> WinningDeclarations(const std::vector<size_t>& rules, const ParsedRules& parsed,
-                                                   const LineIndex& lines) {
+std::vector<AuthorDeclaration> WinningDeclarations(const std::vector<size_t>& rules,
+                                                   const ParsedRules& parsed, const LineIndex& lines) {
     std::vector<const SourceDeclaration*> order;
     std::unordered_map<std::string, size_t> slot;  // property: its place in order
     for (size_t rule : rules) {
@@ -131,8 +132,9 @@ std::vector<AuthorDeclaration> WinningDeclarations(const std::vector<size_t>& ru
                 order[it->second] = &d;
         }
     }
-    std::sort(order.begin(), order.end(),
-              [](const SourceDeclaration* a, const SourceDeclaration* b) { return a->offset < b->offset; });
+    std::sort(order.begin(), order.end(), [](const SourceDeclaration* a, const SourceDeclaration* b) {
+        return a->offset < b->offset;
+    });
     std::vector<AuthorDeclaration> winners;
     winners.reserve(order.size());
     for (const SourceDeclaration* d : order) {
@@ -164,8 +166,9 @@ void PlaceFindings(PreviewModel& model, const ParsedRules& parsed,
                 continue;
             }
         }
-        const auto next = std::upper_bound(blocks.begin(), blocks.end(), f.offset,
-                                           [](size_t at, const SourceBlock* b) { return at < b->start; });
+        const auto next =
+            std::upper_bound(blocks.begin(), blocks.end(), f.offset,
+                             [](size_t at, const SourceBlock* b) { return at < b->start; });
         if (next == blocks.begin() || f.offset > (*(next - 1))->end) {
             model.general.push_back(&f);
             continue;
@@ -174,7 +177,8 @@ void PlaceFindings(PreviewModel& model, const ParsedRules& parsed,
         const std::vector<SourceSelector>& selectors = blocks[rule]->selectors;
         std::vector<size_t> styles = ruleStyles[rule];
         for (size_t s = 0; s < selectors.size() && s < selectorStyle[rule].size(); ++s)
-            if (selectors[s].offset == f.offset && selectorStyle[rule][s] != SIZE_MAX) styles = {selectorStyle[rule][s]};
+            if (selectors[s].offset == f.offset && selectorStyle[rule][s] != SIZE_MAX)
+                styles = {selectorStyle[rule][s]};
         if (styles.empty()) model.general.push_back(&f);
         for (size_t style : styles) model.styles[style].findings.push_back(&f);
     }
@@ -193,7 +197,8 @@ PreviewModel BuildPreview(const CssText& input, const std::string& file) {
     const std::vector<DecodedStyle> styles = DecodeBlock(block.Data(), block.Size());
 
     std::string css;
-    const uint16_t exported = ExportToMemory(DocumentFromBlock(block.Data(), block.Size()).document, css);
+    const uint16_t exported =
+        ExportToMemory(DocumentFromBlock(block.Data(), block.Size()).document, css);
     if (exported != 0) model.exportFailure = FailureText(exported, Call::Export);
 
     model.findings = Explain(input);
@@ -235,15 +240,18 @@ PreviewModel BuildPreview(const CssText& input, const std::string& file) {
             const auto found = byName.find(Widened(name));
             if (found == byName.end()) {
                 selectorStyle[r].push_back(SIZE_MAX);
-                const bool uncarried = name.find_first_of(record::kNameCharactersCssCannotCarry) != std::string::npos;
-                model.unmade.push_back({where, uncarried ? "its name holds one of #{}/@\\, which a style name cannot carry"
-                                                         : "no style is made of its name"});
+                const bool uncarried =
+                    name.find_first_of(record::kNameCharactersCssCannotCarry) != std::string::npos;
+                model.unmade.push_back(
+                    {where, uncarried ? "its name holds one of #{}/@\\, which a style name cannot carry"
+                                      : "no style is made of its name"});
                 continue;
             }
             const size_t style = found->second;
             selectorStyle[r].push_back(style);
             model.styles[style].selectors.push_back(where);
-            if (styleRules[style].empty() || styleRules[style].back() != r) styleRules[style].push_back(r);
+            if (styleRules[style].empty() || styleRules[style].back() != r)
+                styleRules[style].push_back(r);
             if (std::find(ruleStyles[r].begin(), ruleStyles[r].end(), style) == ruleStyles[r].end())
                 ruleStyles[r].push_back(style);
         }
@@ -262,7 +270,11 @@ PreviewModel BuildPreview(const std::vector<uint8_t>& bytes, const std::string& 
     return BuildPreview(ReadCssText(bytes, std::nullopt), file);
 }
 
-std::string PreviewPage(const CssText& text, const std::string& file) { return RenderPage(BuildPreview(text, file)); }
+std::string PreviewPage(const CssText& text, const std::string& file, size_t mostDrawn) {
+    PreviewModel model = BuildPreview(text, file);
+    model.mostDrawn = mostDrawn;
+    return RenderPage(model);
+}
 
 std::string PreviewPage(const std::vector<uint8_t>& bytes, const std::string& file) {
     return RenderPage(BuildPreview(bytes, file));

@@ -19,7 +19,8 @@ PreviewModel BuildPreview(const CssText& text, const std::string& file);
 PreviewModel BuildPreview(const std::vector<uint8_t>& bytes, const std::string& file);
 
 // BuildPreview, rendered.
-std::string PreviewPage(const CssText& text, const std::string& file);
+std::string PreviewPage(const CssText& text, const std::string& file,
+                        size_t mostDrawn = kMostDrawnStyles);
 std::string PreviewPage(const std::vector<uint8_t>& bytes, const std::string& file);
 
 }  // namespace rv12css

@@ -9,23 +9,67 @@ namespace rv12css {
 namespace {
 
 // Functions that only compute a value from their arguments.
-const char* const kFunctions[] = {
-    "rgb", "rgba", "hsl", "hsla", "hwb", "lab", "lch", "oklab", "oklch", "color-mix",
-    "calc", "min", "max", "clamp", "var",
-    "translate", "translatex", "translatey", "translatez", "translate3d",
-    "rotate", "rotatex", "rotatey", "rotatez", "rotate3d",
-    "scale", "scalex", "scaley", "scalez", "scale3d",
-    "skew", "skewx", "skewy", "matrix", "matrix3d", "perspective",
-    "cubic-bezier", "steps",
-    "linear-gradient", "radial-gradient", "conic-gradient", "repeating-linear-gradient",
-    "repeating-radial-gradient", "repeating-conic-gradient",
-    "blur", "brightness", "contrast", "drop-shadow", "grayscale", "hue-rotate", "invert",
-    "opacity", "saturate", "sepia",
-    "minmax", "repeat", "fit-content"};
+const char* const kFunctions[] = {"rgb",
+                                  "rgba",
+                                  "hsl",
+                                  "hsla",
+                                  "hwb",
+                                  "lab",
+                                  "lch",
+                                  "oklab",
+                                  "oklch",
+                                  "color-mix",
+                                  "calc",
+                                  "min",
+                                  "max",
+                                  "clamp",
+                                  "var",
+                                  "translate",
+                                  "translatex",
+                                  "translatey",
+                                  "translatez",
+                                  "translate3d",
+                                  "rotate",
+                                  "rotatex",
+                                  "rotatey",
+                                  "rotatez",
+                                  "rotate3d",
+                                  "scale",
+                                  "scalex",
+                                  "scaley",
+                                  "scalez",
+                                  "scale3d",
+                                  "skew",
+                                  "skewx",
+                                  "skewy",
+                                  "matrix",
+                                  "matrix3d",
+                                  "perspective",
+                                  "cubic-bezier",
+                                  "steps",
+                                  "linear-gradient",
+                                  "radial-gradient",
+                                  "conic-gradient",
+                                  "repeating-linear-gradient",
+                                  "repeating-radial-gradient",
+                                  "repeating-conic-gradient",
+                                  "blur",
+                                  "brightness",
+                                  "contrast",
+                                  "drop-shadow",
+                                  "grayscale",
+                                  "hue-rotate",
+                                  "invert",
+                                  "opacity",
+                                  "saturate",
+                                  "sepia",
+                                  "minmax",
+                                  "repeat",
+                                  "fit-content"};
 
 // Functions that name a file or another resource.
-const char* const kLoadingFunctions[] = {"url", "image", "image-set", "-webkit-image-set", "cross-fade",
-                                         "element", "paint", "src"};
+const char* const kLoadingFunctions[] = {"url",        "image",   "image-set", "-webkit-image-set",
+                                         "cross-fade", "element", "paint",     "src"};
 
 template <size_t N>
 bool OneOf(const char* const (&list)[N], const std::string& name) {
@@ -201,7 +245,8 @@ private:
                 continue;
             }
             char32_t code = 0;
-            for (int k = 0; k < 6 && i_ < v_.size() && IsHex(v_[i_]); ++k) code = code * 16 + char32_t(HexValue(v_[i_++]));
+            for (int k = 0; k < 6 && i_ < v_.size() && IsHex(v_[i_]); ++k)
+                code = code * 16 + char32_t(HexValue(v_[i_++]));
             if (i_ < v_.size() && IsBlank(v_[i_])) ++i_;
             utf8 += AnsiToUtf8(bytes);
             bytes.clear();
@@ -243,8 +288,36 @@ AuthorCss RemakeDeclaration(std::string_view name, std::string_view value) {
         result.refusal = "not drawn: not a property name";
         return result;
     }
+    // The sample stays in the flow of its frame, whole and visible: what
+    // would take it out, move it away or hide it is listed, not drawn.
+    static const char* const kKeptInFlow[] = {
+        "position",  "float",       "top",          "right",   "bottom",    "left",
+        "inset",     "inset-block", "inset-inline", "clip",    "clip-path", "transform",
+        "translate", "visibility",  "opacity",      "z-index", "mask",
+    };
+    for (const char* kept : kKeptInFlow) {
+        if (property != kept) continue;
+        result.refusal = "not drawn: the sample stays in its place, whole and visible";
+        return result;
+    }
     std::string remade;
     if (!ValueRemake(value).Run(remade, result.refusal)) return result;
+    // Hidden, the sample would show nothing of what the style does.
+    if (property == "display" && (remade == "none" || remade.compare(0, 5, "none ") == 0)) {
+        result.refusal = "not drawn: the sample stays visible";
+        return result;
+    }
+    // A negative margin would move the sample out of its frame, where no
+    // scrolling reaches it.
+    if (property.compare(0, 6, "margin") == 0) {
+        for (size_t i = 0; i + 1 < remade.size(); ++i) {
+            const bool wordStart = i == 0 || remade[i - 1] == ' ' || remade[i - 1] == '(';
+            if (wordStart && remade[i] == '-' && (IsDigit(remade[i + 1]) || remade[i + 1] == '.')) {
+                result.refusal = "not drawn: a negative margin would move the sample out of its frame";
+                return result;
+            }
+        }
+    }
     result.css = property + ": " + remade;
     return result;
 }

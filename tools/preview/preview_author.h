@@ -12,8 +12,8 @@
 namespace rv12css {
 
 struct AuthorCss {
-    std::string css;     // "name: value" for a style attribute; empty when refused
-    std::string refusal; // why it is not drawn, when css is empty
+    std::string css;      // "name: value" for a style attribute; empty when refused
+    std::string refusal;  // why it is not drawn, when css is empty
 };
 
 // name and value are ANSI bytes as the author wrote them. A final

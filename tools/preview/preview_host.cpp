@@ -43,24 +43,29 @@ std::string PercentCss(uint32_t tenths) {
 }
 
 const char* const kSideNames[] = {"left", "right", "top", "bottom"};
-const uint16_t kSideBits[] = {record::kFrameLeft, record::kFrameRight, record::kFrameTop, record::kFrameBottom};
+const uint16_t kSideBits[] = {record::kFrameLeft, record::kFrameRight, record::kFrameTop,
+                              record::kFrameBottom};
 
 void AddCharacterFields(const StyleRecordFields& f, bool character, HostSample& sample, SampleCss& css) {
     const auto counts = [&](uint32_t bit) { return !character || (f.charFlags & bit) != 0; };
     const std::string face = FaceName(f);
-    if (counts(record::cf::FaceName) && !face.empty()) css.Add("font-family", CssString(AnsiToUtf8(face)));
+    if (counts(record::cf::FaceName) && !face.empty())
+        css.Add("font-family", CssString(AnsiToUtf8(face)));
     if (counts(record::cf::FontHeight) && f.fontHeight != 0)
-        css.Add("font-size", PointsText(f.fontHeight < 0 ? -int64_t(f.fontHeight) : int64_t(f.fontHeight)));
+        css.Add("font-size",
+                PointsText(f.fontHeight < 0 ? -int64_t(f.fontHeight) : int64_t(f.fontHeight)));
     if (counts(record::cf::FontWeight) && f.fontWeight != 0) {
         if (f.fontWeight >= 1 && f.fontWeight <= 1000)
             css.Add("font-weight", std::to_string(f.fontWeight));
         else
-            sample.notes.push_back("font weight " + std::to_string(f.fontWeight) + " is no weight a page can draw");
+            sample.notes.push_back("font weight " + std::to_string(f.fontWeight) +
+                                   " is no weight a page can draw");
     }
     if (counts(record::cf::Italic)) css.Add("font-style", f.italic ? "italic" : "normal");
     std::string lines;
     if (counts(record::cf::Underline) && f.underline) lines = "underline";
-    if (counts(record::cf::StrikeOut) && f.strikeOut) lines += lines.empty() ? "line-through" : " line-through";
+    if (counts(record::cf::StrikeOut) && f.strikeOut)
+        lines += lines.empty() ? "line-through" : " line-through";
     if (!lines.empty()) css.Add("text-decoration-line", lines);
     if (counts(record::cf::TextColor)) {
         if (f.textColor == record::kAutoTextColor) {
@@ -69,7 +74,8 @@ void AddCharacterFields(const StyleRecordFields& f, bool character, HostSample& 
         } else if (const std::string color = ColorCss(f.textColor); !color.empty()) {
             css.Add("color", color);
         } else {
-            sample.notes.push_back("text color " + HexText(f.textColor, 8) + " is no color a page can draw");
+            sample.notes.push_back("text color " + HexText(f.textColor, 8) +
+                                   " is no color a page can draw");
         }
     }
     if (counts(record::cf::BackColor) && f.backColor != record::kNoBackground) {
@@ -78,7 +84,8 @@ void AddCharacterFields(const StyleRecordFields& f, bool character, HostSample& 
         } else if (const std::string color = ColorCss(f.backColor); !color.empty()) {
             css.Add("background-color", color);
         } else {
-            sample.notes.push_back("background " + HexText(f.backColor, 8) + " is no color a page can draw");
+            sample.notes.push_back("background " + HexText(f.backColor, 8) +
+                                   " is no color a page can draw");
         }
     }
 }
@@ -102,8 +109,10 @@ void AddParagraphFields(const StyleRecordFields& f, SampleCss& css) {
     const struct {
         const char* property;
         int16_t twips;
-    } lengths[] = {{"margin-left", f.leftIndent},  {"margin-right", f.rightIndent},
-                   {"margin-top", f.spaceBefore},  {"margin-bottom", f.spaceAfter},
+    } lengths[] = {{"margin-left", f.leftIndent},
+                   {"margin-right", f.rightIndent},
+                   {"margin-top", f.spaceBefore},
+                   {"margin-bottom", f.spaceAfter},
                    {"text-indent", f.firstLineIndent}};
     for (const auto& length : lengths)
         if (length.twips != 0) css.Add(length.property, PointsText(length.twips));
@@ -210,9 +219,11 @@ HostSample SampleOfRecord(const rv12::support::DecodedStyle& style) {
         if (name == "display" && json.contains("table") && !character) {
             sample.shape = SampleShape::TableCell;
             AddTablePayload(json["table"], sample, css);
-        } else if (name == "relative font size" && EntryNumber(json, "payload", number) && f.fontHeight == 0) {
+        } else if (name == "relative font size" && EntryNumber(json, "payload", number) &&
+                   f.fontHeight == 0) {
             css.Add("font-size", std::to_string(number) + "%");
-        } else if (name == "relative text indent" && EntryNumber(json, "payload", number) && !character) {
+        } else if (name == "relative text indent" && EntryNumber(json, "payload", number) &&
+                   !character) {
             css.Add("text-indent", std::to_string(number) + "%");
         } else if (name == "white-space") {
             const std::string word = CodeWord(line);
@@ -221,7 +232,8 @@ HostSample SampleOfRecord(const rv12::support::DecodedStyle& style) {
     }
     if (!character) {
         sample.markers = ListMarkers(f);
-        if (!sample.markers.empty() && f.firstLineIndent < 0) sample.markerWidth = PointsText(-int64_t(f.firstLineIndent));
+        if (!sample.markers.empty() && f.firstLineIndent < 0)
+            sample.markerWidth = PointsText(-int64_t(f.firstLineIndent));
     }
     sample.css = css.Take();
     return sample;

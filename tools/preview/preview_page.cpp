@@ -36,7 +36,7 @@ header h1{font-size:22px;margin:0 0 6px;font-weight:600}
 #shown{color:var(--muted)}
 details summary{cursor:pointer;font-weight:600;margin:0 0 6px}
 #toc{columns:15em;column-gap:24px;margin:0;padding:0 0 0 2.6em;font-size:13px}
-#toc li{break-inside:avoid;color:var(--muted)}
+#toc li{break-inside:avoid;color:var(--muted);overflow-wrap:anywhere}
 #toc a{color:var(--ink);text-decoration:none}
 #toc a:hover{text-decoration:underline}
 .dot{display:inline-block;width:8px;height:8px;border-radius:4px;margin:0 6px 1px 0}
@@ -55,7 +55,7 @@ article h2{display:flex;align-items:baseline;gap:10px;font-size:17px;margin:0;fo
 .pair{display:grid;grid-template-columns:1fr 1fr;gap:18px}
 .side{min-width:0}
 .side h3,.dropped h3,.back h3{font-size:11px;font-weight:600;letter-spacing:.07em;text-transform:uppercase;color:var(--muted);margin:0 0 5px}
-.frame{display:flow-root;position:relative;overflow:hidden;contain:paint;max-height:260px;background:#fff;border:1px solid var(--line);border-radius:6px;padding:12px 14px;color:CanvasText;font-size:12pt}
+.frame{display:flow-root;position:relative;overflow:auto;contain:paint;max-height:260px;background:#fff;border:1px solid var(--line);border-radius:6px;padding:12px 14px;color:CanvasText;font-size:12pt}
 .sample,.plain{margin:0;font:12pt/normal "Liberation Serif","Times New Roman",serif;text-align:left}
 .items{margin:0;padding:0 0 0 1.6em}
 .mk{display:inline-block;text-indent:0;padding-right:.4em}
@@ -160,16 +160,19 @@ private:
 
 Page& LineNumber(Page& page, size_t line) { return line ? page << "line " << line : page; }
 
-void Count(Page& page, size_t number, const char* what) { page << "<li><b>" << number << "</b>" << what << "</li>\n"; }
+void Count(Page& page, size_t number, const char* what) {
+    page << "<li><b>" << number << "</b>" << what << "</li>\n";
+}
 
 // A list whose items past the first shown ones wait behind "N more".
 template <typename Item, typename WriteItem>
-void List(Page& page, const char* listClass, const std::vector<Item>& items, size_t shown, WriteItem write) {
+void List(Page& page, const char* listClass, const std::vector<Item>& items, size_t shown,
+          WriteItem write) {
     page << "<ul class=\"" << listClass << "\">\n";
     for (size_t i = 0; i < items.size(); ++i) {
         if (i == shown && items.size() > shown + 1)
-            page << "</ul>\n<details class=\"more\"><summary>" << items.size() - shown << " more</summary>\n<ul class=\""
-                 << listClass << "\">\n";
+            page << "</ul>\n<details class=\"more\"><summary>" << items.size() - shown
+                 << " more</summary>\n<ul class=\"" << listClass << "\">\n";
         write(items[i]);
     }
     page << (items.size() > shown + 1 ? "</ul></details>\n" : "</ul>\n");
@@ -177,7 +180,8 @@ void List(Page& page, const char* listClass, const std::vector<Item>& items, siz
 
 void Findings(Page& page, const std::vector<const Finding*>& findings, size_t shown) {
     List(page, "findings", findings, shown, [&](const Finding* f) {
-        page << "<li><span class=\"ln\">" << f->line << ":" << f->column << "</span><span class=\"kind\">";
+        page << "<li><span class=\"ln\">" << f->line << ":" << f->column
+             << "</span><span class=\"kind\">";
         page.Text(KindName(f->kind)) << "</span><span>";
         page.Text(f->message) << "</span></li>\n";
     });
@@ -185,8 +189,8 @@ void Findings(Page& page, const std::vector<const Finding*>& findings, size_t sh
 
 // Opens a <details> list with its count in the summary.
 void Folded(Page& page, size_t count, const char* before, const char* after) {
-    page << "<details class=\"general\"" << (count <= kOpenListUpTo ? " open" : "") << "><summary>" << before
-         << count << after << "</summary>\n";
+    page << "<details class=\"general\"" << (count <= kOpenListUpTo ? " open" : "") << "><summary>"
+         << before << count << after << "</summary>\n";
 }
 
 void Header(Page& page, const PreviewModel& model) {
@@ -199,12 +203,17 @@ void Header(Page& page, const PreviewModel& model) {
     }
     page << "<header class=\"top\">\n<h1>What the host keeps of <code>";
     page.Text(model.file) << "</code></h1>\n"
-         << "<p class=\"lede\">Every style the import makes, in the order of the style block. Left: a sample "
-            "styled by the author's declarations for the style's name, the last of each property winning as in "
-            "the filter. Right: the same sample drawn from the record as the host stores it (unset attributes "
-            "keep the page's 12pt serif; percent line spacing counts from single spacing, drawn as 1.2 lines). "
-            "Below them: what does not reach the host as written (the findings of explain for the style), and the CSS the export writes back.</p>\n"
-         << "<ul class=\"counts\">\n";
+                          << "<p class=\"lede\">Every style the import makes, in the order of the style "
+                             "block. Left: a sample "
+                             "styled by the author's declarations for the style's name, the last of "
+                             "each property winning as in "
+                             "the filter. Right: the same sample drawn from the record as the host "
+                             "stores it (unset attributes "
+                             "keep the page's 12pt serif; percent line spacing counts from single "
+                             "spacing, drawn as 1.2 lines). "
+                             "Below them: what does not reach the host as written (the findings of "
+                             "explain for the style), and the CSS the export writes back.</p>\n"
+                          << "<ul class=\"counts\">\n";
     Count(page, model.rules, "rules read");
     Count(page, model.styles.size(), "styles made");
     Count(page, paragraphs, "paragraph styles");
@@ -213,6 +222,13 @@ void Header(Page& page, const PreviewModel& model) {
     Count(page, silent, "the export writes nothing for");
     Count(page, model.findings.size(), "findings");
     page << "</ul>\n";
+    if (model.styles.size() > model.mostDrawn) {
+        page << "<p class=\"failure\">The sheet makes " << model.styles.size()
+             << " styles, more than a page can usefully hold: the first " << model.mostDrawn
+             << " are drawn, the other " << model.styles.size() - model.mostDrawn
+             << " are not (rv12css preview --styles N draws N; the counts and findings above cover "
+                "every style).</p>\n";
+    }
 
     std::map<std::string, size_t> kinds;
     for (const Finding& f : model.findings) ++kinds[KindName(f.kind)];
@@ -228,20 +244,23 @@ void Header(Page& page, const PreviewModel& model) {
         page << "<p class=\"failure\">The export of these styles failed: ";
         page.Text(model.exportFailure) << ".</p>\n";
     }
-    page << "<div class=\"tools\"><input id=\"filter\" type=\"search\" placeholder=\"Filter styles by name\" "
+    page << "<div class=\"tools\"><input id=\"filter\" type=\"search\" placeholder=\"Filter styles by "
+            "name\" "
             "aria-label=\"Filter styles by name\" hidden><span id=\"shown\"></span></div>\n";
     page << "<details class=\"toc\"" << (model.styles.size() <= kOpenContentsUpTo ? " open" : "")
-         << "><summary>Contents: " << model.styles.size() << (model.styles.size() == 1 ? " style" : " styles")
-         << "</summary>\n<ol id=\"toc\">\n";
-    for (const StylePreview& s : model.styles) {
-        page << "<li><a href=\"#s" << s.position << "\"><span class=\"dot " << KindClass(s.kind) << "\"></span>";
+         << "><summary>Contents: " << model.styles.size()
+         << (model.styles.size() == 1 ? " style" : " styles") << "</summary>\n<ol id=\"toc\">\n";
+    for (size_t i = 0; i < std::min(model.styles.size(), model.mostDrawn); ++i) {
+        const StylePreview& s = model.styles[i];
+        page << "<li><a href=\"#s" << s.position << "\"><span class=\"dot " << KindClass(s.kind)
+             << "\"></span>";
         page.Text(s.name) << "</a></li>\n";
     }
     page << "</ol>\n</details>\n";
 
     if (!model.general.empty()) {
-        Folded(page, model.general.size(), "Dropped outside every style: ",
-               model.general.size() == 1 ? " finding" : " findings");
+        Folded(page, model.general.size(),
+               "Dropped outside every style: ", model.general.size() == 1 ? " finding" : " findings");
         Findings(page, model.general, SIZE_MAX);
         page << "</details>\n";
     }
@@ -277,7 +296,8 @@ void AuthorSample(Page& page, const StylePreview& s, const std::string& css, boo
 void HostSampleMarkup(Page& page, const HostSample& host) {
     switch (host.shape) {
         case SampleShape::None:
-            page << "<p class=\"nothing\">Nothing to draw: a record that is neither a paragraph nor a character "
+            page << "<p class=\"nothing\">Nothing to draw: a record that is neither a paragraph nor a "
+                    "character "
                     "style has no text to show.</p>";
             return;
         case SampleShape::Character:
@@ -317,16 +337,17 @@ void AuthorSide(Page& page, const StylePreview& s) {
     AuthorSample(page, s, css, list || !s.host.markers.empty());
     page << "</div>\n";
     if (s.author.empty()) page << "<ul class=\"props\"><li>no declaration for this name</li></ul>\n";
-    if (!s.author.empty()) List(page, "props", s.author, kShownPerStyle, [&](const AuthorDeclaration& d) {
-        page << (d.css.empty() ? "<li class=\"off\">" : "<li>") << "<span class=\"ln\">" << d.line
-             << "</span> <code>";
-        page.Text(d.text) << "</code>";
-        if (!d.refusal.empty()) {
-            page << " <span class=\"why\">";
-            page.Text(d.refusal) << "</span>";
-        }
-        page << "</li>\n";
-    });
+    if (!s.author.empty())
+        List(page, "props", s.author, kShownPerStyle, [&](const AuthorDeclaration& d) {
+            page << (d.css.empty() ? "<li class=\"off\">" : "<li>") << "<span class=\"ln\">" << d.line
+                 << "</span> <code>";
+            page.Text(d.text) << "</code>";
+            if (!d.refusal.empty()) {
+                page << " <span class=\"why\">";
+                page.Text(d.refusal) << "</span>";
+            }
+            page << "</li>\n";
+        });
     page << "</section>\n";
 }
 
@@ -362,10 +383,12 @@ void HostSide(Page& page, const StylePreview& s) {
 }
 
 void Style(Page& page, const StylePreview& s, const PreviewModel& model) {
-    page << "<article id=\"s" << s.position << "\" class=\"style " << KindClass(s.kind) << "\" data-name=\"";
-    page.Text(s.name) << "\">\n<h2><span class=\"pos\">" << s.position << "</span> <span class=\"name\">";
-    page.Text(s.name) << "</span> <span class=\"badge " << KindClass(s.kind) << "\">" << KindLabel(s.kind)
-                      << "</span></h2>\n<p class=\"from\">";
+    page << "<article id=\"s" << s.position << "\" class=\"style " << KindClass(s.kind)
+         << "\" data-name=\"";
+    page.Text(s.name) << "\">\n<h2><span class=\"pos\">" << s.position
+                      << "</span> <span class=\"name\">";
+    page.Text(s.name) << "</span> <span class=\"badge " << KindClass(s.kind) << "\">"
+                      << KindLabel(s.kind) << "</span></h2>\n<p class=\"from\">";
     if (!s.skipReason.empty()) {
         page.Text(s.skipReason) << ". ";
     }
@@ -398,8 +421,9 @@ void Style(Page& page, const StylePreview& s, const PreviewModel& model) {
         page << "<p class=\"none\">Not known: the export failed.</p>";
     } else if (s.exported.empty()) {
         page << "<p class=\"none\">"
-             << (s.kind == StyleKind::Skipped ? "Nothing: the export skips this style."
-                                              : "Nothing: the style sets no attribute the export writes.")
+             << (s.kind == StyleKind::Skipped
+                     ? "Nothing: the export skips this style."
+                     : "Nothing: the style sets no attribute the export writes.")
              << "</p>";
     } else {
         page << "<pre>";
@@ -413,18 +437,20 @@ void Style(Page& page, const StylePreview& s, const PreviewModel& model) {
 const char* FilterScript() { return kFilterScript; }
 
 std::string RenderPage(const PreviewModel& model) {
-    Page page(4096 + model.styles.size() * 3072);
+    const size_t drawn = std::min(model.styles.size(), model.mostDrawn);
+    Page page(4096 + drawn * 3072);
     page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
+         << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+            "'unsafe-inline'; "
             "script-src "
-         << ScriptHashSource(kFilterScript).c_str()
-         << "; base-uri 'none'; form-action 'none'\">\n"
+         << ScriptHashSource(kFilterScript).c_str() << "; base-uri 'none'; form-action 'none'\">\n"
          << "<meta name=\"color-scheme\" content=\"light\">\n"
          << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-    page.Text(model.file) << " \xE2\x80\x94 what the host keeps</title>\n<style>" << kPageCss << "</style>\n</head>\n<body>\n";
+    page.Text(model.file) << " \xE2\x80\x94 what the host keeps</title>\n<style>" << kPageCss
+                          << "</style>\n</head>\n<body>\n";
     Header(page, model);
     page << "<main>\n";
-    for (const StylePreview& s : model.styles) Style(page, s, model);
+    for (size_t i = 0; i < drawn; ++i) Style(page, model.styles[i], model);
     page << "</main>\n<script>" << kFilterScript << "</script>\n</body>\n</html>\n";
     return page.Take();
 }

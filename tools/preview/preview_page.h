@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,14 +42,14 @@ struct StylePreview {
     size_t position = 0;  // in the style block, from 1
     std::string name;
     StyleKind kind = StyleKind::Skipped;
-    std::string skipReason;                    // for Skipped
-    std::vector<SourceLine> selectors;         // the selectors that name it
-    std::vector<AuthorDeclaration> author;     // the declarations that win for the name, in text order
+    std::string skipReason;                 // for Skipped
+    std::vector<SourceLine> selectors;      // the selectors that name it
+    std::vector<AuthorDeclaration> author;  // the declarations that win for the name, in text order
     HostSample host;
-    StyleLines stored;                         // the record's fields as the host stores them
-    std::vector<const Finding*> findings;      // what does not reach the host as written
-    std::string exported;                      // the rule the export writes; empty when none
-    std::vector<PreparedChange> prepared;      // what preparing changed for it; empty when not prepared
+    StyleLines stored;                     // the record's fields as the host stores them
+    std::vector<const Finding*> findings;  // what does not reach the host as written
+    std::string exported;                  // the rule the export writes; empty when none
+    std::vector<PreparedChange> prepared;  // what preparing changed for it; empty when not prepared
 };
 
 struct UnmadeSelector {
@@ -60,11 +61,18 @@ struct PreviewModel {
     std::string file;
     size_t rules = 0;
     std::vector<StylePreview> styles;
-    std::vector<Finding> findings;             // all of them, in text order
-    std::vector<const Finding*> general;       // those outside every rule
-    std::vector<UnmadeSelector> unmade;        // selectors that make no style
-    std::string exportFailure;                 // empty when the export succeeded
+    std::vector<Finding> findings;        // all of them, in text order
+    std::vector<const Finding*> general;  // those outside every rule
+    std::vector<UnmadeSelector> unmade;   // selectors that make no style
+    std::string exportFailure;            // empty when the export succeeded
+    // The styles a page draws at most: past a few thousand a page grows to
+    // hundreds of megabytes that a browser takes minutes to open. The
+    // counts and findings still cover every style.
+    size_t mostDrawn = SIZE_MAX;
 };
+
+// What rv12css preview draws at most unless told otherwise.
+constexpr size_t kMostDrawnStyles = 5000;
 
 // The whole page: one self-contained HTML document.
 std::string RenderPage(const PreviewModel& model);

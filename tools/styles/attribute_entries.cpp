@@ -1,8 +1,8 @@
 #include "attribute_entries.h"
 
+#include "calls/tool_error.h"
 #include "hostformat/attribute_entry.h"
 #include "hostformat/byte_io.h"
-#include "calls/tool_error.h"
 #include "text/value_text.h"
 
 namespace rv12css {
@@ -19,24 +19,24 @@ struct Code {
     const char* name;
 };
 
-const Code kDisplayCodes[] = {
-    {code::kDisplayInline, "inline"},
-    {code::kDisplayBlock, "block"},
-    {code::kDisplayRunIn, "run-in"},
-    {code::kDisplayTable, "table"},
-    {code::kDisplayInlineTable, "inline-table"},
-    {code::kDisplayTableRowGroup, "table-row-group"},
-    {code::kDisplayTableHeaderGroup, "table-header-group"},
-    {code::kDisplayTableFooterGroup, "table-footer-group"},
-    {code::kDisplayTableRow, "table-row"},
-    {code::kDisplayTableColumnGroup, "table-column-group"},
-    {code::kDisplayTableColumn, "table-column"},
-    {code::kDisplayTableCell, "table-cell"},
-    {code::kDisplayTableCaption, "table-caption"},
-    {code::kDisplayNone, "none"},
-    {code::kDisplayListItem, "list-item"}};
-const Code kWhiteSpaceCodes[] = {
-    {code::kWhiteSpaceNormal, "normal"}, {code::kWhiteSpacePre, "pre"}, {code::kWhiteSpaceNowrap, "nowrap"}};
+const Code kDisplayCodes[] = {{code::kDisplayInline, "inline"},
+                              {code::kDisplayBlock, "block"},
+                              {code::kDisplayRunIn, "run-in"},
+                              {code::kDisplayTable, "table"},
+                              {code::kDisplayInlineTable, "inline-table"},
+                              {code::kDisplayTableRowGroup, "table-row-group"},
+                              {code::kDisplayTableHeaderGroup, "table-header-group"},
+                              {code::kDisplayTableFooterGroup, "table-footer-group"},
+                              {code::kDisplayTableRow, "table-row"},
+                              {code::kDisplayTableColumnGroup, "table-column-group"},
+                              {code::kDisplayTableColumn, "table-column"},
+                              {code::kDisplayTableCell, "table-cell"},
+                              {code::kDisplayTableCaption, "table-caption"},
+                              {code::kDisplayNone, "none"},
+                              {code::kDisplayListItem, "list-item"}};
+const Code kWhiteSpaceCodes[] = {{code::kWhiteSpaceNormal, "normal"},
+                                 {code::kWhiteSpacePre, "pre"},
+                                 {code::kWhiteSpaceNowrap, "nowrap"}};
 const Code kPositionCodes[] = {{code::kPositionStatic, "static"},
                                {code::kPositionRelative, "relative"},
                                {code::kPositionAbsolute, "absolute"},
@@ -185,8 +185,9 @@ Json DescribeTable(const std::vector<uint8_t>& table, std::vector<FieldLine>& li
     const ShownValue background = ShowTableBackground(rv12::ReadU32(t + table::kBackground));
     const uint32_t align = rv12::ReadU32(t + table::kVerticalAlign);
     const char* alignName = CodeName(kVerticalAlignments, align);
-    const ShownValue vertical = alignName ? ShownValue{Json(alignName), alignName, std::to_string(align)}
-                                          : ShownValue{Json(align), std::to_string(align), std::to_string(align)};
+    const ShownValue vertical =
+        alignName ? ShownValue{Json(alignName), alignName, std::to_string(align)}
+                  : ShownValue{Json(align), std::to_string(align), std::to_string(align)};
     const uint32_t reserved = rv12::ReadU32(t + table::kReserved);
     const ShownValue flags = ShowTableFlags(rv12::ReadU32(t + table::kFlags));
 
@@ -195,7 +196,10 @@ Json DescribeTable(const std::vector<uint8_t>& table, std::vector<FieldLine>& li
     lines.push_back({"background", "cell background", background, ""});
     lines.push_back({"verticalAlign", "vertical alignment", vertical, ""});
     if (reserved != 0)
-        lines.push_back({"reserved", "reserved", {Json(reserved), std::to_string(reserved), std::to_string(reserved)}, ""});
+        lines.push_back({"reserved",
+                         "reserved",
+                         {Json(reserved), std::to_string(reserved), std::to_string(reserved)},
+                         ""});
     lines.push_back({"flags", "table flags", flags, ""});
 
     Json json = Json::object();
@@ -211,12 +215,14 @@ void PutSides(const Json& sides, uint8_t* at, const std::string& what) {
             if (it.key() == kSides[i]) side = i;
         if (side == 4) throw ToolError("table: " + what + " has no side \"" + it.key() + "\"");
         int64_t twips;
-        const auto points = it.value().is_string() ? ParsePoints(it.value().get<std::string>()) : std::nullopt;
+        const auto points =
+            it.value().is_string() ? ParsePoints(it.value().get<std::string>()) : std::nullopt;
         if (points)
             twips = *points;
         else
             twips = ParseInteger(it.value(), 0, 0xFFFF, "table: " + what + " " + it.key());
-        if (twips < 0 || twips > 0xFFFF) throw ToolError("table: " + what + " " + it.key() + " is out of range");
+        if (twips < 0 || twips > 0xFFFF)
+            throw ToolError("table: " + what + " " + it.key() + " is out of range");
         rv12::WriteU16(at + 2 * side, uint16_t(twips));
     }
 }
@@ -236,20 +242,28 @@ std::vector<uint8_t> ParseTable(const Json& table) {
             std::optional<uint32_t> color;
             if (value.is_string()) {
                 const std::string text = value.get<std::string>();
-                color = text == "window" ? std::optional<uint32_t>(record::kWindowBackgroundAlt) : ParseColorText(text);
+                color = text == "window" ? std::optional<uint32_t>(record::kWindowBackgroundAlt)
+                                         : ParseColorText(text);
             }
-            rv12::WriteU32(t + table::kBackground, color ? *color : uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: background")));
+            rv12::WriteU32(
+                t + table::kBackground,
+                color ? *color : uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: background")));
         } else if (key == "verticalAlign") {
-            const auto named = value.is_string() ? CodeValue(kVerticalAlignments, value.get<std::string>()) : std::nullopt;
-            rv12::WriteU32(t + table::kVerticalAlign,
-                           named ? *named : uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: verticalAlign")));
+            const auto named = value.is_string()
+                                   ? CodeValue(kVerticalAlignments, value.get<std::string>())
+                                   : std::nullopt;
+            rv12::WriteU32(
+                t + table::kVerticalAlign,
+                named ? *named : uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: verticalAlign")));
         } else if (key == "reserved") {
-            rv12::WriteU32(t + table::kReserved, uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: reserved")));
+            rv12::WriteU32(t + table::kReserved,
+                           uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: reserved")));
         } else if (key == "flags") {
             uint32_t flags = 0;
             if (!value.is_array()) throw ToolError("table: flags is not a list");
             for (const Json& item : value) {
-                const auto named = item.is_string() ? CodeValue(kTableFlags, item.get<std::string>()) : std::nullopt;
+                const auto named =
+                    item.is_string() ? CodeValue(kTableFlags, item.get<std::string>()) : std::nullopt;
                 flags |= named ? *named : uint32_t(ParseInteger(item, 0, UINT32_MAX, "table: flags"));
             }
             rv12::WriteU32(t + table::kFlags, flags);
@@ -271,13 +285,15 @@ EntryLine DescribeEntry(const AttributeEntryDef& entry) {
                std::to_string(entry.unit) + ", " + std::to_string(size) + " bytes";
     if (entry.reserved != 0) line.raw += ", reserved " + std::to_string(entry.reserved);
 
-    const bool hasNumber = entry.payload.size() == rv12::entry::kNumberEntrySize - rv12::entry::kHeaderSize;
+    const bool hasNumber =
+        entry.payload.size() == rv12::entry::kNumberEntrySize - rv12::entry::kHeaderSize;
     const bool hasTable = entry.payload.size() == table::kPayloadSize;
     const int32_t number = hasNumber ? rv12::ReadI32(entry.payload.data()) : 0;
 
     if (def && def->shape == Shape::Code) {
         const char* name = CodeName(def->codes, def->codeCount, entry.value);
-        line.text = (name ? std::string(name) : "unknown") + " (code " + std::to_string(entry.value) + ")";
+        line.text =
+            (name ? std::string(name) : "unknown") + " (code " + std::to_string(entry.value) + ")";
     } else if (hasNumber && entry.value == rv12::entry::kTwips) {
         line.text = PointsText(number) + " (" + std::to_string(number) + " twips)";
     } else if (hasNumber && entry.value == rv12::entry::kNumber) {
@@ -285,7 +301,8 @@ EntryLine DescribeEntry(const AttributeEntryDef& entry) {
     } else {
         line.text = "value " + std::to_string(entry.value);
     }
-    if (hasNumber && !(def && def->shape == Shape::Payload && (entry.value == rv12::entry::kTwips || entry.value == rv12::entry::kNumber)))
+    if (hasNumber && !(def && def->shape == Shape::Payload &&
+                       (entry.value == rv12::entry::kTwips || entry.value == rv12::entry::kNumber)))
         line.text += ", payload " + std::to_string(number);
     if (hasTable) line.text += ", with a table payload";
 
@@ -322,7 +339,7 @@ AttributeEntryDef ParseEntry(const Json& json) {
             if (value.is_string())
                 for (const EntryDef& d : kEntries)
                     if (value.get<std::string>() == rv12::AttributeEntryName(d.id)) named = &d;
-            if (!named) throw ToolError("entry: " + value.dump() + " names no attribute entry");
+            if (!named) throw ToolError("entry: " + WrittenValue(value) + " names no attribute entry");
         } else if (key == "value") {
             entry.value = uint32_t(ParseInteger(value, 0, UINT32_MAX, "entry value"));
         } else if (key == "unit") {
@@ -331,7 +348,8 @@ AttributeEntryDef ParseEntry(const Json& json) {
             entry.reserved = uint32_t(ParseInteger(value, 0, UINT32_MAX, "entry reserved"));
         } else if (key == "payload") {
             entry.payload.resize(rv12::entry::kNumberEntrySize - rv12::entry::kHeaderSize);
-            rv12::WriteU32(entry.payload.data(), uint32_t(ParseInteger(value, INT32_MIN, INT32_MAX, "entry payload")));
+            rv12::WriteU32(entry.payload.data(),
+                           uint32_t(ParseInteger(value, INT32_MIN, INT32_MAX, "entry payload")));
             ++payloads;
         } else if (key == "table") {
             entry.payload = ParseTable(value);
@@ -348,7 +366,8 @@ AttributeEntryDef ParseEntry(const Json& json) {
         if (!named) throw ToolError("attribute entry: neither \"id\" nor \"entry\" given");
         entry.id = named->id;
     }
-    if (payloads > 1) throw ToolError("attribute entry: more than one of \"payload\", \"table\" and \"bytes\"");
+    if (payloads > 1)
+        throw ToolError("attribute entry: more than one of \"payload\", \"table\" and \"bytes\"");
     return entry;
 }
 

@@ -135,7 +135,8 @@ ExportInput DocumentFromDescription(const StyleDescription& description) {
     rv12::support::BuiltDocument built;
     std::vector<uint8_t> document = Build(description.document, &built);
     if (description.source == RecordSource::StyleBlock) StoreAsHost(document, built);
-    return {std::move(document), FirstUnwritableName(description.document.styles), description.warnings};
+    return {std::move(document), FirstUnwritableName(description.document.styles), description.warnings,
+            description.notes};
 }
 
 std::string FirstUnwritableName(const std::vector<rv12::support::StyleDef>& styles) {
@@ -151,9 +152,9 @@ std::string FirstUnwritableName(const std::vector<rv12::support::StyleDef>& styl
 ExportInput DocumentFromBlock(const uint8_t* block, size_t size) {
     std::vector<rv12::support::StyleDef> definitions;
     for (const DecodedStyle& style : DecodeBlock(block, size)) definitions.push_back(style.definition);
-    ExportInput input{DocumentFromStyleBlock(block, size), FirstUnwritableName(definitions), {}};
+    ExportInput input{DocumentFromStyleBlock(block, size), FirstUnwritableName(definitions), {}, {}};
     const std::string note = SkippedStylesNote(definitions);
-    if (!note.empty()) input.warnings.push_back(note);
+    if (!note.empty()) input.notes.push_back(note);
     return input;
 }
 
@@ -162,7 +163,7 @@ ExportInput DocumentFromInput(const std::vector<uint8_t>& bytes, const std::stri
         case InputKind::Description:
             return DocumentFromDescription(ReadStyleDescription(ParseJsonText(JsonTextAsUtf8(bytes))));
         case InputKind::StyleBlock: return DocumentFromBlock(bytes);
-        case InputKind::DocumentBlock: return {bytes, std::string(), {}};
+        case InputKind::DocumentBlock: return {bytes, std::string(), {}, {}};
         case InputKind::Text:
             throw ToolError("text, not a JSON description of styles or a host block (for CSS, \"rv12css roundtrip " +
                             name + "\" shows the CSS a host would write back)");

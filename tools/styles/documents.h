@@ -50,6 +50,7 @@ struct ExportInput {
     std::vector<uint8_t> document;
     std::string unwritableName;  // see FirstUnwritableName; empty for a document block
     std::vector<std::string> warnings;  // a description's (see StyleDescription)
+    std::vector<std::string> notes;     // what is worth knowing, not wrong (--quiet drops them)
 };
 
 // A document holding the described styles; for the source "style block",

@@ -159,17 +159,20 @@ ShownValue ShowFrameSides(int64_t value) {
     return {words, text, HexText(uint64_t(value), 4)};
 }
 
-int64_t Checked(int64_t value, const FieldDef& field) {
+int64_t Checked(int64_t value, const FieldDef& field, const std::string& written = std::string()) {
     if (value < field.min || value > field.max)
-        throw ToolError(std::string(field.key) + ": " + std::to_string(value) + " is out of range");
+        throw ToolError(std::string(field.key) + ": " +
+                        (written.empty() ? std::to_string(value) : written) + " is out of range");
     return value;
 }
 
 [[noreturn]] void Refuse(const FieldDef& field, const Json& value, const char* expected) {
-    throw ToolError(std::string(field.key) + ": " + value.dump() + " is not " + expected);
+    throw ToolError(std::string(field.key) + ": " + WrittenValue(value) + " is not " + expected);
 }
 
+// A number above every field's range stays above it, instead of wrapping.
 std::optional<int64_t> NumberOf(const Json& value) {
+    if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX)) return INT64_MAX;
     if (value.is_number_integer()) return value.get<int64_t>();
     if (value.is_string()) return ParseNumberText(value.get<std::string>());
     return std::nullopt;
@@ -284,7 +287,7 @@ ShownValue ShowField(FieldKind kind, int64_t value) {
 }
 
 int64_t ParseField(const FieldDef& field, const Json& value) {
-    if (auto number = NumberOf(value)) return Checked(*number, field);
+    if (auto number = NumberOf(value)) return Checked(*number, field, WrittenValue(value));
     switch (field.kind) {
         case FieldKind::Italic:
         case FieldKind::Underline:
@@ -377,8 +380,8 @@ uint32_t ParseFlags(const Json& value, FieldGroup group) {
             if (!number) {
                 std::string names;
                 for (const Word& w : words) names += (names.empty() ? "" : ", ") + std::string(w.name);
-                throw ToolError(std::string(what) + ": " + item.dump() + " is not a field name (" +
-                                names + ") or a number");
+                throw ToolError(std::string(what) + ": " + WrittenValue(item) +
+                                " is not a field name (" + names + ") or a number");
             }
             flags |= uint32_t(ParseInteger(item, 0, UINT32_MAX, what));
         }
@@ -419,10 +422,23 @@ std::string FaceNameBytes(const std::string& utf8) {
 
 int64_t ParseInteger(const Json& value, int64_t min, int64_t max, const std::string& what) {
     const std::optional<int64_t> number = NumberOf(value);
-    if (!number) throw ToolError(what + ": " + value.dump() + " is not a number");
+    if (!number) throw ToolError(what + ": " + WrittenValue(value) + " is not a number");
     if (*number < min || *number > max)
-        throw ToolError(what + ": " + std::to_string(*number) + " is out of range");
+        throw ToolError(what + ": " + WrittenValue(value) + " is out of range");
     return *number;
+}
+
+std::string WrittenValue(const Json& value) {
+    constexpr size_t kShown = 60;
+    if (value.is_number_unsigned()) return std::to_string(value.get<uint64_t>());
+    if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (ParseNumberText(text)) return text;
+    }
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+    return text;
 }
 
 }  // namespace rv12css

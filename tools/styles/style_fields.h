@@ -76,4 +76,9 @@ std::string FaceNameBytes(const std::string& utf8);  // throws ToolError
 // [min, max]; throws ToolError with what in the message.
 int64_t ParseInteger(const Json& value, int64_t min, int64_t max, const std::string& what);
 
+// A value as a message shows it: a number exactly as it was written (every
+// digit of one too large for 64 bits), anything else as JSON cut after 60
+// bytes, so that a huge or deep value never makes a huge message.
+std::string WrittenValue(const Json& value);
+
 }  // namespace rv12css

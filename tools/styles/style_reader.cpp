@@ -21,7 +21,8 @@ uint16_t ReadType(const Json& value) {
     if (value.is_null() || value == "paragraph") return record::kParagraphStyle;
     if (value == "character") return record::kCharacterStyle;
     if (!value.is_number_integer() && !(value.is_string() && ParseNumberText(value.get<std::string>())))
-        throw ToolError("styleType: " + value.dump() + " is not \"paragraph\", \"character\" or a number");
+        throw ToolError("styleType: " + WrittenValue(value) +
+                        " is not \"paragraph\", \"character\" or a number");
     return uint16_t(ParseInteger(value, 0, 0xFFFF, "styleType"));
 }
 
@@ -38,17 +39,21 @@ struct GivenField {
 };
 
 void ReadFields(const Json& fields, StyleDef& definition, std::vector<GivenField>& given) {
-    if (!fields.is_object()) throw ToolError("fields: " + fields.dump() + " is not an object of fields");
+    if (!fields.is_object())
+        throw ToolError("fields: " + WrittenValue(fields) + " is not an object of fields");
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const std::string& key = it.key();
         if (key == "faceName") {
-            if (!it.value().is_string()) throw ToolError("faceName: " + it.value().dump() + " is not a string");
+            if (!it.value().is_string())
+                throw ToolError("faceName: " + WrittenValue(it.value()) + " is not a string");
             definition.faceName = FaceNameBytes(it.value().get<std::string>());
             given.push_back({nullptr, int64_t(definition.faceName->size())});
             continue;
         }
         const FieldDef* field = FindField(key);
-        if (!field) throw ToolError("fields: unknown field \"" + key + "\" (the fields are " + FieldNames() + ")");
+        if (!field)
+            throw ToolError("fields: unknown field \"" + key + "\" (the fields are " + FieldNames() +
+                            ")");
         const int64_t value = ParseField(*field, it.value());
         field->set(definition, value);
         given.push_back({field, value});
@@ -90,16 +95,20 @@ void AddWarnings(const StyleDef& style, size_t position, size_t count, RecordSou
         warn("parentIndex " + std::to_string(parent) + " is beyond the " + std::to_string(count) +
              " styles: the export writes the style in full");
     else if (parent == 1)
-        warn("parentIndex 1: the export compares a style with its parent only from 2 on, so it writes the style in full");
+        warn(
+            "parentIndex 1: the export compares a style with its parent only from 2 on, so it writes "
+            "the style in full");
     else if (parent != 0 && size_t(parent) == position)
         warn("parentIndex " + std::to_string(parent) +
-             " names the style itself: the export leaves out everything it shares with its parent, which is all");
+             " names the style itself: the export leaves out everything it shares with its parent, "
+             "which is all");
     if (style.fontHeight && *style.fontHeight > 0)
         warn("fontHeight: a negative font size (" + PointsText(-*style.fontHeight) +
              ") makes no valid CSS; a font size is stored as negative twips");
     if (style.faceName && style.faceName->find_first_of("'\\") != std::string::npos)
         warn("faceName: \"" + FaceNameJsonText(*style.faceName) +
-             "\" holds \"'\" or \"\\\", which the export writes between apostrophes as it stands: no valid CSS");
+             "\" holds \"'\" or \"\\\", which the export writes between apostrophes as it stands: no "
+             "valid CSS");
     for (const GivenField& field : given) {
         if (FieldCounts(field, style, source)) continue;
         const char* key = field.field == nullptr ? "faceName" : field.field->key;
@@ -113,14 +122,15 @@ void AddWarnings(const StyleDef& style, size_t position, size_t count, RecordSou
 const char* const kStyleKeys = "name, styleType, parentIndex, fields, charFlags, paraFlags, attributes";
 
 StyleDef ReadStyle(const Json& style, std::vector<GivenField>& given) {
-    if (!style.is_object()) throw ToolError(style.dump() + " is not an object with " + kStyleKeys);
+    if (!style.is_object())
+        throw ToolError(WrittenValue(style) + " is not an object with " + kStyleKeys);
     StyleDef definition;
     bool named = false;
     for (auto it = style.begin(); it != style.end(); ++it) {
         const std::string& key = it.key();
         const Json& value = it.value();
         if (key == "name") {
-            if (!value.is_string()) throw ToolError("name: " + value.dump() + " is not a string");
+            if (!value.is_string()) throw ToolError("name: " + WrittenValue(value) + " is not a string");
             definition.name = value.get<std::string>();
             named = true;
         } else if (key == "styleType") {
@@ -134,7 +144,8 @@ StyleDef ReadStyle(const Json& style, std::vector<GivenField>& given) {
         } else if (key == "paraFlags") {
             definition.paraFlags = ParseFlags(value, FieldGroup::Paragraph);
         } else if (key == "attributes") {
-            if (!value.is_array()) throw ToolError("attributes: " + value.dump() + " is not a list");
+            if (!value.is_array())
+                throw ToolError("attributes: " + WrittenValue(value) + " is not a list");
             for (size_t i = 0; i < value.size(); ++i) {
                 try {
                     definition.attributes.push_back(ParseEntry(value[i]));
@@ -153,8 +164,9 @@ StyleDef ReadStyle(const Json& style, std::vector<GivenField>& given) {
 RecordSource ReadSource(const Json& value) {
     for (RecordSource source : {RecordSource::Document, RecordSource::StyleBlock})
         if (value == SourceText(source)) return source;
-    throw ToolError("source: " + value.dump() + " is not \"" + SourceText(RecordSource::Document) +
-                    "\" or \"" + SourceText(RecordSource::StyleBlock) + "\"");
+    throw ToolError("source: " + WrittenValue(value) + " is not \"" +
+                    SourceText(RecordSource::Document) + "\" or \"" +
+                    SourceText(RecordSource::StyleBlock) + "\"");
 }
 
 }  // namespace
@@ -178,7 +190,8 @@ StyleDescription ReadStyleDescription(const Json& root) {
         } else if (key == "source") {
             description.source = ReadSource(it.value());
         } else if (key != "block" && key != "input") {
-            throw ToolError("unknown key \"" + key + "\" (the keys are styles, source, formatVersion, block and input)");
+            throw ToolError("unknown key \"" + key +
+                            "\" (the keys are styles, source, formatVersion, block and input)");
         }
     }
     if (!hasStyles) throw ToolError("no \"styles\" list");
@@ -188,7 +201,8 @@ StyleDescription ReadStyleDescription(const Json& root) {
         try {
             given.clear();
             doc.styles.push_back(ReadStyle(styles[i], given));
-            AddWarnings(doc.styles.back(), i + 1, styles.size(), description.source, given, description.warnings);
+            AddWarnings(doc.styles.back(), i + 1, styles.size(), description.source, given,
+                        description.warnings);
         } catch (const ToolError& e) {
             const Json& name = styles[i].is_object() ? Member(styles[i], "name") : Json();
             std::string where = "style " + std::to_string(i + 1);
@@ -198,7 +212,7 @@ StyleDescription ReadStyleDescription(const Json& root) {
     }
     if (description.source == RecordSource::StyleBlock) {
         const std::string note = SkippedStylesNote(doc.styles);
-        if (!note.empty()) description.warnings.push_back(note);
+        if (!note.empty()) description.notes.push_back(note);
     }
     return description;
 }
@@ -209,18 +223,74 @@ std::string SkippedStylesNote(const std::vector<StyleDef>& styles) {
         skipped += style.type != record::kParagraphStyle && style.type != record::kCharacterStyle;
     if (skipped == 0) return std::string();
     return std::to_string(skipped) + " of the " + std::to_string(styles.size()) +
-           " styles are neither paragraph nor character styles, and the export skips them (rv12css explain "
+           " styles are neither paragraph nor character styles, and the export skips them (rv12css "
+           "explain "
            "tells why)";
 }
 
+namespace {
+
+// A description is a few levels deep; nesting far beyond them is no
+// description, and parsing, printing or freeing it would recurse as deep.
+constexpr size_t kMostNesting = 64;
+
+std::string LineAndColumn(const std::string& text, size_t at) {
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < at && i < text.size(); ++i)
+        if (text[i] == '\n') ++line, lineStart = i + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
+}
+
+// Where the text first opens a list or object deeper than kMostNesting,
+// strings stepped over; npos when it never does.
+size_t TooDeep(const std::string& text) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMostNesting) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+// "[json.exception.parse_error.101] parse error at ..." without its prefix.
+std::string WithoutPrefix(const std::string& what) {
+    const size_t at = what.find("] ");
+    return at == std::string::npos ? what : what.substr(at + 2);
+}
+
+}  // namespace
+
 Json ParseJsonText(const std::string& text) {
+    if (const size_t deep = TooDeep(text); deep != std::string::npos)
+        throw ToolError("not a description: lists and objects nested more than " +
+                        std::to_string(kMostNesting) + " deep, at " + LineAndColumn(text, deep));
     try {
         return Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        std::string what = e.what();
-        const size_t at = what.find("] ");
-        throw ToolError("not valid JSON: " + (at == std::string::npos ? what : what.substr(at + 2)));
+        throw ToolError("not valid JSON: " + WithoutPrefix(e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("1e999"): named, with where it stands.
+        std::string message = "not valid JSON: " + WithoutPrefix(e.what());
+        const size_t quote = message.find('\'');
+        if (quote != std::string::npos) {
+            const std::string token =
+                message.substr(quote + 1, message.find('\'', quote + 1) - quote - 1);
+            const size_t at = token.empty() ? std::string::npos : text.find(token);
+            if (at != std::string::npos) message += " at " + LineAndColumn(text, at);
+        }
+        throw ToolError(message);
     }
 }
 

@@ -26,6 +26,9 @@ struct StyleDescription {
     // One line each: what the export will not write as the description says
     // ("style 2 \"h1\": ..."), for standard error.
     std::vector<std::string> warnings;
+    // Lines that say what is so, not what is wrong (the styles an import's
+    // records hold that the export skips); --quiet drops them.
+    std::vector<std::string> notes;
 };
 
 // Throws ToolError naming the style and the key that is wrong.

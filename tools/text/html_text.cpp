@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
+#include "calls/visible_text.h"
 #include "document_builder.h"
 #include "platform/platform.h"
 
@@ -78,10 +80,16 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
             case '"': out += "&quot;"; break;
             case '\'': out += "&#39;"; break;
             default:
-                if (c == kReplacement || IsControl(c))
+                if (c == kReplacement || IsControl(c)) {
                     out += kReplacementUtf8;
-                else
+                } else if (IsBidiControl(c)) {
+                    // Shown, not obeyed: it would turn the page's own text around.
+                    char mark[16];
+                    std::snprintf(mark, sizeof mark, "\\u%04X", unsigned(c));
+                    out += mark;
+                } else {
                     out.append(bytes);
+                }
         }
     }
 }

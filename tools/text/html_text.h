@@ -18,7 +18,8 @@ std::string CodePointUtf8(char32_t c);
 
 // UTF-8 escaped for element text and for double-quoted attribute values:
 // &, <, >, " and ' become character references; control characters other
-// than tab and line feed, and malformed UTF-8, become U+FFFD.
+// than tab and line feed, and malformed UTF-8, become U+FFFD; bidi controls
+// are shown as "\u202E", never obeyed.
 void AppendEscaped(std::string& out, std::string_view utf8);
 std::string Escaped(std::string_view utf8);
 

@@ -187,7 +187,7 @@ CssText ReadCssText(const std::vector<uint8_t>& bytes, std::optional<Encoding> g
 }
 
 std::string GuessNote(const CssText& text) {
-    if (text.source != EncodingSource::Guessed) return std::string();
+    if (text.source != EncodingSource::Guessed || text.quiet) return std::string();
     std::string why = text.encoding == Encoding::Ansi       ? "not UTF-8"
                       : text.encoding == Encoding::Utf8     ? "valid UTF-8"
                                                             : "zero bytes of UTF-16, no byte-order mark";

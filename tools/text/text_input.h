@@ -31,6 +31,8 @@ struct CssText {
     std::vector<uint8_t> filterText;
     Encoding encoding = Encoding::Ansi;
     EncodingSource source = EncodingSource::Ascii;
+    // --quiet: the guess is not said (GuessNote is empty).
+    bool quiet = false;
 };
 
 // Throws ToolError for bytes that are not what was given (invalid UTF-8,

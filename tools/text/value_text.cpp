@@ -1,5 +1,7 @@
 #include "value_text.h"
 
+#include <cstdint>
+
 #include <cstdio>
 
 namespace rv12css {
@@ -83,13 +85,15 @@ std::string HexText(uint64_t value, int digits) {
 std::optional<int64_t> ParseNumberText(const std::string& text) {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         if (text.size() > 18) return std::nullopt;
-        int64_t value = 0;
+        uint64_t value = 0;
         for (size_t i = 2; i < text.size(); ++i) {
             const int digit = HexDigit(text[i]);
             if (digit < 0) return std::nullopt;
-            value = (value << 4) | digit;
+            value = (value << 4) | uint64_t(digit);
         }
-        return value;
+        // Sixteen digits may pass what 64 signed bits hold: it stays above
+        // every range rather than wrapping to a negative number.
+        return value > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(value);
     }
     size_t i = 0;
     const bool negative = !text.empty() && text[0] == '-';

@@ -149,6 +149,8 @@ RV12_WEB_EXPORT int rv12_web_export(const uint8_t* bytes, size_t size, const cha
         }
         out.Commit();
         for (const std::string& warning : input.warnings) reply.message += warning + "\n";
+        // The tool says its notes too, unless told to be quiet.
+        for (const std::string& note : input.notes) reply.message += note + "\n";
     });
 }
 

@@ -1,0 +1,27 @@
+# rv12_version_resource(TARGET DESCRIPTION): gives a Windows binary its
+# version resource, file and product version from the project's version
+# (which include/rv12_css.h names as RV12_CSS_VERSION; the test
+# version_resource holds the two together). Nothing elsewhere.
+function(rv12_version_resource target description)
+  if(NOT WIN32)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    set(rv12_rc_type VFT_DLL)
+    set(suffix .dll)
+  else()
+    set(rv12_rc_type VFT_APP)
+    set(suffix .exe)
+  endif()
+  get_target_property(output ${target} OUTPUT_NAME)
+  if(NOT output)
+    set(output ${target})
+  endif()
+  set(rv12_rc_name ${output})
+  set(rv12_rc_file ${output}${suffix})
+  set(rv12_rc_description "${description}")
+  set(rc ${CMAKE_BINARY_DIR}/version-resources/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
