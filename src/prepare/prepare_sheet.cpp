@@ -49,6 +49,20 @@ std::string Family(std::string_view name) {
 // "--name": a custom property.
 bool IsCustomName(std::string_view name) { return name.size() > 2 && name[0] == '-' && name[1] == '-'; }
 
+// The side a logical margin sets in left-to-right, horizontal text: the
+// host knows only the physical sides. Empty for any other property.
+std::string_view PhysicalMargin(std::string_view name) {
+    static const std::pair<std::string_view, std::string_view> kSides[] = {
+        {"margin-inline-start", "margin-left"},
+        {"margin-inline-end", "margin-right"},
+        {"margin-block-start", "margin-top"},
+        {"margin-block-end", "margin-bottom"},
+    };
+    for (const auto& [logical, physical] : kSides)
+        if (EqualsIgnoringAsciiCase(name, logical)) return physical;
+    return {};
+}
+
 // Whether the property a sets what b sets, itself or as its shorthand:
 // "margin" covers "margin-top", "font" covers "line-height". Borders are
 // BorderParts' to compare.
@@ -105,7 +119,8 @@ struct Planned {
     std::optional<std::string> rewritten;  // the value a single longhand ends with, when it changed
     std::string_view FinalValue() const { return rewritten ? std::string_view(*rewritten) : written; }
     bool changed = false, important = false, removed = false, moved = false;
-    bool single = false;  // one longhand that is no shorthand
+    bool single = false;   // one longhand that is no shorthand
+    bool logical = false;  // a logical margin, name its physical side
     std::vector<std::string> notes;
 };
 
@@ -178,7 +193,7 @@ void ForEachSelector(std::string_view selectors, Take take) {
 
 // A 64-bit hash (FNV-1a) of each name the import gives a rule's selectors
 // (see StyleNames), without making the names: the hash of the bytes as they
-// stand and of the bytes with the first "#" read as "." are made together,
+// stand and of the bytes with the first "#" read as "." are made in one pass,
 // and the name's form picks one.
 template <typename Hash>
 void ForEachNameHash(std::string_view selectors, Hash take) {
@@ -209,10 +224,14 @@ void ForEachNameHash(std::string_view selectors, Hash take) {
         ++length;
         star = star || c == '*';
         dot = dot || c == '.';
+        // The two hashes part at the first "#": till then only one is made.
+        if (hash) {
+            dotted = (dotted ^ c) * kPrime;
+        } else if (c == '#') {
+            dotted = (plain ^ '.') * kPrime;
+            hash = true;
+        }
         plain = (plain ^ c) * kPrime;
-        const unsigned char d = c == '#' && !hash ? '.' : c;
-        hash = hash || c == '#';
-        dotted = (dotted ^ d) * kPrime;
     }
     finish();
 }
@@ -230,7 +249,12 @@ public:
         const std::vector<Statement> statements = OutlineSheet(text_);
         // The names that rules which apply make count only where a block
         // that does not apply holds rules.
-        if (KeepsOwn(statements)) CollectNames(statements, true);
+        if (KeepsOwn(statements)) {
+            CollectNames(statements, true);
+            std::sort(applyingNames_.begin(), applyingNames_.end());
+            applyingNames_.erase(std::unique(applyingNames_.begin(), applyingNames_.end()),
+                                 applyingNames_.end());
+        }
         Collect(statements, true);
         Walk(statements, true);
         PreparedSheet sheet;
@@ -250,9 +274,17 @@ public:
         }
         sheet.text.append(text_.substr(at));
         const auto byOffset = [](const Rewrite& a, const Rewrite& b) { return a.offset < b.offset; };
-        if (!std::is_sorted(rewrites_.begin(), rewrites_.end(), byOffset))
-            std::stable_sort(rewrites_.begin(), rewrites_.end(), byOffset);
-        sheet.rewrites = std::move(rewrites_);
+        if (std::is_sorted(rewrites_.begin(), rewrites_.end(), byOffset)) {
+            sheet.rewrites = std::move(rewrites_);
+        } else {
+            // Sorted by their places, each moved once.
+            std::vector<size_t> order(rewrites_.size());
+            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::stable_sort(order.begin(), order.end(),
+                             [&](size_t a, size_t b) { return byOffset(rewrites_[a], rewrites_[b]); });
+            sheet.rewrites.reserve(order.size());
+            for (size_t i : order) sheet.rewrites.push_back(std::move(rewrites_[i]));
+        }
         return sheet;
     }
 
@@ -265,7 +297,19 @@ private:
     // has a place in the host.
     enum class Fate { Unwrap, KeepOwn, Remove };
 
-    Fate FateOf(const Statement& s, std::string& why) const {
+    struct Judged {
+        Fate fate = Fate::Remove;
+        std::string why;
+    };
+
+    // Each at-rule is judged once: the walks over the outline ask again.
+    const Judged& FateOf(const Statement& s) {
+        const auto [it, added] = fates_.try_emplace(&s);
+        if (added) it->second.fate = Judge(s, it->second.why);
+        return it->second;
+    }
+
+    Fate Judge(const Statement& s, std::string& why) const {
         const std::string name = Lower(s.name.In(text_));
         const std::string_view condition = Trim(text_.substr(s.name.end, s.prelude.end - s.name.end));
         if (name == "media" && s.hasBlock) {
@@ -304,11 +348,10 @@ private:
     void CollectNames(const std::vector<Statement>& list, bool applying) {
         for (const Statement& s : list) {
             if (s.kind == Statement::Kind::AtRule) {
-                std::string why;
-                const Fate fate = FateOf(s, why);
+                const Fate fate = FateOf(s).fate;
                 if (fate != Fate::Remove) CollectNames(s.children, applying && fate == Fate::Unwrap);
             } else if (applying) {
-                ForEachNameHash(s.prelude.In(text_), [&](uint64_t h) { applyingNames_.insert(h); });
+                ForEachNameHash(s.prelude.In(text_), [&](uint64_t h) { applyingNames_.push_back(h); });
             }
         }
     }
@@ -316,8 +359,7 @@ private:
     void Collect(const std::vector<Statement>& list, bool applying) {
         for (const Statement& s : list) {
             if (s.kind == Statement::Kind::AtRule) {
-                std::string why;
-                const Fate fate = FateOf(s, why);
+                const Fate fate = FateOf(s).fate;
                 if (fate != Fate::Remove) Collect(s.children, applying && fate == Fate::Unwrap);
                 continue;
             }
@@ -363,30 +405,42 @@ private:
         while (begin <= selectors.size()) {
             size_t comma = selectors.find(',', begin);
             if (comma == std::string_view::npos) comma = selectors.size();
-            const std::string piece = Lower(Trim(selectors.substr(begin, comma - begin)));
-            if (piece == ":root" || piece == "html") return true;
+            const std::string_view piece = Trim(selectors.substr(begin, comma - begin));
+            if (EqualsIgnoringAsciiCase(piece, ":root") || EqualsIgnoringAsciiCase(piece, "html"))
+                return true;
             begin = comma + 1;
         }
         return false;
     }
 
+    // The names of the styles the rules in the list make, each once, in
+    // the order of their first rule.
     void NamesInside(const std::vector<Statement>& list, std::vector<std::string>& names) const {
+        std::vector<std::string> all;
+        AllNamesInside(list, all);
+        std::vector<bool> first(all.size());
+        {
+            std::unordered_set<std::string_view> seen;
+            for (size_t i = 0; i < all.size(); ++i) first[i] = seen.insert(all[i]).second;
+        }
+        for (size_t i = 0; i < all.size(); ++i)
+            if (first[i]) names.push_back(std::move(all[i]));
+    }
+
+    void AllNamesInside(const std::vector<Statement>& list, std::vector<std::string>& names) const {
         for (const Statement& s : list) {
             if (s.kind == Statement::Kind::AtRule) {
-                NamesInside(s.children, names);
+                AllNamesInside(s.children, names);
                 continue;
             }
-            for (std::string& n : StyleNames(s.prelude.In(text_)))
-                if (std::find(names.begin(), names.end(), n) == names.end())
-                    names.push_back(std::move(n));
+            ForEachStyleName(s.prelude.In(text_), [&](std::string_view n) { names.emplace_back(n); });
         }
     }
 
-    bool KeepsOwn(const std::vector<Statement>& list) const {
+    bool KeepsOwn(const std::vector<Statement>& list) {
         for (const Statement& s : list) {
             if (s.kind != Statement::Kind::AtRule) continue;
-            std::string why;
-            const Fate fate = FateOf(s, why);
+            const Fate fate = FateOf(s).fate;
             if (fate == Fate::KeepOwn || (fate == Fate::Unwrap && KeepsOwn(s.children))) return true;
         }
         return false;
@@ -396,8 +450,9 @@ private:
     // no rule which applies makes.
     bool Stays(const Statement& rule) const {
         bool own = false;
-        ForEachNameHash(rule.prelude.In(text_),
-                        [&](uint64_t h) { own = own || !applyingNames_.count(h); });
+        ForEachNameHash(rule.prelude.In(text_), [&](uint64_t h) {
+            own = own || !std::binary_search(applyingNames_.begin(), applyingNames_.end(), h);
+        });
         return own;
     }
 
@@ -416,14 +471,14 @@ private:
                 // left as the import read it before.
                 continue;
             }
-            std::string why;
-            const Fate fate = FateOf(s, why);
+            const Judged& judged = FateOf(s);
+            const Fate fate = judged.fate;
             Rewrite r;
             r.offset = s.whole.begin;
             std::string_view prelude = s.prelude.In(text_);
             r.before = std::string(prelude.substr(0, kPreludeExcerpt)) +
                        (prelude.size() > kPreludeExcerpt ? "..." : "");
-            r.reason = why;
+            r.reason = judged.why;
             NamesInside(s.children, r.styles);
             // The import reads an at-rule's block as a rule named after it, and
             // the "}" that closes it into the next rule's first name.
@@ -439,8 +494,9 @@ private:
                 continue;
             }
             edits_.push_back({s.whole.begin, s.body.begin, ""});
-            edits_.push_back({s.body.end, s.whole.end, ""});
             Walk(s.children, applying && fate == Fate::Unwrap);
+            // After the edits inside: the edits stay in text order.
+            edits_.push_back({s.body.end, s.whole.end, ""});
         }
     }
 
@@ -519,6 +575,11 @@ private:
             } else {
                 p.name = name;
                 p.id = LookupPropertyId(name);
+                if (p.id == 0 && !PhysicalMargin(name).empty()) {
+                    p.name = PhysicalMargin(name);
+                    p.id = LookupPropertyId(p.name);
+                    p.logical = true;
+                }
             }
             plans_.push_back(std::move(p));
         }
@@ -547,7 +608,7 @@ private:
     void Plan(Planned& p, const CustomValues& local, const RuleBasis& basis, RuleNames& names) {
         if (p.id == 0) return;
         const Declaration& d = *p.declaration;
-        const std::string_view name = d.name.In(text_);
+        const std::string_view name = p.name;
         std::string_view value = d.value.In(text_);
         std::string substitutedText;
         bool substituted = false;
@@ -562,7 +623,7 @@ private:
                 Rewrite r;
                 r.kind = RewriteKind::LeftAsWritten;
                 r.offset = d.whole.begin;
-                r.property = std::string(name);
+                r.property = std::string(d.name.In(text_));
                 r.before = DeclarationText(d);
                 r.reason = Join(sub.notes, "; ");
                 r.styles = names.Get();
@@ -574,17 +635,32 @@ private:
                 RewriteDeclaration(p.id, name, value, basis)) {
             longhands = std::move(rewritten->declarations);
             p.notes.insert(p.notes.end(), rewritten->notes.begin(), rewritten->notes.end());
-        } else if (substituted) {
+        } else if (substituted || p.logical) {
             longhands.push_back({std::string(name), std::string(value)});
+        }
+        if (p.logical) {
+            // Renamed only into what the import reads: a side it refuses
+            // stays an unknown property, as before.
+            if (longhands.size() != 1 || !ImportReads(p.id, longhands[0].value)) {
+                p.logical = false;
+                p.id = 0;
+                p.name = d.name.In(text_);
+                p.notes.clear();
+                return;
+            }
+            p.notes.insert(p.notes.begin(), std::string(d.name.In(text_)) + " is " + std::string(name) +
+                                                " in horizontal left-to-right text");
         }
         if (longhands.empty()) {
             if (!p.important) return;
             longhands.push_back({std::string(name), std::string(d.value.In(text_))});
         }
         if (p.important) p.notes.push_back("!important removed");
-        std::vector<std::string> pieces;
-        for (const Longhand& l : longhands) pieces.push_back(l.name + ": " + l.value);
-        p.text = Join(pieces, "; ");
+        p.text.clear();
+        for (const Longhand& l : longhands) {
+            if (!p.text.empty()) p.text += "; ";
+            p.text.append(l.name).append(": ").append(l.value);
+        }
         p.changed = true;
         p.single = longhands.size() == 1 && (p.id < prop::FirstShorthand || p.id > prop::LastShorthand);
         if (longhands.size() == 1) p.rewritten = longhands[0].value;
@@ -763,9 +839,10 @@ private:
     const PrepareOptions& options_;
     LengthBasis basis_;
     CustomValues root_;
-    // By their hashes: names are many, and two that share a 64-bit hash
-    // are not to be expected.
-    std::unordered_set<uint64_t> applyingNames_;
+    // By their hashes, sorted: names are many, and two that share a 64-bit
+    // hash are not to be expected.
+    std::vector<uint64_t> applyingNames_;
+    std::unordered_map<const Statement*, Judged> fates_;
     CustomValues agreed_;
     // By selector of one compound, as written.
     std::unordered_map<std::string_view, CustomValues> scoped_;

@@ -55,6 +55,7 @@ void Words(const std::vector<Token>& tokens, std::vector<Word>& words) {
 
 std::vector<Word> Words(const std::vector<Token>& tokens) {
     std::vector<Word> words;
+    words.reserve(4);
     Words(tokens, words);
     return words;
 }
@@ -184,7 +185,10 @@ struct Edited {
 
 std::string Joined(const std::vector<std::string>& words) {
     std::string text;
-    for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+    for (const std::string& w : words) {
+        if (!text.empty()) text += ' ';
+        text += w;
+    }
     return text;
 }
 
@@ -356,6 +360,7 @@ private:
     // Every word through the rule; the words as they are where it gives none.
     std::vector<std::string> Rewritten(WordRule rule, bool& changed) {
         std::vector<std::string> out;
+        out.reserve(words_.size());
         changed = false;
         for (Word w : words_) {
             if (auto text = (this->*rule)(w)) {

@@ -1,5 +1,6 @@
 #include "prepare/value_tokens.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "base/decimal_number.h"
@@ -22,10 +23,15 @@ class Scanner {
 public:
     Scanner(std::string_view text, std::vector<Token>& tokens) : text_(text), tokens_(tokens) {
         tokens_.clear();
+        // Most values are a few tokens: one allocation rather than a growth in steps.
+        tokens_.reserve(std::min<size_t>(text.size(), 16));
     }
 
     void Run() {
-        std::vector<size_t> open;  // indexes of the Function and Open tokens not yet closed
+        // The indexes of the Function and Open tokens not yet closed; the
+        // room serves every value of the thread.
+        thread_local std::vector<size_t> open;
+        open.clear();
         while (at_ < text_.size()) {
             const size_t begin = at_;
             Token token = Next();

@@ -124,6 +124,27 @@ TEST(PrepareSheet, Shorthands) {
     ExpectPrepared(kCases, std::size(kCases));
 }
 
+TEST(PrepareSheet, LogicalMarginsAsTheirPhysicalSides) {
+    static const SheetCase kCases[] = {
+        {"p{margin-inline-start:1rem;margin-inline-end:4px}", "p{margin-left: 12pt;margin-right: 4px}"},
+        {"p{margin-block-start:0;Margin-Block-End:2pt}", "p{margin-top: 0pt;margin-bottom: 2pt}"},
+        // A later logical side beats the physical one it is, as in a browser.
+        {"p{margin-left:2px;margin-inline-start:6px}", "p{margin-left:2px;margin-left: 6px}"},
+        // A value the import refuses keeps the declaration as written.
+        {"p{margin-inline-start:auto;margin-inline-end:-1px}",
+         "p{margin-inline-start:auto;margin-inline-end:-1px}"},
+        // Padding has no place in the host: not renamed.
+        {"p{padding-inline-start:1px}", "p{padding-inline-start:1px}"},
+    };
+    ExpectPrepared(kCases, std::size(kCases));
+    const PreparedSheet sheet = PrepareSheet("p{margin-inline-start:3px}");
+    ASSERT_EQ(sheet.rewrites.size(), 1u);
+    EXPECT_EQ(sheet.rewrites[0].property, "margin-inline-start");
+    EXPECT_EQ(sheet.rewrites[0].after, "margin-left: 3px");
+    EXPECT_NE(sheet.rewrites[0].reason.find("margin-left in horizontal left-to-right text"),
+              std::string::npos);
+}
+
 TEST(PrepareSheet, FallbacksAndImportance) {
     static const SheetCase kCases[] = {
         // The author's fallback stays where the last value is one the host cannot hold.
