@@ -1,5 +1,6 @@
-// ASCII letter case, the same in every locale: only A to Z and a to z fold,
-// every other byte or unit (those of 0x80 and up included) stays as it is.
+// ASCII letter case and digits, the same in every locale: only A to Z and a
+// to z fold, every other byte or unit (those of 0x80 and up included) stays as
+// it is.
 #pragma once
 
 #include <string_view>
@@ -23,6 +24,16 @@ constexpr bool EqualsIgnoringAsciiCase(std::basic_string_view<Char> text, std::s
 
 constexpr bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view other) {
     return EqualsIgnoringAsciiCase<char>(text, other);
+}
+
+constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a hexadecimal digit of either case, -1 for any other byte.
+constexpr int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 }  // namespace rv12

@@ -59,17 +59,10 @@ constexpr NamedRow kNamed[] = {
 };
 // clang-format on
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = LowerAscii(c);
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 std::optional<CssColor> HashColor(std::string_view digits) {
     int value[8];
     for (size_t i = 0; i < digits.size(); ++i)
-        if (i >= 8 || (value[i] = HexDigit(digits[i])) < 0) return std::nullopt;
+        if (i >= 8 || (value[i] = HexDigitValue(digits[i])) < 0) return std::nullopt;
     CssColor c;
     switch (digits.size()) {
         case 3:

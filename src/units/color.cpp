@@ -54,15 +54,6 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 
 ColorValue Pack(uint32_t red, uint32_t green, uint32_t blue) {
     return static_cast<ColorValue>(red | (green << 8) | (blue << 16));
@@ -81,12 +72,12 @@ ColorValue ParseHexColor(const char* six) {
     }
     // A prefix counts only when a digit follows; "0xg" reads as the "0".
     if (i + 2 < 6 && six[i] == '0' && (six[i + 1] == 'x' || six[i + 1] == 'X') &&
-        HexDigit(six[i + 2]) >= 0) {
+        HexDigitValue(six[i + 2]) >= 0) {
         i += 2;
     }
     uint32_t v = 0;
     for (; i < 6; ++i) {
-        const int d = HexDigit(six[i]);
+        const int d = HexDigitValue(six[i]);
         if (d < 0) break;
         v = v * 16 + static_cast<uint32_t>(d);
     }
@@ -121,9 +112,9 @@ public:
     // Reads one component; first decides the percent flag. False: no color.
     bool Read(bool first, bool& percent, uint32_t& component) {
         SkipSpace();
-        if (AtEnd() || !IsDigit(text_[pos_])) return false;
+        if (AtEnd() || !IsAsciiDigit(text_[pos_])) return false;
         uint32_t whole = 0;
-        while (!AtEnd() && IsDigit(text_[pos_])) {
+        while (!AtEnd() && IsAsciiDigit(text_[pos_])) {
             whole = whole * 10 + static_cast<uint32_t>(text_[pos_] - '0');
             if (whole > kWholeLimit) whole = kWholeLimit;
             ++pos_;
@@ -135,8 +126,8 @@ public:
             if (!MayMarkPercent(first, percent)) return false;
             ++pos_;
             fractionBegin = pos_;
-            if (AtEnd() || !IsDigit(text_[pos_])) return false;
-            while (!AtEnd() && IsDigit(text_[pos_])) ++pos_;
+            if (AtEnd() || !IsAsciiDigit(text_[pos_])) return false;
+            while (!AtEnd() && IsAsciiDigit(text_[pos_])) ++pos_;
             fractionEnd = pos_;
             if (AtEnd()) return false;
         }

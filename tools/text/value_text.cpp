@@ -1,22 +1,11 @@
 #include "value_text.h"
 
 #include <cstdint>
-
 #include <cstdio>
 
+#include "base/ascii.h"
+
 namespace rv12css {
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::string PointsText(int64_t twips) {
     // Hundredths of a point: 5 per twip.
@@ -41,7 +30,7 @@ std::optional<int64_t> ParsePoints(const std::string& text) {
     if (negative) ++i;
     int64_t whole = 0;
     size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
+    while (i < text.size() && rv12::IsAsciiDigit(text[i])) {
         whole = whole * 10 + (text[i++] - '0');
         if (++digits > 9) return std::nullopt;
     }
@@ -51,7 +40,7 @@ std::optional<int64_t> ParsePoints(const std::string& text) {
         ++i;
         int64_t scale = 10;
         size_t fractionDigits = 0;
-        while (i < text.size() && IsDigit(text[i])) {
+        while (i < text.size() && rv12::IsAsciiDigit(text[i])) {
             if (++fractionDigits > 2) return std::nullopt;
             hundredths += (text[i++] - '0') * scale;
             scale /= 10;
@@ -68,7 +57,7 @@ std::optional<uint32_t> ParseColorText(const std::string& text) {
     if (text.size() != 7 || text[0] != '#') return std::nullopt;
     uint32_t rgb = 0;
     for (size_t i = 1; i < 7; ++i) {
-        const int digit = HexDigit(text[i]);
+        const int digit = rv12::HexDigitValue(text[i]);
         if (digit < 0) return std::nullopt;
         rgb = (rgb << 4) | uint32_t(digit);
     }
@@ -87,7 +76,7 @@ std::optional<int64_t> ParseNumberText(const std::string& text) {
         if (text.size() > 18) return std::nullopt;
         uint64_t value = 0;
         for (size_t i = 2; i < text.size(); ++i) {
-            const int digit = HexDigit(text[i]);
+            const int digit = rv12::HexDigitValue(text[i]);
             if (digit < 0) return std::nullopt;
             value = (value << 4) | uint64_t(digit);
         }
@@ -101,7 +90,7 @@ std::optional<int64_t> ParseNumberText(const std::string& text) {
     if (i == text.size() || text.size() - i > 12) return std::nullopt;
     int64_t value = 0;
     for (; i < text.size(); ++i) {
-        if (!IsDigit(text[i])) return std::nullopt;
+        if (!rv12::IsAsciiDigit(text[i])) return std::nullopt;
         value = value * 10 + (text[i] - '0');
     }
     return negative ? -value : value;
