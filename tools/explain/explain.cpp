@@ -745,6 +745,35 @@ void AddTextFindings(const CssText& input, std::string_view ansi, FindingList& l
                      std::to_string(ignored) + (utf16 ? " more characters)" : " more bytes)"));
 }
 
+// In text order; what one declaration gives several styles stands together.
+// The order is found on indices and applied by moving each finding once, so
+// that no second set of findings is ever held.
+void SortByPlace(std::vector<Finding>& findings) {
+    std::vector<size_t> order(findings.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&findings](size_t x, size_t y) {
+        const Finding& a = findings[x];
+        const Finding& b = findings[y];
+        if (a.offset != b.offset) return a.offset < b.offset;
+        if (!IsPerStyle(a.kind) || !IsPerStyle(b.kind)) return false;
+        return std::tie(a.kind, a.property) < std::tie(b.kind, b.property);
+    });
+    // order[k] is the finding that belongs at k: follow each cycle once.
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        Finding held = std::move(findings[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            const size_t from = order[at];
+            findings[at] = std::move(findings[from]);
+            order[at] = at;
+            at = from;
+        }
+        findings[at] = std::move(held);
+        order[at] = at;
+    }
+}
+
 // The rule's selectors as written, for the findings inside its block.
 void AttachSelectors(std::vector<Finding>& findings, const std::vector<SourceBlock>& blocks,
                      std::string_view text) {
@@ -783,60 +812,66 @@ std::vector<Finding> Explain(const CssText& input) {
     AddTextFindings(input, ansi, list);
 
     try {
-        rv12::StyleSheet sheet;
-        ParseCollector parsed(list);
-        // Placed by the parse, before the conversion asks for them.
-        const std::vector<SourceBlock>& blocks = parsed.Blocks();
-        // The blocks that made rules, one per rule, known once the parse is
-        // done. The conversion asks for them first thing, and the scan's own
-        // findings go before the conversion's then; without a rule, after the
-        // parse's.
-        std::vector<const SourceBlock*> ruleBlocks;
-        bool placed = false;
-        const auto place = [&] {
-            placed = true;
-            AddBlockFindings(blocks, locator, list);
-            AddAtRuleFindings(blocks, parsed.atRulesReadAsRules, locator, list);
-            std::sort(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end());
-            for (const SourceBlock& block : blocks)
-                if (block.closed && !std::binary_search(parsed.blocksWithoutRule.begin(),
-                                                        parsed.blocksWithoutRule.end(), block.brace))
-                    ruleBlocks.push_back(&block);
-        };
-        const auto blocksOfRules = [&]() -> const std::vector<const SourceBlock*>& {
+        // The round trip imports the text on its own: it runs before there
+        // are findings, so that its peak and theirs do not add up.
+        const std::vector<RoundTripLoss> losses = RoundTripLosses(input);
+        std::vector<SourceBlock> blocks;
+        bool anyRule = false;
+        std::unordered_map<std::string, size_t> stylePlaces;  // each style's first selector
+        {
+            rv12::StyleSheet sheet;
+            ParseCollector parsed(list);
+            // Placed by the parse, before the conversion asks for them.
+            const std::vector<SourceBlock>& scanned = parsed.Blocks();
+            // The blocks that made rules, one per rule, known once the parse is
+            // done. The conversion asks for them first thing, and the scan's own
+            // findings go before the conversion's then; without a rule, after the
+            // parse's.
+            std::vector<const SourceBlock*> ruleBlocks;
+            bool placed = false;
+            const auto place = [&] {
+                placed = true;
+                AddBlockFindings(scanned, locator, list);
+                AddAtRuleFindings(scanned, parsed.atRulesReadAsRules, locator, list);
+                std::sort(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end());
+                for (const SourceBlock& block : scanned)
+                    if (block.closed && !std::binary_search(parsed.blocksWithoutRule.begin(),
+                                                            parsed.blocksWithoutRule.end(), block.brace))
+                        ruleBlocks.push_back(&block);
+            };
+            const auto blocksOfRules = [&]() -> const std::vector<const SourceBlock*>& {
+                if (!placed) place();
+                return ruleBlocks;
+            };
+            ImportCollector converted(list, sheet, blocksOfRules, parsed.declarationOffsets, locator);
+            try {
+                rv12::ImportSheet(ansi, sheet, {&parsed, &converted});
+            } catch (const rv12::FilterError& e) {
+                if (e.result != rv12::FilterResult::GeneralFailure || !sheet.GetRules().empty()) throw;
+                if (ansi.empty())
+                    list.Add(0, FindingKind::EmptyText,
+                             "the text is empty: the import fails with result 9");
+                else
+                    list.Add(ansi.size(), FindingKind::NoRules,
+                             "the text holds no rule: the import fails with result 9");
+            }
             if (!placed) place();
-            return ruleBlocks;
-        };
-        ImportCollector converted(list, sheet, blocksOfRules, parsed.declarationOffsets, locator);
-        try {
-            rv12::ImportSheet(ansi, sheet, {&parsed, &converted});
-        } catch (const rv12::FilterError& e) {
-            if (e.result != rv12::FilterResult::GeneralFailure || !sheet.GetRules().empty()) throw;
-            if (ansi.empty())
-                list.Add(0, FindingKind::EmptyText, "the text is empty: the import fails with result 9");
-            else
-                list.Add(ansi.size(), FindingKind::NoRules,
-                         "the text holds no rule: the import fails with result 9");
+            anyRule = !sheet.GetRules().empty();
+            if (anyRule) stylePlaces = converted.StylePlaces();
+            blocks = parsed.Take();
         }
-        if (!placed) place();
-        if (!sheet.GetRules().empty()) {
+        if (anyRule) {
             // What the host keeps and a write back loses, at the style's first selector.
-            const std::unordered_map<std::string, size_t> losses = converted.StylePlaces();
-            for (const RoundTripLoss& loss : RoundTripLosses(input)) {
-                const auto at = losses.find(loss.style);
-                list.Add(at == losses.end() ? 0 : at->second, FindingKind::NotWrittenBack,
+            for (const RoundTripLoss& loss : losses) {
+                const auto at = stylePlaces.find(loss.style);
+                list.Add(at == stylePlaces.end() ? 0 : at->second, FindingKind::NotWrittenBack,
                          LossText(loss))
                     .selector = loss.style;
             }
         }
-
+        stylePlaces.clear();
         std::vector<Finding> findings = list.Take();
-        // In text order; what one declaration gives several styles stands together.
-        std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-            if (a.offset != b.offset) return a.offset < b.offset;
-            if (!IsPerStyle(a.kind) || !IsPerStyle(b.kind)) return false;
-            return std::tie(a.kind, a.property) < std::tie(b.kind, b.property);
-        });
+        SortByPlace(findings);
         AttachSelectors(findings, blocks, ansi);
         for (Finding& f : findings) {
             f.line = locator.LineOf(f.offset);
