@@ -101,14 +101,41 @@ private:
     std::vector<Finding> findings_;
 };
 
+// Where each declaration stands, by the address of its value text, which
+// the sheet never moves. A sorted list rather than a map: a large sheet has
+// a great many declarations, and the lookups come after the parse.
+class DeclarationPlaces {
+public:
+    void Add(const char* value, size_t at) {
+        places_.emplace_back(value, at);
+        sorted_ = false;
+    }
+    // The place first added for the value, or kNowhere.
+    size_t Find(const char* value) {
+        if (!sorted_) {
+            std::stable_sort(places_.begin(), places_.end(),
+                             [](const Place& a, const Place& b) { return a.first < b.first; });
+            sorted_ = true;
+        }
+        const auto found =
+            std::lower_bound(places_.begin(), places_.end(), value,
+                             [](const Place& place, const char* key) { return place.first < key; });
+        return found != places_.end() && found->first == value ? found->second : kNowhere;
+    }
+
+private:
+    using Place = std::pair<const char*, size_t>;
+    std::vector<Place> places_;
+    bool sorted_ = true;
+};
+
 // The parser's reports as findings, and where each declaration stands.
 class ParseCollector : public SourcePlaces {
 public:
     explicit ParseCollector(FindingList& list) : SourcePlaces(list.Text()), list_(list) {}
 
     std::vector<size_t> blocksWithoutRule;  // "{" offsets of blocks that made no rule
-    // By the address of the value text, which the sheet never moves.
-    std::unordered_map<const char*, size_t> declarationOffsets;
+    DeclarationPlaces declarationOffsets;
 
     void OnAtRuleDropped(size_t at, std::string_view) override {
         list_.Add(at, FindingKind::AtRule,
@@ -151,7 +178,7 @@ public:
         list_.Add(at, FindingKind::NoSelector, "block without a selector: its declarations are dropped");
     }
     void OnDeclarationAdded(size_t at, const rv12::Declaration& declaration) override {
-        declarationOffsets.emplace(declaration.GetValue().data(), at);
+        declarationOffsets.Add(declaration.GetValue().data(), at);
     }
     void OnPairWithoutName(size_t at, std::string_view value) override {
         const std::string text = AnsiToUtf8(value);
@@ -279,8 +306,7 @@ class ImportCollector : public rv12::ImportObserver {
 public:
     using Blocks = std::function<const std::vector<const SourceBlock*>&()>;
     ImportCollector(FindingList& list, rv12::StyleSheet& sheet, Blocks blocks,
-                    const std::unordered_map<const char*, size_t>& declarationOffsets,
-                    const LineIndex& locator)
+                    DeclarationPlaces& declarationOffsets, const LineIndex& locator)
         : list_(list),
           sheet_(sheet),
           rules_(sheet.GetRules()),
@@ -457,9 +483,8 @@ private:
             if (d->GetPropertyId() == winner->GetPropertyId()) earlier = d;
         }
         if (earlier == nullptr) return std::string();
-        const auto at = declarationOffsets_.find(earlier->GetValue().data());
-        const std::string where =
-            at != declarationOffsets_.end() ? " (" + locator_.Position(at->second) + ")" : "";
+        const size_t at = declarationOffsets_.Find(earlier->GetValue().data());
+        const std::string where = at != kNowhere ? " (" + locator_.Position(at) + ")" : "";
         return "; the earlier " + PropertyName(earlier->GetPropertyId()) + ": " +
                Quoted(AnsiToUtf8(earlier->GetValue())) + where +
                " is lost because of it: the last declaration is the one converted, and nothing falls "
@@ -494,9 +519,8 @@ private:
     }
 
     void AddForStyle(const rv12::Declaration* d, FindingKind kind, std::string message) {
-        const auto at = declarationOffsets_.find(d->GetValue().data());
-        Finding& f = list_.Add(at != declarationOffsets_.end() ? at->second : currentOffset_, kind,
-                               std::move(message));
+        const size_t at = declarationOffsets_.Find(d->GetValue().data());
+        Finding& f = list_.Add(at != kNowhere ? at : currentOffset_, kind, std::move(message));
         f.property = PropertyName(d->GetPropertyId());
         f.value = AnsiToUtf8(d->GetValue());
         f.selector = currentName_;
@@ -506,7 +530,7 @@ private:
     rv12::StyleSheet& sheet_;
     const std::vector<rv12::StyleRule>& rules_;
     Blocks blocksOf_;  // per rule, asked for once the parse is done
-    const std::unordered_map<const char*, size_t>& declarationOffsets_;
+    DeclarationPlaces& declarationOffsets_;
     const LineIndex& locator_;
     size_t rule_ = 0, index_ = 0;
     std::unordered_map<std::string_view, size_t> firstUse_;  // views of the sheet's selector texts
