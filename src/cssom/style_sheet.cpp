@@ -55,12 +55,31 @@ void ResolvedStyle::Clear() {
 
 void StyleSheet::BeginRule() { DropRule(); }
 
-std::string_view StyleSheet::Keep(std::string_view text) {
+bool StyleSheet::InSource(std::string_view text) const {
     const char* begin = source_.data();
     const std::less_equal<const char*> notAfter;
-    if (!source_.empty() && notAfter(begin, text.data()) && notAfter(text.data() + text.size(), begin + source_.size()))
-        return text;
-    return texts_.Store(text);
+    return !source_.empty() && notAfter(begin, text.data()) &&
+           notAfter(text.data() + text.size(), begin + source_.size());
+}
+
+std::string_view StyleSheet::Keep(std::string_view text) {
+    return InSource(text) ? text : texts_.Store(text);
+}
+
+StoredDeclaration StyleSheet::StoreValue(PropertyId id, std::string_view value) {
+    const bool inSource = InSource(value);
+    const std::string_view kept = inSource ? value : texts_.Store(value);
+    if (kept.size() < StoredDeclaration::kLongValue) {
+        const uint16_t length = uint16_t(kept.size());
+        const size_t offset = size_t(kept.data() - source_.data());
+        uint32_t position = 0;
+        if (inSource && offset < kInArena) return StoredDeclaration{uint32_t(offset), length, id};
+        if (!inSource && texts_.PositionOfLast(kept.data(), position))
+            return StoredDeclaration{kInArena | position, length, id};
+    }
+    if (longValues_.size() >= UINT32_MAX) throw std::bad_alloc();
+    longValues_.push_back(kept);
+    return StoredDeclaration{uint32_t(longValues_.size() - 1), StoredDeclaration::kLongValue, id};
 }
 
 void StyleSheet::AddSelector(std::string_view text) {
@@ -84,24 +103,26 @@ void StyleSheet::AddSelector(std::string_view text) {
     char* rewritten = texts_.Allocate(text.size());
     std::memcpy(rewritten, text.data(), text.size());
     rewritten[split] = '.';
-    selectors_.emplace_back(std::string_view(rewritten, text.size()), SelectorKind::Class, uint32_t(split));
+    selectors_.emplace_back(std::string_view(rewritten, text.size()), SelectorKind::Class,
+                            uint32_t(split));
 }
 
-const Declaration& StyleSheet::AddDeclaration(PropertyId id, std::string_view value) {
+Declaration StyleSheet::AddDeclaration(PropertyId id, std::string_view value) {
     if (value.size() >= UINT32_MAX) throw std::bad_alloc();
-    return declarations_.Append(Declaration(id, Keep(value)));
+    return Read(declarations_.Append(StoreValue(id, value)));
 }
 
 void StyleSheet::KeepRule() {
     if (rules_.size() >= UINT32_MAX - 1) throw std::bad_alloc();
-    const Span<const Declaration> declarations = declarations_.Open();
-    const StyleRule rule{pendingSelector_, uint32_t(selectors_.size() - pendingSelector_), declarations.begin(),
-                         declarations.size()};
+    const Span<const StoredDeclaration> declarations = declarations_.Open();
+    if (declarations.size() > UINT32_MAX) throw std::bad_alloc();
+    const StyleRule rule{pendingSelector_, uint32_t(declarations.size()), declarations.begin()};
+    const size_t selectorCount = selectors_.size() - pendingSelector_;
     // Room first, so that nothing below can fail once the rule is indexed.
     Grow(rules_, 1);
     if (indexed_) {
-        ReserveIndex(rule.selectorCount);
-        Grow(selectorNames_, rule.selectorCount);
+        ReserveIndex(selectorCount);
+        Grow(selectorNames_, selectorCount);
     }
     rules_.push_back(rule);
     declarations_.Close();
@@ -112,6 +133,18 @@ void StyleSheet::KeepRule() {
 void StyleSheet::DropRule() {
     selectors_.resize(pendingSelector_);
     declarations_.DropOpen();
+}
+
+void StyleSheet::FinishBuilding() {
+    DropRule();
+    // Arrays that double carry up to as much room again as they use; the
+    // copies are small beside what the sheet goes on to make. A copy that
+    // fails throws (shrink_to_fit would go on quietly), leaving the array
+    // as it was.
+    if (rules_.capacity() != rules_.size())
+        std::vector<StyleRule>(rules_.begin(), rules_.end()).swap(rules_);
+    if (selectors_.capacity() != selectors_.size())
+        std::vector<Selector>(selectors_.begin(), selectors_.end()).swap(selectors_);
 }
 
 size_t StyleSheet::NameCount() const {
@@ -126,11 +159,12 @@ uint32_t StyleSheet::NameOf(size_t selector) const {
 
 std::string_view StyleSheet::NameText(uint32_t name) const {
     EnsureIndex();
-    return entries_.at(name).name;
+    return selectors_[entries_.at(name).selector].GetText();
 }
 
 void StyleSheet::ReserveIndex(size_t names) const {
-    if (names > UINT32_MAX / 4 - entries_.size() || names > UINT32_MAX / 4 - links_.size()) throw std::bad_alloc();
+    if (names > UINT32_MAX / 4 - entries_.size() || names > UINT32_MAX / 4 - links_.size())
+        throw std::bad_alloc();
     Grow(entries_, names);
     Grow(links_, names);
     size_t slots = slots_.empty() ? 16 : slots_.size();
@@ -169,9 +203,10 @@ uint32_t StyleSheet::HashName(std::string_view name) {
 }
 
 size_t StyleSheet::Probe(std::string_view name, uint32_t hash) const {
-    return ProbeSlots(slots_.data(), slots_.size(), hash, IsFreeSlot, [this, hash, name](const NameSlot& slot) {
-        return slot.hash == hash && entries_[slot.entry - 1].name == name;
-    });
+    return ProbeSlots(
+        slots_.data(), slots_.size(), hash, IsFreeSlot, [this, hash, name](const NameSlot& slot) {
+            return slot.hash == hash && selectors_[entries_[slot.entry - 1].selector].GetText() == name;
+        });
 }
 
 const StyleSheet::NameEntry* StyleSheet::FindEntry(std::string_view name) const {
@@ -184,8 +219,9 @@ const StyleSheet::NameEntry* StyleSheet::FindEntry(std::string_view name) const 
 // beyond the room reserved grows the table, which only the first indexing
 // lets happen (it starts again from nothing when that fails).
 void StyleSheet::IndexRule(uint32_t rule) const {
-    for (const Selector& selector : SelectorsOf(rules_[rule])) {
-        const std::string_view text = selector.GetText();
+    const Span<const Selector> selectors = SelectorsOf(rules_[rule]);
+    for (size_t k = 0; k < selectors.size(); ++k) {
+        const std::string_view text = selectors[k].GetText();
         const uint32_t hash = HashName(text);
         size_t i = Probe(text, hash);
         if (slots_[i].entry == 0) {
@@ -195,7 +231,7 @@ void StyleSheet::IndexRule(uint32_t rule) const {
                 Rehash(2 * slots_.size());
                 i = Probe(text, hash);
             }
-            entries_.push_back(NameEntry{text});
+            entries_.push_back(NameEntry{uint32_t(rules_[rule].firstSelector + k)});
             slots_[i] = NameSlot{hash, uint32_t(entries_.size())};
         }
         const uint32_t found = slots_[i].entry - 1;
@@ -216,14 +252,15 @@ void StyleSheet::IndexRule(uint32_t rule) const {
 
 void StyleSheet::FillFrom(const NameEntry& entry, ResolvedStyle& style) const {
     for (uint32_t link = entry.firstLink; link != kNoLink; link = links_[link].next) {
-        for (const Declaration& declaration : DeclarationsOf(rules_[links_[link].rule]))
+        for (const Declaration declaration : DeclarationsOf(rules_[links_[link].rule]))
             style.Store(declaration.GetPropertyId(), declaration.GetValue());
     }
 }
 
 void StyleSheet::CollectFrom(const NameEntry& entry, DeclarationList& out) const {
     for (uint32_t link = entry.firstLink; link != kNoLink; link = links_[link].next) {
-        for (const Declaration& declaration : DeclarationsOf(rules_[links_[link].rule])) out.push_back(&declaration);
+        for (const Declaration declaration : DeclarationsOf(rules_[links_[link].rule]))
+            out.push_back(declaration);
     }
 }
 

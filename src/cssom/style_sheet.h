@@ -42,6 +42,42 @@ private:
     std::map<PropertyId, std::string_view> otherValues_;  // ids outside the table
 };
 
+class StyleSheet;
+
+// A run of a sheet's declarations, each read back as a Declaration.
+class DeclarationRun {
+public:
+    class Iterator {
+    public:
+        Iterator(const StyleSheet* sheet, const StoredDeclaration* at) : sheet_(sheet), at_(at) {}
+        Declaration operator*() const;
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+    private:
+        const StyleSheet* sheet_;
+        const StoredDeclaration* at_;
+    };
+
+    DeclarationRun(const StyleSheet* sheet, Span<const StoredDeclaration> stored)
+        : sheet_(sheet), stored_(stored) {}
+    Iterator begin() const { return Iterator(sheet_, stored_.begin()); }
+    Iterator end() const { return Iterator(sheet_, stored_.end()); }
+    size_t size() const { return stored_.size(); }
+    bool empty() const { return stored_.empty(); }
+    Declaration operator[](size_t i) const { return *Iterator(sheet_, stored_.begin() + i); }
+    // Where the run is stored: it never moves once its rule is kept.
+    const StoredDeclaration* Stored() const { return stored_.begin(); }
+
+private:
+    const StyleSheet* sheet_;
+    Span<const StoredDeclaration> stored_;
+};
+
 class StyleSheet {
 public:
     StyleSheet() = default;
@@ -60,18 +96,34 @@ public:
     // "*" is universal; a text with a "." or a "#" is element "." class (the
     // first of them, "p#intro" becoming "p.intro"); any other text is simple.
     void AddSelector(std::string_view text);
-    const Declaration& AddDeclaration(PropertyId id, std::string_view value);
+    Declaration AddDeclaration(PropertyId id, std::string_view value);
     // Declarations of the rule being built so far.
-    Span<const Declaration> PendingDeclarations() const { return declarations_.Open(); }
+    DeclarationRun PendingDeclarations() const { return DeclarationRun(this, declarations_.Open()); }
     void KeepRule();
     void DropRule();
+    // Building is over: the rules' and selectors' arrays give back the room
+    // beyond their elements, before the sheet is read. Rules got before are
+    // not to be used after.
+    void FinishBuilding();
 
     const std::vector<StyleRule>& GetRules() const { return rules_; }
+    // The rule is one of GetRules().
     Span<const Selector> SelectorsOf(const StyleRule& rule) const {
-        return Span<const Selector>(selectors_.data() + rule.firstSelector, rule.selectorCount);
+        const size_t next = size_t(&rule - rules_.data()) + 1;
+        const uint32_t end = next < rules_.size() ? rules_[next].firstSelector : pendingSelector_;
+        return Span<const Selector>(selectors_.data() + rule.firstSelector, end - rule.firstSelector);
     }
-    Span<const Declaration> DeclarationsOf(const StyleRule& rule) const {
-        return Span<const Declaration>(rule.declarations, rule.declarationCount);
+    DeclarationRun DeclarationsOf(const StyleRule& rule) const {
+        return DeclarationRun(this,
+                              Span<const StoredDeclaration>(rule.declarations, rule.declarationCount));
+    }
+    // A declaration of this sheet as it was added.
+    Declaration Read(const StoredDeclaration& stored) const {
+        if (stored.length == StoredDeclaration::kLongValue)
+            return Declaration(stored.id, longValues_[stored.at]);
+        const char* text =
+            (stored.at & kInArena) != 0 ? texts_.At(stored.at & ~kInArena) : source_.data() + stored.at;
+        return Declaration(stored.id, std::string_view(text, stored.length));
     }
     // Every selector of every kept rule, in order.
     Span<const Selector> AllSelectors() const {
@@ -94,11 +146,14 @@ public:
 
 private:
     static constexpr uint32_t kNoLink = UINT32_MAX;
+    // A stored value's place: an offset into the viewed source, or with
+    // this bit a position in the arena.
+    static constexpr uint32_t kInArena = uint32_t(1) << 31;
 
-    // Per selector text: the chain of the rules that have a selector with
+    // Per selector text (twelve bytes): the chain of the rules that have a selector with
     // it, in order, each once.
     struct NameEntry {
-        std::string_view name;
+        uint32_t selector;  // the first with the text
         uint32_t firstLink = kNoLink;
         uint32_t lastLink = kNoLink;
     };
@@ -131,13 +186,18 @@ private:
     void CollectFrom(const NameEntry& entry, DeclarationList& out) const;
     void Rehash(size_t slots) const;
 
+    bool InSource(std::string_view text) const;
     // A text the sheet keeps: a view of the source or a copy.
     std::string_view Keep(std::string_view text);
+    // The value kept and placed in eight bytes.
+    StoredDeclaration StoreValue(PropertyId id, std::string_view value);
 
     std::string_view source_;
     TextArena texts_;
     std::vector<Selector> selectors_;
-    RunStore<Declaration> declarations_;
+    RunStore<StoredDeclaration> declarations_;
+    // Values too long, or placed too far, for a stored declaration's fields.
+    std::vector<std::string_view> longValues_;
     std::vector<StyleRule> rules_;
     // The rule being built: its first selector, just past those of the
     // rules kept; its declarations are the open run.
@@ -149,5 +209,7 @@ private:
     mutable std::vector<uint32_t> selectorNames_;  // per kept selector: its entry
     mutable bool indexed_ = false;
 };
+
+inline Declaration DeclarationRun::Iterator::operator*() const { return sheet_->Read(*at_); }
 
 }  // namespace rv12

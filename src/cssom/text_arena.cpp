@@ -12,7 +12,8 @@ char* TextArena::Allocate(size_t size) {
     const size_t needed = size + 1;
     if (needed > left_) {
         const size_t chunk = std::max(needed, nextChunk_);
-        if (chunks_.size() == chunks_.capacity()) chunks_.reserve(chunks_.empty() ? 8 : 2 * chunks_.size());
+        if (chunks_.size() == chunks_.capacity())
+            chunks_.reserve(chunks_.empty() ? 8 : 2 * chunks_.size());
         chunks_.emplace_back(new char[chunk]);
         next_ = chunks_.back().get();
         left_ = chunk;
@@ -30,6 +31,14 @@ std::string_view TextArena::Store(std::string_view text) {
     char* out = Allocate(text.size());
     if (!text.empty()) std::memcpy(out, text.data(), text.size());
     return std::string_view(out, text.size());
+}
+
+bool TextArena::PositionOfLast(const char* text, uint32_t& position) const {
+    const size_t chunk = chunks_.size() - 1;
+    const size_t offset = size_t(text - chunks_.back().get());
+    if (offset >> kOffsetBits != 0 || chunk >> (kPositionBits - kOffsetBits) != 0) return false;
+    position = uint32_t(chunk << kOffsetBits | offset);
+    return true;
 }
 
 }  // namespace rv12

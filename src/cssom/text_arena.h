@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,13 @@ public:
     // them itself.
     char* Allocate(size_t size);
 
+    // A text just stored or allocated, as a position that At() turns back
+    // into it: false when the arena has grown past what 31 bits place.
+    bool PositionOfLast(const char* text, uint32_t& position) const;
+    const char* At(uint32_t position) const {
+        return chunks_[position >> kOffsetBits].get() + (position & ((uint32_t(1) << kOffsetBits) - 1));
+    }
+
     // Bytes taken from the system so far.
     size_t Capacity() const { return capacity_; }
 
@@ -30,6 +38,9 @@ private:
     // up to a limit, so that the waste stays below one chunk.
     static constexpr size_t kFirstChunk = 4096;
     static constexpr size_t kLargestChunk = size_t(1) << 20;
+    // A position: the chunk's number above the offset in it.
+    static constexpr unsigned kOffsetBits = 20;
+    static constexpr unsigned kPositionBits = 31;
 
     std::vector<std::unique_ptr<char[]>> chunks_;
     char* next_ = nullptr;

@@ -45,10 +45,12 @@ void StyleBlockWriter::Reserve(size_t needed) {
     size_t capacity = capacity_ <= most - capacity_ / 2 ? capacity_ + capacity_ / 2 : most;
     if (capacity < needed) capacity = needed;
     // A foreseen size is a guess: a step towards it goes no further than
-    // 64 MB or four usual steps, whichever is more, so that a guess far too
-    // large costs a bounded amount of room.
-    if (capacity < expected_) {
-        const size_t bound = std::max(capacity <= most / 4 ? 4 * capacity : most, kForeseenAllowance);
+    // 64 MB or four usual steps (sixteen for a firm guess), whichever is
+    // more, so that a guess far too large costs a bounded amount of room.
+    if (capacity < expected_ && (firm_ || expected_ <= kForeseenAllowance)) {
+        const size_t steps = firm_ ? 16 : 4;
+        const size_t bound =
+            std::max(capacity <= most / steps ? steps * capacity : most, kForeseenAllowance);
         capacity = std::min({expected_, bound, most});
     }
     Resize(capacity);

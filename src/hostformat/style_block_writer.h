@@ -29,8 +29,14 @@ public:
     // it (up to 64 MB, or four usual steps at once beyond that) when that is
     // more than the usual step, so that a block whose size can be foreseen
     // is moved (and counted twice) once or twice, not at every step. Growth
-    // stays geometric.
-    void ExpectFinalSize(size_t bytes) { expected_ = bytes; }
+    // stays geometric. A guess beyond 64 MB is followed only once it is firm
+    // (it rests on a fair share of what the block will hold), and then up to
+    // sixteen usual steps at once, so that a large block is not moved late to
+    // a larger one: it is there twice for the moment it moves.
+    void ExpectFinalSize(size_t bytes, bool firm = false) {
+        expected_ = bytes;
+        firm_ = firm;
+    }
     // Trims the block to Fill() bytes, writes the header and gives up the
     // block (allocating the bare header when nothing was appended).
     HGLOBAL Finish(uint32_t recordCount);
@@ -46,6 +52,7 @@ private:
     size_t fill_ = styleblock::kHeaderSize;
     size_t capacity_ = 0;
     size_t expected_ = 0;
+    bool firm_ = false;
     static constexpr size_t kForeseenAllowance = size_t(64) << 20;
 };
 

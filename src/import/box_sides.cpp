@@ -59,18 +59,16 @@ int LineKindOf(std::string_view value) {
         case kw::Groove:
         case kw::Ridge:
         case kw::Inset:
-        case kw::Outset:
-            return kSingleLine;
-        case kw::Double:
-            return kDoubleLine;
+        case kw::Outset: return kSingleLine;
+        case kw::Double: return kDoubleLine;
         default:  // "none", "hidden", and keywords written with capitals
             return kNoLine;
     }
 }
 
 // frameFlags bit of each side, in side order.
-constexpr uint16_t kSideFrameBit[kSideCount] = {record::kFrameLeft, record::kFrameTop, record::kFrameRight,
-                                                record::kFrameBottom};
+constexpr uint16_t kSideFrameBit[kSideCount] = {record::kFrameLeft, record::kFrameTop,
+                                                record::kFrameRight, record::kFrameBottom};
 
 }  // namespace
 
@@ -80,12 +78,12 @@ int64_t AbsoluteTwipsOr(const LengthValue& length, int64_t otherwise) {
 
 FrameResult ReadFrame(const DeclarationList& declarations) {
     FrameResult frame;
-    for (const Declaration* declaration : declarations) {
-        const PropertyId id = declaration->GetPropertyId();
+    for (const Declaration& declaration : declarations) {
+        const PropertyId id = declaration.GetPropertyId();
         const int styleSide = BorderStyleSide(id);
         const int widthSide = BorderWidthSide(id);
         if (styleSide < 0 && widthSide < 0) continue;
-        const std::string_view value = declaration->GetValue();
+        const std::string_view value = declaration.GetValue();
         if (widthSide >= 0) {
             int64_t width = 1;
             if (!value.empty()) {
@@ -119,17 +117,18 @@ FrameResult ReadFrame(const DeclarationList& declarations) {
             frame.found = true;
         }
     }
-    if (frame.found) frame.sidesMask |= running == kDoubleLine ? record::kFrameDouble : record::kFrameSingle;
+    if (frame.found)
+        frame.sidesMask |= running == kDoubleLine ? record::kFrameDouble : record::kFrameSingle;
     return frame;
 }
 
 PaddingResult ReadPadding(const DeclarationList& declarations) {
     PaddingResult padding;
-    for (const Declaration* declaration : declarations) {
-        const int side = PaddingSide(declaration->GetPropertyId());
-        if (side < 0 || declaration->GetValue().empty()) continue;
+    for (const Declaration& declaration : declarations) {
+        const int side = PaddingSide(declaration.GetPropertyId());
+        if (side < 0 || declaration.GetValue().empty()) continue;
         // A relative value for a side takes back an earlier length.
-        padding.side[side] = AbsoluteTwipsOr(ParseLength(declaration->GetValue()), -1);
+        padding.side[side] = AbsoluteTwipsOr(ParseLength(declaration.GetValue()), -1);
     }
     for (int64_t side : padding.side) padding.found = padding.found || side != -1;
     return padding;
@@ -137,10 +136,10 @@ PaddingResult ReadPadding(const DeclarationList& declarations) {
 
 MarginResult ReadMargins(const DeclarationList& declarations) {
     MarginResult margins;
-    for (const Declaration* declaration : declarations) {
-        const int side = MarginSide(declaration->GetPropertyId());
+    for (const Declaration& declaration : declarations) {
+        const int side = MarginSide(declaration.GetPropertyId());
         if (side < 0) continue;
-        const LengthValue length = ParseLength(declaration->GetValue());
+        const LengthValue length = ParseLength(declaration.GetValue());
         margins.number[side] = length.number;
         margins.unit[side] = length.unit;
     }

@@ -14,6 +14,7 @@ std::unique_ptr<StyleBlockBuilder> ImportSheet(std::string_view text, StyleSheet
     parser.SetObserver(observers.parse);
     if (parser.Parse(text.data(), text.size(), sheet) != 0) Fail(FilterResult::GeneralFailure);
     if (sheet.GetRules().empty()) Fail(FilterResult::GeneralFailure);
+    sheet.FinishBuilding();
 
     std::unique_ptr<StyleBlockBuilder> builder(new StyleBlockBuilder(sheet));
     builder->SetObserver(observers.conversion);

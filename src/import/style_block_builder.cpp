@@ -52,19 +52,24 @@ void StyleBlockBuilder::ConvertRules() {
         }
         const uint8_t first = firstOutcome_[nameNumber];
         const auto outcome = SelectorOutcome(first);
-        Report(selectors[i], outcome == SelectorOutcome::UnwritableName || outcome == SelectorOutcome::NameTooLong
-                                 ? outcome
-                                 : SelectorOutcome::Repeated);
+        Report(selectors[i],
+               outcome == SelectorOutcome::UnwritableName || outcome == SelectorOutcome::NameTooLong
+                   ? outcome
+                   : SelectorOutcome::Repeated);
     }
 }
 
 // The names still to come are taken to make records of the average size so
-// far, and an eighth more, so that a sheet of even records grows its block
-// once or twice; names that make no record only make the guess larger.
+// far, and a sixteenth more, so that a sheet of even records grows its
+// block once or twice and ends with little room unused, which the block
+// holds beside the whole sheet at the call's peak; names that make no record
+// only make the guess larger.
 void StyleBlockBuilder::ProjectBlockSize(size_t namesSeen, size_t names) {
     const size_t made = block_.Fill() + buffer_.BytesUsed();
-    const double projected = double(made) / double(namesSeen) * double(names) * 1.125;
-    block_.ExpectFinalSize(projected < double(SIZE_MAX / 2) ? size_t(projected) : SIZE_MAX / 2);
+    const double projected = double(made) / double(namesSeen) * double(names) * 1.0625;
+    // After a sixteenth of the names the average has settled.
+    block_.ExpectFinalSize(projected < double(SIZE_MAX / 2) ? size_t(projected) : SIZE_MAX / 2,
+                           namesSeen >= names / kFirmShare);
 }
 
 SelectorOutcome StyleBlockBuilder::ConvertSelector(const Selector& selector, uint32_t nameNumber) {
@@ -120,7 +125,8 @@ SelectorOutcome StyleBlockBuilder::MakeWideName(std::string_view name) {
         wideName_.assign(1, WCHAR(0));
         return SelectorOutcome::NameUnconverted;
     }
-    return wideName_.size() - 1 <= kMaxNameUnits ? SelectorOutcome::Converted : SelectorOutcome::NameTooLong;
+    return wideName_.size() - 1 <= kMaxNameUnits ? SelectorOutcome::Converted
+                                                 : SelectorOutcome::NameTooLong;
 }
 
 void StyleBlockBuilder::BeginRecord() {

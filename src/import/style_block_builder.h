@@ -8,12 +8,12 @@
 
 #include "cssom/selector.h"
 #include "cssom/style_sheet.h"
+#include "hostformat/style_block_writer.h"
 #include "import/fixed_part.h"
 #include "import/import_observer.h"
 #include "import/name_set.h"
 #include "import/record_buffer.h"
 #include "import/record_converter.h"
-#include "hostformat/style_block_writer.h"
 #include "platform/platform.h"
 
 namespace rv12 {
@@ -56,6 +56,7 @@ private:
     // Tells the block what it is likely to hold once every name is made.
     void ProjectBlockSize(size_t namesSeen, size_t names);
     static constexpr size_t kProjectionStep = 64;
+    static constexpr size_t kFirmShare = 16;
     static constexpr uint8_t kUnseen = 0xFF;  // in firstOutcome_: no selector with the name yet
 
     StyleSheet& sheet_;

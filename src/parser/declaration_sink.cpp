@@ -17,8 +17,7 @@ bool IndexIn(std::string_view whole, std::string_view piece, size_t& index) {
     if (whole.empty()) return false;
     const char* begin = whole.data();
     const char* end = begin + whole.size();
-    if (std::less<const char*>()(piece.data(), begin) ||
-        !std::less<const char*>()(piece.data(), end))
+    if (std::less<const char*>()(piece.data(), begin) || !std::less<const char*>()(piece.data(), end))
         return false;
     index = static_cast<size_t>(piece.data() - begin);
     return true;
@@ -57,7 +56,7 @@ void AddDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value
         // left with nothing or blanks: it names no font.
         const std::string_view stored = WithoutOuterQuotes(value);
         if (id != prop::FontFamily || !TrimEnd(stored).empty()) {
-            const Declaration& declaration = sink.Sheet().AddDeclaration(id, stored);
+            const Declaration declaration = sink.Sheet().AddDeclaration(id, stored);
             if (ParseObserver* observer = sink.Observer())
                 observer->OnDeclarationAdded(sink.OffsetOf(value), declaration);
             return;

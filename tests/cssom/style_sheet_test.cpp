@@ -30,8 +30,9 @@ struct SheetFixture : ::testing::Test {
         DeclarationList list;
         sheet.CollectMatchingDeclarations(name, list);
         std::vector<std::string> values;
-        for (const Declaration* d : list)
-            values.push_back(std::string(GetPropertyName(d->GetPropertyId())) + ":" + std::string(d->GetValue()));
+        for (const Declaration& d : list)
+            values.push_back(std::string(GetPropertyName(d.GetPropertyId())) + ":" +
+                             std::string(d.GetValue()));
         return values;
     }
 
@@ -66,21 +67,21 @@ TEST_F(CascadeFixture, LaterValueWinsAndOnlyEqualTextsContribute) {
         PropertyId id;
         const char* value;
     } kCases[] = {
-        {"h1", prop::Color, "blue"},        // later rule overrides
-        {"h1", prop::FontSize, "10pt"},     // kept from the earlier rule
+        {"h1", prop::Color, "blue"},     // later rule overrides
+        {"h1", prop::FontSize, "10pt"},  // kept from the earlier rule
         {"h1", prop::FontWeight, ""},
-        {"h2", prop::MarginTop, "2pt"},     // later declaration in one rule
+        {"h2", prop::MarginTop, "2pt"},  // later declaration in one rule
         {"h3", prop::Color, "purple"},
-        {"h4", prop::Color, "green"},       // the h3-only rule does not reach h4
+        {"h4", prop::Color, "green"},  // the h3-only rule does not reach h4
         {"p", prop::Color, "black"},
         {".note", prop::Color, "white"},
         {"*", prop::Color, "gray"},
-        {"p.note", prop::Color, ""},        // p, .note and * give nothing to p.note
+        {"p.note", prop::Color, ""},  // p, .note and * give nothing to p.note
         {"p.note", prop::FontWeight, "bold"},
-        {"H1", prop::Color, "yellow"},      // letter case separates names
+        {"H1", prop::Color, "yellow"},  // letter case separates names
         {"H1", prop::FontSize, ""},
         {"h5", prop::TextIndent, "1pt"},
-        {"h6", prop::FontFamily, ""},       // stored, but empty
+        {"h6", prop::FontFamily, ""},  // stored, but empty
         {"odd", 0, "zero"},
         {"odd", 103, "beyond"},
         {"odd", -3, "negative"},
@@ -88,7 +89,8 @@ TEST_F(CascadeFixture, LaterValueWinsAndOnlyEqualTextsContribute) {
         {"odd", prop::BackgroundAttachment, ""},
         {"h7", prop::Color, ""},
     };
-    for (const auto& c : kCases) EXPECT_EQ(ValueOf(c.name, c.id), c.value) << c.name << " property " << c.id;
+    for (const auto& c : kCases)
+        EXPECT_EQ(ValueOf(c.name, c.id), c.value) << c.name << " property " << c.id;
 
     ResolvedStyle style;
     for (const char* name : {"h6", "odd"}) {
@@ -118,11 +120,11 @@ TEST_F(CascadeFixture, MatchingDeclarationsRepeatInSheetOrder) {
     };
     for (const auto& c : kCases) EXPECT_EQ(Matching(c.name), c.values) << c.name;
 
-    // The list holds the rule's own declarations, not copies.
+    // The list's values are the rule's own texts, not copies.
     DeclarationList list;
     sheet.CollectMatchingDeclarations("h4", list);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0], &sheet.DeclarationsOf(sheet.GetRules()[3])[0]);
+    EXPECT_EQ(list[0].GetValue().data(), sheet.DeclarationsOf(sheet.GetRules()[3])[0].GetValue().data());
 }
 
 // Names are numbered by first occurrence over every selector in order.
@@ -133,8 +135,8 @@ TEST_F(CascadeFixture, NamesAreNumberedInOrderOfFirstUse) {
         texts.emplace_back(sheet.AllSelectors()[i].GetText());
         numbers.push_back(sheet.NameOf(i));
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"h1", "h1", "h2", "h3", "h4", "p", ".note", "*", "p.note", "H1",
-                                               "h5", "h5", "h6", "h3", "odd"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"h1", "h1", "h2", "h3", "h4", "p", ".note", "*", "p.note",
+                                               "H1", "h5", "h5", "h6", "h3", "odd"}));
     EXPECT_EQ(numbers, (std::vector<uint32_t>{0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 10, 2, 11}));
     EXPECT_EQ(sheet.NameCount(), 12u);
 }
@@ -218,7 +220,7 @@ TEST(StyleSheetBuilding, OnlyKeptRulesRemain) {
     }
     sheet.CollectMatchingDeclarations("c", list);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0]->GetValue(), "blue");
+    EXPECT_EQ(list[0].GetValue(), "blue");
 }
 
 // Texts are copied, end in a zero byte, and stay where they are as the
@@ -260,22 +262,57 @@ TEST(StyleSheetBuilding, TextsAreCopiesThatNeverMove) {
 TEST(StyleSheetBuilding, RulesOfAnySizeKeepTheirDeclarationsTogether) {
     StyleSheet sheet;
     const size_t sizes[] = {200, 100, 100000, 1, 70000, 3};
-    std::vector<const Declaration*> starts;
+    std::vector<const StoredDeclaration*> starts;
     for (size_t r = 0; r < std::size(sizes); ++r) {
         sheet.BeginRule();
         sheet.AddSelector("r" + std::to_string(r));
-        for (size_t i = 0; i < sizes[r]; ++i) sheet.AddDeclaration(PropertyId(1 + i % 100), std::to_string(i));
+        for (size_t i = 0; i < sizes[r]; ++i)
+            sheet.AddDeclaration(PropertyId(1 + i % 100), std::to_string(i));
         sheet.KeepRule();
-        starts.push_back(sheet.DeclarationsOf(sheet.GetRules().back()).begin());
+        starts.push_back(sheet.DeclarationsOf(sheet.GetRules().back()).Stored());
     }
     for (size_t r = 0; r < std::size(sizes); ++r) {
-        const Span<const Declaration> declarations = sheet.DeclarationsOf(sheet.GetRules()[r]);
+        const DeclarationRun declarations = sheet.DeclarationsOf(sheet.GetRules()[r]);
         ASSERT_EQ(declarations.size(), sizes[r]);
-        ASSERT_EQ(declarations.begin(), starts[r]) << "moved";
+        ASSERT_EQ(declarations.Stored(), starts[r]) << "moved";
         for (size_t i = 0; i < sizes[r]; ++i) {
             ASSERT_EQ(declarations[i].GetValue(), std::to_string(i)) << "rule " << r;
             ASSERT_EQ(declarations[i].GetPropertyId(), PropertyId(1 + i % 100));
         }
+    }
+}
+
+// A value is stored by its place among the sheet's texts and its length in
+// sixteen bits, or kept apart from that length on: either way it reads back
+// as the same bytes, from the source where it lies in it.
+TEST(StyleSheetBuilding, ValuesOfEveryLengthReadBackFromWhereTheyLie) {
+    const size_t lengths[] = {0, 1, 65534, 65535, 65536, 300000};
+    std::string source;
+    for (const size_t length : lengths)
+        source += std::string(length, char('a' + source.size() % 26)) + ';';
+    StyleSheet sheet;
+    sheet.ViewTextsOf(source);
+    sheet.BeginRule();
+    sheet.AddSelector("p");
+    std::vector<std::string> copies;
+    for (size_t i = 0, at = 0; i < std::size(lengths); at += lengths[i] + 1, ++i) {
+        sheet.AddDeclaration(prop::Color, std::string_view(source).substr(at, lengths[i]));
+        copies.push_back(std::string(lengths[i], char('A' + i)));
+        sheet.AddDeclaration(prop::Content, copies.back());
+    }
+    sheet.KeepRule();
+    const DeclarationRun declarations = sheet.DeclarationsOf(sheet.GetRules()[0]);
+    ASSERT_EQ(declarations.size(), 2 * std::size(lengths));
+    for (size_t i = 0, at = 0; i < std::size(lengths); at += lengths[i] + 1, ++i) {
+        SCOPED_TRACE(lengths[i]);
+        const Declaration viewed = declarations[2 * i];
+        EXPECT_EQ(viewed.GetPropertyId(), prop::Color);
+        EXPECT_EQ(viewed.GetValue().data(), source.data() + at);
+        EXPECT_EQ(viewed.GetValue().size(), lengths[i]);
+        const Declaration copied = declarations[2 * i + 1];
+        EXPECT_EQ(copied.GetPropertyId(), prop::Content);
+        EXPECT_EQ(copied.GetValue(), copies[i]);
+        EXPECT_NE(copied.GetValue().data(), copies[i].data());
     }
 }
 
@@ -293,7 +330,8 @@ TEST(StyleSheetBuilding, TextsOfTheViewedSourceAreViews) {
     sheet.AddSelector(text.substr(11, 6));
     sheet.AddSelector(other);
     sheet.AddDeclaration(prop::Color, text.substr(18, 3));
-    sheet.AddDeclaration(prop::Color, std::string_view(source.data() + 19, 3));  // runs past the source's end
+    sheet.AddDeclaration(prop::Color,
+                         std::string_view(source.data() + 19, 3));  // runs past the source's end
     sheet.KeepRule();
 
     const Span<const Selector> selectors = sheet.AllSelectors();
@@ -304,7 +342,7 @@ TEST(StyleSheetBuilding, TextsOfTheViewedSourceAreViews) {
     EXPECT_EQ(selectors[2].GetText().data(), source.data() + 11);
     EXPECT_EQ(selectors[3].GetText(), "h1");
     EXPECT_NE(selectors[3].GetText().data(), other.data());
-    const Span<const Declaration> declarations = sheet.DeclarationsOf(sheet.GetRules()[0]);
+    const DeclarationRun declarations = sheet.DeclarationsOf(sheet.GetRules()[0]);
     EXPECT_EQ(declarations[0].GetValue().data(), source.data() + 18);
     EXPECT_EQ(declarations[1].GetValue(), std::string_view("ed\0", 3));
     EXPECT_NE(declarations[1].GetValue().data(), source.data() + 19);
@@ -318,8 +356,11 @@ TEST(ResolvedStyle, LaterValuesReplaceEarlierOnesPerId) {
     sheet.AddSelector("x");
     std::vector<std::string> values;
     for (PropertyId id = 1; id <= prop::Count; ++id) sheet.AddDeclaration(id, "v" + std::to_string(id));
-    for (const auto& [id, value] : std::vector<std::pair<PropertyId, const char*>>{
-             {prop::Color, "red"}, {prop::Color, "blue"}, {-32768, "low"}, {32767, "high"}, {-32768, "lower"}})
+    for (const auto& [id, value] : std::vector<std::pair<PropertyId, const char*>>{{prop::Color, "red"},
+                                                                                   {prop::Color, "blue"},
+                                                                                   {-32768, "low"},
+                                                                                   {32767, "high"},
+                                                                                   {-32768, "lower"}})
         sheet.AddDeclaration(id, value);
     sheet.KeepRule();
 
@@ -346,7 +387,8 @@ TEST(TextArena, StoresLargeAndEmptyTexts) {
     EXPECT_EQ(stored, large);
     EXPECT_NE(stored.data(), large.data());
     EXPECT_EQ(arena.Store("after").data()[5], '\0');
-    EXPECT_LT(arena.Capacity(), large.size() + (2u << 20)) << "one large text takes a chunk of its own size";
+    EXPECT_LT(arena.Capacity(), large.size() + (2u << 20))
+        << "one large text takes a chunk of its own size";
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "support/block_dump.h"
 #include "hostformat/byte_io.h"
-#include "import/record_buffer.h"
 #include "hostformat/style_block_writer.h"
 #include "import/name_set.h"
+#include "import/record_buffer.h"
 #include "import/style_block_builder.h"
 #include "sheet_builder.h"
+#include "support/block_dump.h"
 #ifndef _WIN32
 #include "platform/fault_injection.h"
 #endif
@@ -28,20 +28,27 @@ HGLOBAL Build(StyleSheet& sheet) {
 
 TEST(StyleBlock, TypicalRuleGivesTheDescribedBlock) {
     auto sheet = MakeSheet(
-        {{"h1", "color: red; margin-top: 1pt; margin-bottom: 1pt; margin-right: 1pt; margin-left: 1pt"}});
+        {{"h1",
+          "color: red; margin-top: 1pt; margin-bottom: 1pt; margin-right: 1pt; margin-left: 1pt"}});
     HGLOBAL block = Build(*sheet);
     const DecodedBlock decoded = DecodeBlock(block);
     EXPECT_EQ(decoded.header.used, 16u + 280u);
     EXPECT_EQ(decoded.header.firstRecord, 16u);
     EXPECT_EQ(decoded.header.constant, 100u);
     EXPECT_EQ(decoded.header.count, 1u);
-    EXPECT_EQ(decoded.Dump(),
-              "h1 type=1 text=0xff back=0x50000000 left=20 right=20 before=20 after=20 cf=0x180 pf=0x36");
+    EXPECT_EQ(
+        decoded.Dump(),
+        "h1 type=1 text=0xff back=0x50000000 left=20 right=20 before=20 after=20 cf=0x180 pf=0x36");
     ASSERT_EQ(decoded.raw.size(), 1u);
     const uint8_t* r = decoded.raw[0].data();
     EXPECT_EQ(ReadU32(r), 280u);
     EXPECT_EQ(ReadU16(r + 246), 6u);  // "h1" and the zero unit
-    EXPECT_EQ(std::memcmp(r + 274, "h\0" "1\0" "\0\0", 6), 0);
+    EXPECT_EQ(std::memcmp(r + 274,
+                          "h\0"
+                          "1\0"
+                          "\0\0",
+                          6),
+              0);
     GlobalFree(block);
 }
 
@@ -68,9 +75,11 @@ TEST(StyleBlock, OneRecordPerDistinctNameInOrder) {
          "h1 type=1 text=0xff back=0x50000000 cf=0x180\nh2 type=1 text=0xff back=0x50000000 cf=0x180"},
         // The first occurrence makes the record, from every rule for the name.
         {{{"a", "color: red"}, {"b, a", "color: #0000ff"}, {"a, b, a", ""}},
-         "a type=1 text=0xff0000 back=0x50000000 cf=0x180\nb type=1 text=0xff0000 back=0x50000000 cf=0x180"},
+         "a type=1 text=0xff0000 back=0x50000000 cf=0x180\nb type=1 text=0xff0000 back=0x50000000 "
+         "cf=0x180"},
         {{{"p.note, .note, *", "font-style: italic"}},
-         "p.note type=1 italic=1 back=0x50000000 cf=0x108\n.note type=1 italic=1 back=0x50000000 cf=0x108\n"
+         "p.note type=1 italic=1 back=0x50000000 cf=0x108\n.note type=1 italic=1 back=0x50000000 "
+         "cf=0x108\n"
          "* type=1 italic=1 back=0x50000000 cf=0x108"},
         {{{"abc", ""}}, "abc cf=0x100"},
         {{{"caf\xe9", ""}}, "caf\\u00e9 cf=0x100"},
@@ -121,7 +130,8 @@ TEST(StyleBlock, ManyRecordsBeyondTheBufferArriveInOrderAndDuplicatesAreFound) {
     EXPECT_GT(decoded.header.used, 3 * RecordBuffer::kInitialCapacity);
     ASSERT_EQ(decoded.records.size(), size_t(kCount));
     // The duplicates' colour reaches the first records through the cascade.
-    EXPECT_EQ(decoded.records.front(), "s0 type=1 text=0xff back=0x50000000 cf=0x180 pf=0x2 [margin-left:4=0]");
+    EXPECT_EQ(decoded.records.front(),
+              "s0 type=1 text=0xff back=0x50000000 cf=0x180 pf=0x2 [margin-left:4=0]");
     EXPECT_EQ(decoded.records.back(),
               "s999 type=1 text=0xff back=0x50000000 left=19980 cf=0x180 pf=0x2 [margin-left:4=19980]");
     for (int i = 1; i < kCount - 1; ++i) {
@@ -221,21 +231,25 @@ TEST(StyleBlockWriter, GrowsGeometricallyAndIsTrimmedAtHandOver) {
 }
 
 // A foreseen final size is grown towards, no further than 64 MB (or four
-// usual steps) at once, so that a wild guess costs a bounded amount; a guess
-// too small falls back on growing by half. The block is trimmed to the bytes
-// in use either way.
+// usual steps, sixteen once the guess is firm) at once, so that a wild guess
+// costs a bounded amount; a guess beyond 64 MB waits until it is firm; a
+// guess too small falls back on growing by half. The block is trimmed to the
+// bytes in use either way.
 TEST(StyleBlockWriter, GrowsTowardsTheExpectedSize) {
     const struct {
-        size_t expected, capacityAfterFirst, capacityAtEnd;
+        size_t expected;
+        bool firm;
+        size_t capacityAfterFirst, capacityAtEnd;
     } cases[] = {
-        {16 + 300000, 16 + 300000, 16 + 300000},           // the guess at once
-        {100000, 100000, 337500},                          // the guess, then by half three times
-        {size_t(1) << 30, size_t(64) << 20, size_t(64) << 20},  // no further than 64 MB at once
+        {16 + 300000, false, 16 + 300000, 16 + 300000},  // the guess at once
+        {100000, false, 100000, 337500},                 // the guess, then by half three times
+        {size_t(1) << 30, false, 16 + 1000, 392337},     // not yet firm: by half, as without a guess
+        {size_t(1) << 30, true, size_t(64) << 20, size_t(64) << 20},  // no further than 64 MB at once
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected);
+        SCOPED_TRACE(std::to_string(c.expected) + (c.firm ? ", firm" : ""));
         StyleBlockWriter writer;
-        writer.ExpectFinalSize(c.expected);
+        writer.ExpectFinalSize(c.expected, c.firm);
         const std::vector<uint8_t> piece(1000, 7);
         writer.Append(piece.data(), piece.size());
         EXPECT_EQ(writer.Capacity(), c.capacityAfterFirst);
@@ -261,7 +275,8 @@ TEST(StyleBlock, NamesTheCodePageRefusesShareTheEmptyName) {
             if (selector.GetText() == "c") faults::FailNthCall(faults::Service::MultiByteToWideChar, 1);
         }
     };
-    auto sheet = MakeSheet({{"a, b, M\xFCller", "color: red"}, {"c, a, d, M\xFCller, e", "color: blue"}});
+    auto sheet =
+        MakeSheet({{"a, b, M\xFCller", "color: red"}, {"c, a, d, M\xFCller, e", "color: blue"}});
     faults::Reset();
     // Each conversion asks twice (the size, then the units): b's first call fails.
     faults::FailNthCall(faults::Service::MultiByteToWideChar, 3);
@@ -272,7 +287,8 @@ TEST(StyleBlock, NamesTheCodePageRefusesShareTheEmptyName) {
     faults::Reset();
     const DecodedBlock decoded = DecodeBlock(builder.TakeBlock());
     std::string names;
-    for (const std::string& record : decoded.records) names += "[" + record.substr(0, record.find(' ')) + "]";
+    for (const std::string& record : decoded.records)
+        names += "[" + record.substr(0, record.find(' ')) + "]";
     EXPECT_EQ(outcomes.seen, "a=0 b=4 M\xFCller=0 c=0 a=1 d=1 M\xFCller=1 e=0 ");
     EXPECT_EQ(names, "[a][\"\"][M\\u00fcller][c][e]");
 }

@@ -1,14 +1,14 @@
 #include "support/sheet_dump.h"
 
-#include "parser/css_parser.h"
 #include "keywords/keywords.h"
+#include "parser/css_parser.h"
 #include "parser/declaration_reader.h"
 
 namespace rv12::testing {
 
-std::string DumpDeclarations(Span<const Declaration> declarations) {
+std::string DumpDeclarations(const DeclarationRun& declarations) {
     std::string out;
-    for (const Declaration& declaration : declarations) {
+    for (const Declaration declaration : declarations) {
         if (!out.empty()) out += ';';
         const char* name = GetPropertyName(declaration.GetPropertyId());
         out += (name != nullptr ? std::string(name) : std::to_string(declaration.GetPropertyId())) + ':';

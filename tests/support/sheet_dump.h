@@ -11,7 +11,7 @@
 
 namespace rv12::testing {
 
-std::string DumpDeclarations(Span<const Declaration> declarations);
+std::string DumpDeclarations(const DeclarationRun& declarations);
 std::string DumpSheet(const StyleSheet& sheet);
 // Parses the text (all its bytes) with a fresh parser and dumps the sheet.
 std::string ParseAndDump(std::string_view css);

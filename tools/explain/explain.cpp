@@ -375,9 +375,9 @@ public:
         const rv12::StyleRecordFields record = rv12::ReadStyleRecordFields(fixedPart);
         sheet_.CollectMatchingDeclarations(current_->GetText(), matching_);
         std::fill(winners_.begin(), winners_.end(), nullptr);
-        for (const rv12::Declaration* d : matching_) {
-            const PropertyId id = d->GetPropertyId();
-            if (id > 0 && id <= rv12::prop::Count) winners_[size_t(id)] = d;
+        for (const rv12::Declaration& d : matching_) {
+            const PropertyId id = d.GetPropertyId();
+            if (id > 0 && id <= rv12::prop::Count) winners_[size_t(id)] = &d;
         }
         const bool exported = record.styleType == rv12::record::kParagraphStyle ||
                               record.styleType == rv12::record::kCharacterStyle;
@@ -478,9 +478,9 @@ private:
     // "color: rgba(...)") is lost too. What that earlier one was, or nothing.
     std::string LostFallback(const rv12::Declaration* winner) const {
         const rv12::Declaration* earlier = nullptr;
-        for (const rv12::Declaration* d : matching_) {
-            if (d == winner) break;
-            if (d->GetPropertyId() == winner->GetPropertyId()) earlier = d;
+        for (const rv12::Declaration& d : matching_) {
+            if (&d == winner) break;
+            if (d.GetPropertyId() == winner->GetPropertyId()) earlier = &d;
         }
         if (earlier == nullptr) return std::string();
         const size_t at = declarationOffsets_.Find(earlier->GetValue().data());
