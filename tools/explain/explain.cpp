@@ -101,14 +101,41 @@ private:
     std::vector<Finding> findings_;
 };
 
+// Where each declaration stands, by the address of its value text, which
+// the sheet never moves. A sorted list rather than a map: a large sheet has
+// a great many declarations, and the lookups come after the parse.
+class DeclarationPlaces {
+public:
+    void Add(const char* value, size_t at) {
+        places_.emplace_back(value, at);
+        sorted_ = false;
+    }
+    // The place first added for the value, or kNowhere.
+    size_t Find(const char* value) {
+        if (!sorted_) {
+            std::stable_sort(places_.begin(), places_.end(),
+                             [](const Place& a, const Place& b) { return a.first < b.first; });
+            sorted_ = true;
+        }
+        const auto found =
+            std::lower_bound(places_.begin(), places_.end(), value,
+                             [](const Place& place, const char* key) { return place.first < key; });
+        return found != places_.end() && found->first == value ? found->second : kNowhere;
+    }
+
+private:
+    using Place = std::pair<const char*, size_t>;
+    std::vector<Place> places_;
+    bool sorted_ = true;
+};
+
 // The parser's reports as findings, and where each declaration stands.
 class ParseCollector : public SourcePlaces {
 public:
     explicit ParseCollector(FindingList& list) : SourcePlaces(list.Text()), list_(list) {}
 
     std::vector<size_t> blocksWithoutRule;  // "{" offsets of blocks that made no rule
-    // By the address of the value text, which the sheet never moves.
-    std::unordered_map<const char*, size_t> declarationOffsets;
+    DeclarationPlaces declarationOffsets;
 
     void OnAtRuleDropped(size_t at, std::string_view) override {
         list_.Add(at, FindingKind::AtRule,
@@ -151,7 +178,7 @@ public:
         list_.Add(at, FindingKind::NoSelector, "block without a selector: its declarations are dropped");
     }
     void OnDeclarationAdded(size_t at, const rv12::Declaration& declaration) override {
-        declarationOffsets.emplace(declaration.GetValue().data(), at);
+        declarationOffsets.Add(declaration.GetValue().data(), at);
     }
     void OnPairWithoutName(size_t at, std::string_view value) override {
         const std::string text = AnsiToUtf8(value);
@@ -279,8 +306,7 @@ class ImportCollector : public rv12::ImportObserver {
 public:
     using Blocks = std::function<const std::vector<const SourceBlock*>&()>;
     ImportCollector(FindingList& list, rv12::StyleSheet& sheet, Blocks blocks,
-                    const std::unordered_map<const char*, size_t>& declarationOffsets,
-                    const LineIndex& locator)
+                    DeclarationPlaces& declarationOffsets, const LineIndex& locator)
         : list_(list),
           sheet_(sheet),
           rules_(sheet.GetRules()),
@@ -457,9 +483,8 @@ private:
             if (d.GetPropertyId() == winner->GetPropertyId()) earlier = &d;
         }
         if (earlier == nullptr) return std::string();
-        const auto at = declarationOffsets_.find(earlier->GetValue().data());
-        const std::string where =
-            at != declarationOffsets_.end() ? " (" + locator_.Position(at->second) + ")" : "";
+        const size_t at = declarationOffsets_.Find(earlier->GetValue().data());
+        const std::string where = at != kNowhere ? " (" + locator_.Position(at) + ")" : "";
         return "; the earlier " + PropertyName(earlier->GetPropertyId()) + ": " +
                Quoted(AnsiToUtf8(earlier->GetValue())) + where +
                " is lost because of it: the last declaration is the one converted, and nothing falls "
@@ -494,9 +519,8 @@ private:
     }
 
     void AddForStyle(const rv12::Declaration* d, FindingKind kind, std::string message) {
-        const auto at = declarationOffsets_.find(d->GetValue().data());
-        Finding& f = list_.Add(at != declarationOffsets_.end() ? at->second : currentOffset_, kind,
-                               std::move(message));
+        const size_t at = declarationOffsets_.Find(d->GetValue().data());
+        Finding& f = list_.Add(at != kNowhere ? at : currentOffset_, kind, std::move(message));
         f.property = PropertyName(d->GetPropertyId());
         f.value = AnsiToUtf8(d->GetValue());
         f.selector = currentName_;
@@ -506,7 +530,7 @@ private:
     rv12::StyleSheet& sheet_;
     const std::vector<rv12::StyleRule>& rules_;
     Blocks blocksOf_;  // per rule, asked for once the parse is done
-    const std::unordered_map<const char*, size_t>& declarationOffsets_;
+    DeclarationPlaces& declarationOffsets_;
     const LineIndex& locator_;
     size_t rule_ = 0, index_ = 0;
     std::unordered_map<std::string_view, size_t> firstUse_;  // views of the sheet's selector texts
@@ -745,6 +769,35 @@ void AddTextFindings(const CssText& input, std::string_view ansi, FindingList& l
                      std::to_string(ignored) + (utf16 ? " more characters)" : " more bytes)"));
 }
 
+// In text order; what one declaration gives several styles stands together.
+// The order is found on indices and applied by moving each finding once, so
+// that no second set of findings is ever held.
+void SortByPlace(std::vector<Finding>& findings) {
+    std::vector<size_t> order(findings.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&findings](size_t x, size_t y) {
+        const Finding& a = findings[x];
+        const Finding& b = findings[y];
+        if (a.offset != b.offset) return a.offset < b.offset;
+        if (!IsPerStyle(a.kind) || !IsPerStyle(b.kind)) return false;
+        return std::tie(a.kind, a.property) < std::tie(b.kind, b.property);
+    });
+    // order[k] is the finding that belongs at k: follow each cycle once.
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        Finding held = std::move(findings[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            const size_t from = order[at];
+            findings[at] = std::move(findings[from]);
+            order[at] = at;
+            at = from;
+        }
+        findings[at] = std::move(held);
+        order[at] = at;
+    }
+}
+
 // The rule's selectors as written, for the findings inside its block.
 void AttachSelectors(std::vector<Finding>& findings, const std::vector<SourceBlock>& blocks,
                      std::string_view text) {
@@ -783,60 +836,66 @@ std::vector<Finding> Explain(const CssText& input) {
     AddTextFindings(input, ansi, list);
 
     try {
-        rv12::StyleSheet sheet;
-        ParseCollector parsed(list);
-        // Placed by the parse, before the conversion asks for them.
-        const std::vector<SourceBlock>& blocks = parsed.Blocks();
-        // The blocks that made rules, one per rule, known once the parse is
-        // done. The conversion asks for them first thing, and the scan's own
-        // findings go before the conversion's then; without a rule, after the
-        // parse's.
-        std::vector<const SourceBlock*> ruleBlocks;
-        bool placed = false;
-        const auto place = [&] {
-            placed = true;
-            AddBlockFindings(blocks, locator, list);
-            AddAtRuleFindings(blocks, parsed.atRulesReadAsRules, locator, list);
-            std::sort(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end());
-            for (const SourceBlock& block : blocks)
-                if (block.closed && !std::binary_search(parsed.blocksWithoutRule.begin(),
-                                                        parsed.blocksWithoutRule.end(), block.brace))
-                    ruleBlocks.push_back(&block);
-        };
-        const auto blocksOfRules = [&]() -> const std::vector<const SourceBlock*>& {
+        // The round trip imports the text on its own: it runs before there
+        // are findings, so that its peak and theirs do not add up.
+        const std::vector<RoundTripLoss> losses = RoundTripLosses(input);
+        std::vector<SourceBlock> blocks;
+        bool anyRule = false;
+        std::unordered_map<std::string, size_t> stylePlaces;  // each style's first selector
+        {
+            rv12::StyleSheet sheet;
+            ParseCollector parsed(list);
+            // Placed by the parse, before the conversion asks for them.
+            const std::vector<SourceBlock>& scanned = parsed.Blocks();
+            // The blocks that made rules, one per rule, known once the parse is
+            // done. The conversion asks for them first thing, and the scan's own
+            // findings go before the conversion's then; without a rule, after the
+            // parse's.
+            std::vector<const SourceBlock*> ruleBlocks;
+            bool placed = false;
+            const auto place = [&] {
+                placed = true;
+                AddBlockFindings(scanned, locator, list);
+                AddAtRuleFindings(scanned, parsed.atRulesReadAsRules, locator, list);
+                std::sort(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end());
+                for (const SourceBlock& block : scanned)
+                    if (block.closed && !std::binary_search(parsed.blocksWithoutRule.begin(),
+                                                            parsed.blocksWithoutRule.end(), block.brace))
+                        ruleBlocks.push_back(&block);
+            };
+            const auto blocksOfRules = [&]() -> const std::vector<const SourceBlock*>& {
+                if (!placed) place();
+                return ruleBlocks;
+            };
+            ImportCollector converted(list, sheet, blocksOfRules, parsed.declarationOffsets, locator);
+            try {
+                rv12::ImportSheet(ansi, sheet, {&parsed, &converted});
+            } catch (const rv12::FilterError& e) {
+                if (e.result != rv12::FilterResult::GeneralFailure || !sheet.GetRules().empty()) throw;
+                if (ansi.empty())
+                    list.Add(0, FindingKind::EmptyText,
+                             "the text is empty: the import fails with result 9");
+                else
+                    list.Add(ansi.size(), FindingKind::NoRules,
+                             "the text holds no rule: the import fails with result 9");
+            }
             if (!placed) place();
-            return ruleBlocks;
-        };
-        ImportCollector converted(list, sheet, blocksOfRules, parsed.declarationOffsets, locator);
-        try {
-            rv12::ImportSheet(ansi, sheet, {&parsed, &converted});
-        } catch (const rv12::FilterError& e) {
-            if (e.result != rv12::FilterResult::GeneralFailure || !sheet.GetRules().empty()) throw;
-            if (ansi.empty())
-                list.Add(0, FindingKind::EmptyText, "the text is empty: the import fails with result 9");
-            else
-                list.Add(ansi.size(), FindingKind::NoRules,
-                         "the text holds no rule: the import fails with result 9");
+            anyRule = !sheet.GetRules().empty();
+            if (anyRule) stylePlaces = converted.StylePlaces();
+            blocks = parsed.Take();
         }
-        if (!placed) place();
-        if (!sheet.GetRules().empty()) {
+        if (anyRule) {
             // What the host keeps and a write back loses, at the style's first selector.
-            const std::unordered_map<std::string, size_t> losses = converted.StylePlaces();
-            for (const RoundTripLoss& loss : RoundTripLosses(input)) {
-                const auto at = losses.find(loss.style);
-                list.Add(at == losses.end() ? 0 : at->second, FindingKind::NotWrittenBack,
+            for (const RoundTripLoss& loss : losses) {
+                const auto at = stylePlaces.find(loss.style);
+                list.Add(at == stylePlaces.end() ? 0 : at->second, FindingKind::NotWrittenBack,
                          LossText(loss))
                     .selector = loss.style;
             }
         }
-
+        stylePlaces.clear();
         std::vector<Finding> findings = list.Take();
-        // In text order; what one declaration gives several styles stands together.
-        std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-            if (a.offset != b.offset) return a.offset < b.offset;
-            if (!IsPerStyle(a.kind) || !IsPerStyle(b.kind)) return false;
-            return std::tie(a.kind, a.property) < std::tie(b.kind, b.property);
-        });
+        SortByPlace(findings);
         AttachSelectors(findings, blocks, ansi);
         for (Finding& f : findings) {
             f.line = locator.LineOf(f.offset);

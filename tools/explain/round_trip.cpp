@@ -34,20 +34,30 @@ std::string Shown(const FieldLine& line) {
 
 std::vector<RoundTripLoss> RoundTripLosses(const CssText& input) {
     std::vector<RoundTripLoss> losses;
-    ImportedBlock block;
-    if (ImportCss(input.filterText, block) != 0) return losses;
-    std::string css;
-    const ExportInput document = DocumentFromBlock(block.Data(), block.Size());
-    if (ExportToMemory(document.document, css) != 0) return losses;
-    const std::vector<DecodedStyle> styles = DecodeBlock(block.Data(), block.Size());
+    // A large text makes every stage large: each one's input goes as soon
+    // as the next is made.
+    std::vector<DecodedStyle> styles;
+    std::vector<uint8_t> exported;
+    {
+        ImportedBlock block;
+        if (ImportCss(input.filterText, block) != 0) return losses;
+        {
+            std::string css;
+            const ExportInput document = DocumentFromBlock(block.Data(), block.Size());
+            if (ExportToMemory(document.document, css) != 0) return losses;
+            exported.assign(css.begin(), css.end());
+        }
+        styles = DecodeBlock(block.Data(), block.Size());
+    }
 
     std::unordered_map<std::string, const DecodedStyle*> written;
-    ImportedBlock again;
     std::vector<DecodedStyle> back;
-    if (ImportCss(FilterText(std::vector<uint8_t>(css.begin(), css.end())), again) == 0) {
-        back = DecodeBlock(again.Data(), again.Size());
-        for (const DecodedStyle& style : back) written.emplace(style.definition.name, &style);
+    {
+        ImportedBlock again;
+        const std::vector<uint8_t> text = FilterText(std::move(exported));
+        if (ImportCss(text, again) == 0) back = DecodeBlock(again.Data(), again.Size());
     }
+    for (const DecodedStyle& style : back) written.emplace(style.definition.name, &style);
 
     for (const DecodedStyle& style : styles) {
         if (!Exported(style)) continue;  // explain says so on its own
