@@ -53,7 +53,9 @@ int Write(const void* data, size_t size, const std::string& path) {
     return 0;
 }
 
-int Write(const std::string& text, const std::string& path) { return Write(text.data(), text.size(), path); }
+int Write(const std::string& text, const std::string& path) {
+    return Write(text.data(), text.size(), path);
+}
 
 int Write(const std::vector<uint8_t>& bytes, const std::string& path) {
     return Write(bytes.data(), bytes.size(), path);
@@ -71,7 +73,8 @@ int WriteDocuments(const std::string& dir) {
     }
     for (const NamedText& file : CorpusFiles()) {
         const Records records = CorpusRecords(file);
-        status |= Write(DocumentFromRecords(records.bytes, records.count), dir + "/corpus-" + Stem(file.name) + ".doc");
+        status |= Write(DocumentFromRecords(records.bytes, records.count),
+                        dir + "/corpus-" + Stem(file.name) + ".doc");
     }
     if (const int copies = CorpusCopies()) {
         const Records all = AllCorpusRecords(copies);
@@ -109,13 +112,15 @@ int TimeImport(const char* path, int warmup, int runs) {
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         records = ImportOnce(text);
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::vector<double> sorted = seconds;
     std::sort(sorted.begin(), sorted.end());
     const size_t n = sorted.size();
     const double median = n == 0 ? 0 : n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    std::printf("{\"bytes\":%zu,\"records\":%u,\"median_s\":%.9f,\"runs_s\":[", text.size(), records, median);
+    std::printf("{\"bytes\":%zu,\"records\":%u,\"median_s\":%.9f,\"runs_s\":[", text.size(), records,
+                median);
     for (size_t i = 0; i < seconds.size(); ++i) std::printf("%s%.9f", i ? "," : "", seconds[i]);
     std::printf("]}\n");
     return 0;

@@ -41,7 +41,9 @@ uint32_t HeaderField(void* block, size_t offset) {
 
 uint32_t StyleBlockUsedSize(void* block) { return HeaderField(block, rv12::styleblock::kUsedSize); }
 
-uint32_t StyleBlockRecordCount(void* block) { return HeaderField(block, rv12::styleblock::kRecordCount); }
+uint32_t StyleBlockRecordCount(void* block) {
+    return HeaderField(block, rv12::styleblock::kRecordCount);
+}
 
 std::vector<uint8_t> ImportToBytes(const std::string& text, const char* what) {
     void* slot = nullptr;

@@ -6,11 +6,11 @@
 #include "hostformat/style_block.h"
 #include "hostformat/style_record.h"
 
+#include <dirent.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 
@@ -60,8 +60,13 @@ std::string ReadFile(const std::string& path) {
 const char* const kElements[] = {"p", "h1", "h2", "h3", "li", "span", "div", "td", "blockquote", "pre"};
 const char* const kClassStems[] = {"note", "title", "item", "entry", "lead", "caption", "card", "nav"};
 const char* const kStyleStems[] = {"Body_Text_", "Heading_", "List_Paragraph_", "Quote_", "Caption_"};
-const char* const kFaces[] = {"Arial", "Georgia, serif", "'Times New Roman', Times, serif",
-                              "Verdana, sans-serif", "\"Courier New\", monospace", "Tahoma", "Garamond"};
+const char* const kFaces[] = {"Arial",
+                              "Georgia, serif",
+                              "'Times New Roman', Times, serif",
+                              "Verdana, sans-serif",
+                              "\"Courier New\", monospace",
+                              "Tahoma",
+                              "Garamond"};
 const char* const kNamedColors[] = {"red", "navy", "teal", "maroon", "gray", "black", "silver", "olive"};
 const char* const kBorderStyles[] = {"solid", "dashed", "dotted", "double", "groove"};
 const char* const kAligns[] = {"left", "right", "center", "justify"};
@@ -71,7 +76,8 @@ void AppendName(std::string& out, int index, Lcg& rng) {
     char buffer[64];
     switch (index % 4) {
         case 0:  // element.class
-            std::snprintf(buffer, sizeof buffer, "%s.%s-%d", Pick(rng, kElements), Pick(rng, kClassStems), index);
+            std::snprintf(buffer, sizeof buffer, "%s.%s-%d", Pick(rng, kElements),
+                          Pick(rng, kClassStems), index);
             break;
         case 1:  // .class
             std::snprintf(buffer, sizeof buffer, ".%s-%d", Pick(rng, kClassStems), index);
@@ -80,7 +86,8 @@ void AppendName(std::string& out, int index, Lcg& rng) {
             std::snprintf(buffer, sizeof buffer, "%s%d", Pick(rng, kStyleStems), index);
             break;
         default:  // element#id, which the import keeps as a class part
-            std::snprintf(buffer, sizeof buffer, "%s#%s%d", Pick(rng, kElements), Pick(rng, kClassStems), index);
+            std::snprintf(buffer, sizeof buffer, "%s#%s%d", Pick(rng, kElements), Pick(rng, kClassStems),
+                          index);
             break;
     }
     out += buffer;
@@ -90,43 +97,34 @@ void AppendDeclaration(std::string& out, int kind, Lcg& rng) {
     char buffer[160];
     const char* unit = Pick(rng, kLengthUnits);
     switch (kind) {
-        case 0:
-            std::snprintf(buffer, sizeof buffer, "color: #%06x", rng.Below(0x1000000));
-            break;
+        case 0: std::snprintf(buffer, sizeof buffer, "color: #%06x", rng.Below(0x1000000)); break;
         case 1:
-            std::snprintf(buffer, sizeof buffer, "background-color: rgb(%u, %u, %u)", rng.Below(256), rng.Below(256),
-                          rng.Below(256));
+            std::snprintf(buffer, sizeof buffer, "background-color: rgb(%u, %u, %u)", rng.Below(256),
+                          rng.Below(256), rng.Below(256));
             break;
         case 2:  // shorthand
             std::snprintf(buffer, sizeof buffer, "font: %s%s%upt %s", rng.OneIn(2) ? "italic " : "",
                           rng.OneIn(2) ? "bold " : "", 8 + rng.Below(17), Pick(rng, kFaces));
             break;
-        case 3:
-            std::snprintf(buffer, sizeof buffer, "font-family: %s", Pick(rng, kFaces));
-            break;
-        case 4:
-            std::snprintf(buffer, sizeof buffer, "font-size: %upx", 9 + rng.Below(24));
-            break;
+        case 3: std::snprintf(buffer, sizeof buffer, "font-family: %s", Pick(rng, kFaces)); break;
+        case 4: std::snprintf(buffer, sizeof buffer, "font-size: %upx", 9 + rng.Below(24)); break;
         case 5:
             std::snprintf(buffer, sizeof buffer, "font-weight: %s", rng.OneIn(2) ? "bold" : "normal");
             break;
         case 6:  // shorthand, two sides
-            std::snprintf(buffer, sizeof buffer, "margin: %u%s %u%s", rng.Below(20), unit, rng.Below(20), unit);
+            std::snprintf(buffer, sizeof buffer, "margin: %u%s %u%s", rng.Below(20), unit, rng.Below(20),
+                          unit);
             break;
         case 7:  // shorthand, four sides
-            std::snprintf(buffer, sizeof buffer, "padding: %upx %upx %upx %upx", rng.Below(12), rng.Below(12),
-                          rng.Below(12), rng.Below(12));
+            std::snprintf(buffer, sizeof buffer, "padding: %upx %upx %upx %upx", rng.Below(12),
+                          rng.Below(12), rng.Below(12), rng.Below(12));
             break;
         case 8:  // shorthand
-            std::snprintf(buffer, sizeof buffer, "border: %upx %s %s", 1 + rng.Below(3), Pick(rng, kBorderStyles),
-                          Pick(rng, kNamedColors));
+            std::snprintf(buffer, sizeof buffer, "border: %upx %s %s", 1 + rng.Below(3),
+                          Pick(rng, kBorderStyles), Pick(rng, kNamedColors));
             break;
-        case 9:
-            std::snprintf(buffer, sizeof buffer, "text-align: %s", Pick(rng, kAligns));
-            break;
-        case 10:
-            std::snprintf(buffer, sizeof buffer, "text-indent: %u%s", rng.Below(30), unit);
-            break;
+        case 9: std::snprintf(buffer, sizeof buffer, "text-align: %s", Pick(rng, kAligns)); break;
+        case 10: std::snprintf(buffer, sizeof buffer, "text-indent: %u%s", rng.Below(30), unit); break;
         case 11:
             if (rng.OneIn(2)) {
                 std::snprintf(buffer, sizeof buffer, "line-height: 1.%u", rng.Below(10));
@@ -135,14 +133,16 @@ void AppendDeclaration(std::string& out, int kind, Lcg& rng) {
             }
             break;
         case 12:
-            std::snprintf(buffer, sizeof buffer, "text-decoration: %s", rng.OneIn(2) ? "underline" : "line-through");
+            std::snprintf(buffer, sizeof buffer, "text-decoration: %s",
+                          rng.OneIn(2) ? "underline" : "line-through");
             break;
         case 13:  // shorthand
             std::snprintf(buffer, sizeof buffer, "list-style: %s inside",
                           rng.OneIn(2) ? "square" : (rng.OneIn(2) ? "decimal" : "lower-roman"));
             break;
         case 14:
-            std::snprintf(buffer, sizeof buffer, "margin-left: %u.%u%s", rng.Below(5), rng.Below(10), unit);
+            std::snprintf(buffer, sizeof buffer, "margin-left: %u.%u%s", rng.Below(5), rng.Below(10),
+                          unit);
             break;
         case 15:  // shorthand, one side
             std::snprintf(buffer, sizeof buffer, "border-bottom: 1px %s #%03x", Pick(rng, kBorderStyles),
@@ -155,11 +155,10 @@ void AppendDeclaration(std::string& out, int kind, Lcg& rng) {
             std::snprintf(buffer, sizeof buffer, "font-style: %s", rng.OneIn(2) ? "italic" : "normal");
             break;
         case 18:
-            std::snprintf(buffer, sizeof buffer, "page-break-before: %s", rng.OneIn(2) ? "always" : "auto");
+            std::snprintf(buffer, sizeof buffer, "page-break-before: %s",
+                          rng.OneIn(2) ? "always" : "auto");
             break;
-        default:
-            std::snprintf(buffer, sizeof buffer, "width: %u%%", 10 + rng.Below(90));
-            break;
+        default: std::snprintf(buffer, sizeof buffer, "width: %u%%", 10 + rng.Below(90)); break;
     }
     out += "  ";
     out += buffer;
@@ -174,10 +173,12 @@ namespace record = rv12::record;
 namespace cf = rv12::record::cf;
 namespace pf = rv12::record::pf;
 
-const char* const kDocFaces[] = {"Arial", "Times New Roman", "Courier New", "Georgia", "Verdana", "Calibri"};
+const char* const kDocFaces[] = {"Arial",   "Times New Roman", "Courier New",
+                                 "Georgia", "Verdana",         "Calibri"};
 const int kPointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 24};
 const uint32_t kColors[] = {0x000000, 0x0000FF, 0x800000, 0x008000, 0x808080, 0x00A5FF, 0x336699};
-const char* const kParagraphStems[] = {"Body Text ", "Heading ", "List Paragraph ", "Quote ", "Caption "};
+const char* const kParagraphStems[] = {"Body Text ", "Heading ", "List Paragraph ", "Quote ",
+                                       "Caption "};
 const char* const kCharacterStems[] = {"Emphasis ", "Strong ", "Code ", "Hyperlink "};
 
 void SetFace(rv12::StyleRecordFields& r, const char* face) {
@@ -189,13 +190,15 @@ void SetFace(rv12::StyleRecordFields& r, const char* face) {
 }
 
 // The fixed part, then the name in UTF-16 with its zero unit.
-void AppendRecord(std::vector<uint8_t>& out, rv12::StyleRecordFields& fields, const std::string& asciiName) {
+void AppendRecord(std::vector<uint8_t>& out, rv12::StyleRecordFields& fields,
+                  const std::string& asciiName) {
     fields.nameSize = uint16_t(2 * (asciiName.size() + 1));
     fields.recordSize = uint32_t(record::kFixedSize + fields.nameSize);
     const size_t at = out.size();
     out.resize(at + fields.recordSize, 0);
     rv12::WriteStyleRecordFields(fields, &out[at]);
-    for (size_t i = 0; i < asciiName.size(); ++i) out[at + record::kFixedSize + 2 * i] = uint8_t(asciiName[i]);
+    for (size_t i = 0; i < asciiName.size(); ++i)
+        out[at + record::kFixedSize + 2 * i] = uint8_t(asciiName[i]);
 }
 
 // The paragraph attributes of one style, each set or left 0 at random.
@@ -206,7 +209,8 @@ void FillParagraph(rv12::StyleRecordFields& r, Lcg& rng, uint32_t& paraFlags) {
         paraFlags |= bit;
     };
     if (rng.OneIn(3)) {
-        r.paraAlign = uint16_t(uint32_t(rng.Below(4)) << 14 | (rng.OneIn(4) ? record::kKeepLinesTogether : 0));
+        r.paraAlign =
+            uint16_t(uint32_t(rng.Below(4)) << 14 | (rng.OneIn(4) ? record::kKeepLinesTogether : 0));
         paraFlags |= pf::ParaAlign;
     }
     maybe16(r.leftIndent, pf::LeftIndent, 20 * int(rng.Below(72)));
@@ -214,13 +218,15 @@ void FillParagraph(rv12::StyleRecordFields& r, Lcg& rng, uint32_t& paraFlags) {
     maybe16(r.firstLineIndent, pf::FirstLineIndent, 20 * (int(rng.Below(48)) - 24));
     maybe16(r.spaceBefore, pf::SpaceBefore, 20 * int(rng.Below(24)));
     maybe16(r.spaceAfter, pf::SpaceAfter, 20 * int(rng.Below(24)));
-    static const uint16_t kSpacings[] = {100, 115, 150, 200, record::kExactSpacing + 240, record::kExactSpacing + 360};
+    static const uint16_t kSpacings[] = {
+        100, 115, 150, 200, record::kExactSpacing + 240, record::kExactSpacing + 360};
     if (rng.OneIn(2)) {
         r.lineSpacing = kSpacings[rng.Below(6)];
         paraFlags |= pf::LineSpacing;
     }
     if (rng.OneIn(8)) {
-        r.frameFlags = uint16_t(record::kFrameLeft | record::kFrameRight | record::kFrameTop | record::kFrameBottom |
+        r.frameFlags = uint16_t(record::kFrameLeft | record::kFrameRight | record::kFrameTop |
+                                record::kFrameBottom |
                                 (rng.OneIn(3) ? record::kFrameDouble : record::kFrameSingle));
         r.frameWidth = uint16_t(10 + 10 * rng.Below(4));
         r.framePadding = uint16_t(20 * rng.Below(8));
@@ -300,7 +306,8 @@ std::string GeneratedSheet(int rules) {
         const int count = 5 + int(rng.Below(6));
         const int first = int(rng.Below(kDeclarationKinds));
         const int step = 1 + 2 * int(rng.Below(3));  // 1, 3 or 5: odd, so count distinct kinds
-        for (int k = 0; k < count; ++k) AppendDeclaration(out, (first + k * step) % kDeclarationKinds, rng);
+        for (int k = 0; k < count; ++k)
+            AppendDeclaration(out, (first + k * step) % kDeclarationKinds, rng);
         out += "}\n\n";
     }
     return out;
@@ -315,7 +322,8 @@ std::string NamesSheet(int rules) {
 
 std::vector<uint8_t> DocumentFromRecords(const std::vector<uint8_t>& records, uint32_t count) {
     // One section "Text" of kind 2 without data, a style list header part of 40 bytes.
-    return rv12::BuildDocumentBlock(rv12::DocumentShape{}, records.data(), records.size(), uint16_t(count));
+    return rv12::BuildDocumentBlock(rv12::DocumentShape{}, records.data(), records.size(),
+                                    uint16_t(count));
 }
 
 std::vector<uint8_t> GeneratedDocument(int styles) {
@@ -417,7 +425,8 @@ Records ExportableRecords(const uint8_t* block, size_t size) {
         bool accepted = record.nameSize >= 4 && record.nameSize / 2 - 1 <= 99;
         for (uint32_t k = 0; accepted && k + 2 < record.nameSize; k += 2) {
             const uint16_t unit = rv12::ReadU16(record.data + record::kFixedSize + k);
-            accepted = unit < 0x80 && std::strchr(record::kNameCharactersCssCannotCarry, int(unit)) == nullptr;
+            accepted =
+                unit < 0x80 && std::strchr(record::kNameCharactersCssCannotCarry, int(unit)) == nullptr;
         }
         if (accepted) {
             kept.bytes.insert(kept.bytes.end(), record.data, record.data + record.size);
@@ -447,7 +456,8 @@ Records AllCorpusRecords(int copies) {
     }
     Records all;
     all.bytes.reserve(once.bytes.size() * size_t(copies));
-    for (int i = 0; i < copies; ++i) all.bytes.insert(all.bytes.end(), once.bytes.begin(), once.bytes.end());
+    for (int i = 0; i < copies; ++i)
+        all.bytes.insert(all.bytes.end(), once.bytes.begin(), once.bytes.end());
     all.count = once.count * uint32_t(copies);
     return all;
 }

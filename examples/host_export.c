@@ -41,9 +41,9 @@ static void PutU32(unsigned char* p, unsigned long v) {
 struct Style {
     const char* name;
     unsigned type;
-    const char* faceName;    /* "" when not set */
-    int points;              /* 0 when not set */
-    unsigned weight;         /* RV12_WEIGHT_, or 0 */
+    const char* faceName; /* "" when not set */
+    int points;           /* 0 when not set */
+    unsigned weight;      /* RV12_WEIGHT_, or 0 */
     int italic;
     unsigned long textColor; /* 0x00BBGGRR or RV12_TEXT_COLOR_AUTOMATIC */
     unsigned align;          /* RV12_ALIGN_ */
@@ -52,7 +52,8 @@ struct Style {
 };
 
 static const struct Style kStyles[2] = {
-    {"Heading", RV12_STYLE_PARAGRAPH, "Georgia", 16, RV12_WEIGHT_BOLD, 0, 0x00800000ul, RV12_ALIGN_CENTER, 120, 0},
+    {"Heading", RV12_STYLE_PARAGRAPH, "Georgia", 16, RV12_WEIGHT_BOLD, 0, 0x00800000ul,
+     RV12_ALIGN_CENTER, 120, 0},
     {"Note", RV12_STYLE_CHARACTER, "", 0, 0, 1, 0x000000C0ul, RV12_ALIGN_LEFT, 0, 0},
 };
 

@@ -197,8 +197,10 @@ static void PrintCharacterFields(const unsigned char* r) {
     if (flags & RV12_CF_FONT_WEIGHT)
         printf("  %-18s %u\n", "font weight", U16At(r + RV12_RECORD_FONT_WEIGHT));
     if (flags & RV12_CF_ITALIC) printf("  %-18s %s\n", "italic", r[RV12_RECORD_ITALIC] ? "yes" : "no");
-    if (flags & RV12_CF_UNDERLINE) printf("  %-18s %s\n", "underline", r[RV12_RECORD_UNDERLINE] ? "yes" : "no");
-    if (flags & RV12_CF_STRIKE_OUT) printf("  %-18s %s\n", "strike-out", r[RV12_RECORD_STRIKE_OUT] ? "yes" : "no");
+    if (flags & RV12_CF_UNDERLINE)
+        printf("  %-18s %s\n", "underline", r[RV12_RECORD_UNDERLINE] ? "yes" : "no");
+    if (flags & RV12_CF_STRIKE_OUT)
+        printf("  %-18s %s\n", "strike-out", r[RV12_RECORD_STRIKE_OUT] ? "yes" : "no");
     if (flags & RV12_CF_TEXT_COLOR)
         printf("  %-18s %s\n", "text color", ColorText(U32At(r + RV12_RECORD_TEXT_COLOR), 1, color));
     if (flags & RV12_CF_BACK_COLOR)
@@ -240,10 +242,12 @@ static void PrintParagraphFields(const unsigned char* r) {
         const unsigned frame = U16At(r + RV12_RECORD_FRAME_FLAGS);
         printf("  %-18s%s%s%s%s%s%s\n", "frame", (frame & RV12_FRAME_LEFT) ? " left" : "",
                (frame & RV12_FRAME_TOP) ? " top" : "", (frame & RV12_FRAME_RIGHT) ? " right" : "",
-               (frame & RV12_FRAME_BOTTOM) ? " bottom" : "", (frame & RV12_FRAME_SINGLE) ? ", single" : "",
+               (frame & RV12_FRAME_BOTTOM) ? " bottom" : "",
+               (frame & RV12_FRAME_SINGLE) ? ", single" : "",
                (frame & RV12_FRAME_DOUBLE) ? ", double" : "");
     }
-    if (flags & RV12_PF_FRAME_WIDTH) printf("  %-18s %u twips\n", "frame width", U16At(r + RV12_RECORD_FRAME_WIDTH));
+    if (flags & RV12_PF_FRAME_WIDTH)
+        printf("  %-18s %u twips\n", "frame width", U16At(r + RV12_RECORD_FRAME_WIDTH));
     if (flags & RV12_PF_FRAME_PADDING)
         printf("  %-18s %u twips\n", "frame padding", U16At(r + RV12_RECORD_FRAME_PADDING));
     if (flags & RV12_PF_LIST_TYPE) {
@@ -314,7 +318,8 @@ static void PrintEntries(const unsigned char* r, size_t at, size_t end) {
         }
         if (name == NULL) {
             printf("  + entry %lu, %lu bytes: not known here, stepped over\n", id, size);
-        } else if (size == RV12_ENTRY_NUMBER_SIZE && U32At(e + RV12_ENTRY_UNIT) == RV12_ENTRY_UNIT_WITH_NUMBER) {
+        } else if (size == RV12_ENTRY_NUMBER_SIZE &&
+                   U32At(e + RV12_ENTRY_UNIT) == RV12_ENTRY_UNIT_WITH_NUMBER) {
             printf("  + %-16s %ld%s\n", name, I32At(e + RV12_ENTRY_PAYLOAD),
                    value == RV12_PAYLOAD_TWIPS ? " twips" : "");
         } else {
@@ -347,7 +352,8 @@ static int PrintStyles(const unsigned char* block, size_t blockSize) {
         if (header.usedSize - at < RV12_RECORD_FIXED_SIZE) return 0;
         recordSize = U32At(r + RV12_RECORD_RECORD_SIZE);
         nameSize = U16At(r + RV12_RECORD_NAME_SIZE);
-        if (recordSize < RV12_RECORD_FIXED_SIZE + nameSize || recordSize > header.usedSize - at) return 0;
+        if (recordSize < RV12_RECORD_FIXED_SIZE + nameSize || recordSize > header.usedSize - at)
+            return 0;
 
         type = U16At(r + RV12_RECORD_STYLE_TYPE);
         printf("\n");

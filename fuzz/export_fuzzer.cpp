@@ -13,8 +13,8 @@
 #include "fuzz_support.h"
 #include "platform/fault_injection.h"
 #include "platform/platform.h"
-#include "support/style_block_check.h"
 #include "rv12_css.h"
+#include "support/style_block_check.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ int OutputFile() {
 std::string FileText(int fd) {
     const off_t end = lseek(fd, 0, SEEK_CUR);
     std::string text(size_t(end), '\0');
-    if (end > 0 && pread(fd, &text[0], text.size(), 0) != ssize_t(end)) Finding("output file unreadable");
+    if (end > 0 && pread(fd, &text[0], text.size(), 0) != ssize_t(end))
+        Finding("output file unreadable");
     return text;
 }
 
@@ -68,10 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int fd = OutputFile();
     if (fd >= 0 && lseek(fd, 0, SEEK_SET) == 0) {
         uint32_t fileLength = 0xA5A5A5A5;
-        const uint16_t fileCode = RV_Ex_Export(doc, reinterpret_cast<void*>(intptr_t(fd)), nullptr, nullptr,
-                                               &fileLength);
+        const uint16_t fileCode =
+            RV_Ex_Export(doc, reinterpret_cast<void*>(intptr_t(fd)), nullptr, nullptr, &fileLength);
         if (fileCode != code)
-            Finding("file and memory output: codes " + std::to_string(fileCode) + " and " + std::to_string(code));
+            Finding("file and memory output: codes " + std::to_string(fileCode) + " and " +
+                    std::to_string(code));
         if (code == 0) {
             Expect(fileLength == length, "file and memory output: different lengths");
             Expect(FileText(fd) == text, "file and memory output: different texts");
@@ -87,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!text.empty()) {
         void* imported = nullptr;
         const uint16_t importCode = RV_Ex_Import(0, 0, text.c_str(), &imported, 0, 0);
-        Expect(importCode == 0 || importCode == 9, "exported text imports with code " + std::to_string(importCode));
+        Expect(importCode == 0 || importCode == 9,
+               "exported text imports with code " + std::to_string(importCode));
         if (imported) {
             const std::string fault = rv12::testing::CheckStyleBlock(imported);
             if (!fault.empty()) Finding("import of the exported text: " + fault);

@@ -61,20 +61,20 @@ enum {
     /* Section layout: sectionCount sections back to back; the style list
      * follows the last one. A section: n (u16), kind (u16), n UTF-16 units of
      * name, a zero unit, L (u32), L bytes of data. */
-    RV12_SECTION_NAME_UNITS = 0, /* u16: n */
-    RV12_SECTION_KIND = 2,       /* u16 */
-    RV12_SECTION_NAME = 4,       /* the data size L (u32) follows the name at 4 + 2n + 2 */
-    RV12_SECTION_FIXED_SIZE = 10, /* a section is 10 + 2n + L bytes */
+    RV12_SECTION_NAME_UNITS = 0,    /* u16: n */
+    RV12_SECTION_KIND = 2,          /* u16 */
+    RV12_SECTION_NAME = 4,          /* the data size L (u32) follows the name at 4 + 2n + 2 */
+    RV12_SECTION_FIXED_SIZE = 10,   /* a section is 10 + 2n + L bytes */
     RV12_SECTION_KIND_ACCEPTED = 2, /* any other kind is refused */
 
     /* The style list. Its records start at 8 + h + a + b and follow each
      * other by their recordSize; styleCount of them. */
-    RV12_STYLE_LIST_SIZE = 4,         /* u32: RV12_STYLE_LIST_LARGEST_EMPTY or less: no styles */
-    RV12_STYLE_LIST_HEADER_PART = 8,  /* u16 h: the size of the header part, which starts here */
-    RV12_STYLE_LIST_FIRST_TABLE = 36, /* u16 a: the size of the first table after it */
+    RV12_STYLE_LIST_SIZE = 4,          /* u32: RV12_STYLE_LIST_LARGEST_EMPTY or less: no styles */
+    RV12_STYLE_LIST_HEADER_PART = 8,   /* u16 h: the size of the header part, which starts here */
+    RV12_STYLE_LIST_FIRST_TABLE = 36,  /* u16 a: the size of the first table after it */
     RV12_STYLE_LIST_SECOND_TABLE = 38, /* u16 b: the size of the second table */
-    RV12_STYLE_LIST_STYLE_COUNT = 40, /* u16 */
-    RV12_STYLE_LIST_FIELDS_END = 42,  /* the header part reaches at least this far */
+    RV12_STYLE_LIST_STYLE_COUNT = 40,  /* u16 */
+    RV12_STYLE_LIST_FIELDS_END = 42,   /* the header part reaches at least this far */
     RV12_STYLE_LIST_LARGEST_EMPTY = 48
 };
 
@@ -85,9 +85,9 @@ enum {
  * block may be larger than usedSize; the bytes beyond it are zero.
  */
 enum {
-    RV12_STYLE_BLOCK_USED_SIZE = 0,    /* u32: header and every record */
-    RV12_STYLE_BLOCK_FIRST_RECORD = 4, /* u32: always RV12_STYLE_BLOCK_HEADER_SIZE */
-    RV12_STYLE_BLOCK_CONSTANT = 8,     /* u32: always RV12_STYLE_BLOCK_CONSTANT_VALUE */
+    RV12_STYLE_BLOCK_USED_SIZE = 0,     /* u32: header and every record */
+    RV12_STYLE_BLOCK_FIRST_RECORD = 4,  /* u32: always RV12_STYLE_BLOCK_HEADER_SIZE */
+    RV12_STYLE_BLOCK_CONSTANT = 8,      /* u32: always RV12_STYLE_BLOCK_CONSTANT_VALUE */
     RV12_STYLE_BLOCK_RECORD_COUNT = 12, /* u32 */
     RV12_STYLE_BLOCK_HEADER_SIZE = 16,
     RV12_STYLE_BLOCK_CONSTANT_VALUE = 100
@@ -108,41 +108,41 @@ typedef struct RV12_StyleBlockHeader {
  * written by the filter and are zero in every record the import makes.
  */
 enum {
-    RV12_RECORD_RECORD_SIZE = 0,    /* u32: the whole record */
-    RV12_RECORD_STYLE_TYPE = 4,     /* u16: RV12_STYLE_PARAGRAPH, RV12_STYLE_CHARACTER */
-    RV12_RECORD_PARENT_INDEX = 8,   /* i16: 1-based position of the base style, 0 none */
-    RV12_RECORD_FONT_HEIGHT = 10,   /* i16: negative twips, 0 not set */
-    RV12_RECORD_FONT_WEIGHT = 18,   /* u16: RV12_WEIGHT_BOLD, RV12_WEIGHT_NORMAL, 0 not set */
-    RV12_RECORD_ITALIC = 20,        /* u8: non-zero italic */
-    RV12_RECORD_UNDERLINE = 21,     /* u8 */
-    RV12_RECORD_STRIKE_OUT = 22,    /* u8 */
-    RV12_RECORD_FACE_NAME = 28,     /* ANSI, zero-terminated when shorter than its room */
-    RV12_RECORD_FACE_NAME_WIDE = 76, /* the same name in UTF-16, zero-filled */
-    RV12_RECORD_TEXT_COLOR = 142,   /* u32: 0x00BBGGRR or RV12_TEXT_COLOR_AUTOMATIC */
-    RV12_RECORD_BACK_COLOR = 146,   /* u32: 0x00BBGGRR or an RV12_BACK_COLOR_ marker */
-    RV12_RECORD_PARA_ALIGN = 150,   /* u16: RV12_ALIGN_ */
-    RV12_RECORD_LEFT_INDENT = 152,  /* i16 twips */
-    RV12_RECORD_RIGHT_INDENT = 154, /* i16 twips */
+    RV12_RECORD_RECORD_SIZE = 0,         /* u32: the whole record */
+    RV12_RECORD_STYLE_TYPE = 4,          /* u16: RV12_STYLE_PARAGRAPH, RV12_STYLE_CHARACTER */
+    RV12_RECORD_PARENT_INDEX = 8,        /* i16: 1-based position of the base style, 0 none */
+    RV12_RECORD_FONT_HEIGHT = 10,        /* i16: negative twips, 0 not set */
+    RV12_RECORD_FONT_WEIGHT = 18,        /* u16: RV12_WEIGHT_BOLD, RV12_WEIGHT_NORMAL, 0 not set */
+    RV12_RECORD_ITALIC = 20,             /* u8: non-zero italic */
+    RV12_RECORD_UNDERLINE = 21,          /* u8 */
+    RV12_RECORD_STRIKE_OUT = 22,         /* u8 */
+    RV12_RECORD_FACE_NAME = 28,          /* ANSI, zero-terminated when shorter than its room */
+    RV12_RECORD_FACE_NAME_WIDE = 76,     /* the same name in UTF-16, zero-filled */
+    RV12_RECORD_TEXT_COLOR = 142,        /* u32: 0x00BBGGRR or RV12_TEXT_COLOR_AUTOMATIC */
+    RV12_RECORD_BACK_COLOR = 146,        /* u32: 0x00BBGGRR or an RV12_BACK_COLOR_ marker */
+    RV12_RECORD_PARA_ALIGN = 150,        /* u16: RV12_ALIGN_ */
+    RV12_RECORD_LEFT_INDENT = 152,       /* i16 twips */
+    RV12_RECORD_RIGHT_INDENT = 154,      /* i16 twips */
     RV12_RECORD_FIRST_LINE_INDENT = 156, /* i16 twips, relative to the left indent */
-    RV12_RECORD_SPACE_BEFORE = 158, /* i16 twips */
-    RV12_RECORD_SPACE_AFTER = 160,  /* i16 twips */
-    RV12_RECORD_LINE_SPACING = 162, /* u16: percent, or RV12_LINE_SPACING_EXACTLY + twips */
-    RV12_RECORD_FRAME_FLAGS = 164,  /* u16: RV12_FRAME_ */
-    RV12_RECORD_FRAME_WIDTH = 166,  /* u16 twips, all sides */
-    RV12_RECORD_FRAME_PADDING = 168, /* u16 twips */
-    RV12_RECORD_LIST_TYPE = 212,    /* u16: RV12_LIST_ */
-    RV12_RECORD_LIST_PARAM1 = 214,  /* u16; the list parameters are the host's */
-    RV12_RECORD_LIST_PARAM2 = 216,  /* u8 */
-    RV12_RECORD_LIST_PARAM3 = 217,  /* u16, odd offset */
-    RV12_RECORD_LIST_PARAM4 = 219,  /* u16, odd offset */
-    RV12_RECORD_LIST_PARAM5 = 221,  /* u16, odd offset */
-    RV12_RECORD_LIST_PARAM6 = 223,  /* u16, odd offset */
-    RV12_RECORD_BULLET_CHAR = 225,  /* u8: RV12_BULLET_ */
-    RV12_RECORD_LIST_PARAM7 = 226,  /* u16 */
-    RV12_RECORD_NAME_SIZE = 246,    /* u16: bytes of the name, its zero unit included */
-    RV12_RECORD_CHAR_FLAGS = 248,   /* u32: RV12_CF_ */
-    RV12_RECORD_PARA_FLAGS = 252,   /* u32: RV12_PF_ */
-    RV12_RECORD_FIXED_SIZE = 274,   /* the name starts here */
+    RV12_RECORD_SPACE_BEFORE = 158,      /* i16 twips */
+    RV12_RECORD_SPACE_AFTER = 160,       /* i16 twips */
+    RV12_RECORD_LINE_SPACING = 162,      /* u16: percent, or RV12_LINE_SPACING_EXACTLY + twips */
+    RV12_RECORD_FRAME_FLAGS = 164,       /* u16: RV12_FRAME_ */
+    RV12_RECORD_FRAME_WIDTH = 166,       /* u16 twips, all sides */
+    RV12_RECORD_FRAME_PADDING = 168,     /* u16 twips */
+    RV12_RECORD_LIST_TYPE = 212,         /* u16: RV12_LIST_ */
+    RV12_RECORD_LIST_PARAM1 = 214,       /* u16; the list parameters are the host's */
+    RV12_RECORD_LIST_PARAM2 = 216,       /* u8 */
+    RV12_RECORD_LIST_PARAM3 = 217,       /* u16, odd offset */
+    RV12_RECORD_LIST_PARAM4 = 219,       /* u16, odd offset */
+    RV12_RECORD_LIST_PARAM5 = 221,       /* u16, odd offset */
+    RV12_RECORD_LIST_PARAM6 = 223,       /* u16, odd offset */
+    RV12_RECORD_BULLET_CHAR = 225,       /* u8: RV12_BULLET_ */
+    RV12_RECORD_LIST_PARAM7 = 226,       /* u16 */
+    RV12_RECORD_NAME_SIZE = 246,         /* u16: bytes of the name, its zero unit included */
+    RV12_RECORD_CHAR_FLAGS = 248,        /* u32: RV12_CF_ */
+    RV12_RECORD_PARA_FLAGS = 252,        /* u32: RV12_PF_ */
+    RV12_RECORD_FIXED_SIZE = 274,        /* the name starts here */
 
     RV12_RECORD_FACE_NAME_BYTES = 32,
     RV12_RECORD_FACE_NAME_WIDE_UNITS = 32,
@@ -260,10 +260,10 @@ enum {
  * payload (RV12_ENTRY_NUMBER_SIZE) or a table payload (RV12_ENTRY_TABLE_SIZE).
  */
 enum {
-    RV12_ENTRY_SIZE = 0,     /* u32 */
-    RV12_ENTRY_ID = 4,       /* u32: RV12_ENTRY_ID_ */
-    RV12_ENTRY_VALUE = 8,    /* u32: a code, or RV12_PAYLOAD_ for an entry with a number */
-    RV12_ENTRY_UNIT = 12,    /* u32: RV12_ENTRY_UNIT_WITH_NUMBER for an entry with a number, else 0 */
+    RV12_ENTRY_SIZE = 0,      /* u32 */
+    RV12_ENTRY_ID = 4,        /* u32: RV12_ENTRY_ID_ */
+    RV12_ENTRY_VALUE = 8,     /* u32: a code, or RV12_PAYLOAD_ for an entry with a number */
+    RV12_ENTRY_UNIT = 12,     /* u32: RV12_ENTRY_UNIT_WITH_NUMBER for an entry with a number, else 0 */
     RV12_ENTRY_RESERVED = 16, /* u32: 0 */
     RV12_ENTRY_PAYLOAD = 20,
 
@@ -281,24 +281,24 @@ enum {
 
 /* Entry ids. */
 enum {
-    RV12_ENTRY_ID_DISPLAY = 1,              /* value: RV12_DISPLAY_ */
-    RV12_ENTRY_ID_RELATIVE_FONT_SIZE = 2,   /* number */
-    RV12_ENTRY_ID_ALL_MARGINS = 3,          /* number: twips */
-    RV12_ENTRY_ID_MARGIN_LEFT = 4,          /* number: twips; the four in side order */
+    RV12_ENTRY_ID_DISPLAY = 1,            /* value: RV12_DISPLAY_ */
+    RV12_ENTRY_ID_RELATIVE_FONT_SIZE = 2, /* number */
+    RV12_ENTRY_ID_ALL_MARGINS = 3,        /* number: twips */
+    RV12_ENTRY_ID_MARGIN_LEFT = 4,        /* number: twips; the four in side order */
     RV12_ENTRY_ID_MARGIN_TOP = 5,
     RV12_ENTRY_ID_MARGIN_RIGHT = 6,
     RV12_ENTRY_ID_MARGIN_BOTTOM = 7,
-    RV12_ENTRY_ID_WHITE_SPACE = 8,          /* value: RV12_WHITE_SPACE_ */
-    RV12_ENTRY_ID_WIDTH = 9,                /* number */
+    RV12_ENTRY_ID_WHITE_SPACE = 8,           /* value: RV12_WHITE_SPACE_ */
+    RV12_ENTRY_ID_WIDTH = 9,                 /* number */
     RV12_ENTRY_ID_RELATIVE_TEXT_INDENT = 12, /* number */
-    RV12_ENTRY_ID_POSITION = 13,            /* value: RV12_POSITION_ */
-    RV12_ENTRY_ID_TOP = 14,                 /* number */
+    RV12_ENTRY_ID_POSITION = 13,             /* value: RV12_POSITION_ */
+    RV12_ENTRY_ID_TOP = 14,                  /* number */
     RV12_ENTRY_ID_LEFT = 15,
     RV12_ENTRY_ID_RIGHT = 16,
     RV12_ENTRY_ID_BOTTOM = 17,
-    RV12_ENTRY_ID_HEIGHT = 18,              /* number */
-    RV12_ENTRY_ID_FLOAT = 19,               /* value: RV12_FLOAT_ */
-    RV12_ENTRY_ID_PAGE_BREAK_AFTER = 20,    /* value: RV12_PAGE_BREAK_ */
+    RV12_ENTRY_ID_HEIGHT = 18,           /* number */
+    RV12_ENTRY_ID_FLOAT = 19,            /* value: RV12_FLOAT_ */
+    RV12_ENTRY_ID_PAGE_BREAK_AFTER = 20, /* value: RV12_PAGE_BREAK_ */
     RV12_ENTRY_ID_PAGE_BREAK_BEFORE = 21
 };
 
@@ -360,12 +360,12 @@ enum {
 };
 
 enum {
-    RV12_TABLE_BORDER_WIDTHS = 0, /* 4 x u16 twips, by side */
-    RV12_TABLE_PADDINGS = 8,      /* 4 x u16 twips, by side */
-    RV12_TABLE_BACKGROUND = 16,   /* u32: 0x00BBGGRR or RV12_BACK_COLOR_WINDOW_ALT */
+    RV12_TABLE_BORDER_WIDTHS = 0,   /* 4 x u16 twips, by side */
+    RV12_TABLE_PADDINGS = 8,        /* 4 x u16 twips, by side */
+    RV12_TABLE_BACKGROUND = 16,     /* u32: 0x00BBGGRR or RV12_BACK_COLOR_WINDOW_ALT */
     RV12_TABLE_VERTICAL_ALIGN = 20, /* u32: RV12_VERTICAL_ALIGN_ */
-    RV12_TABLE_RESERVED = 24,     /* u32: 0 */
-    RV12_TABLE_FLAGS = 28,        /* u32: RV12_TABLE_ */
+    RV12_TABLE_RESERVED = 24,       /* u32: 0 */
+    RV12_TABLE_FLAGS = 28,          /* u32: RV12_TABLE_ */
     RV12_TABLE_PAYLOAD_SIZE = 32,
 
     /* The left and right padding unless one is given. */
@@ -376,7 +376,7 @@ enum { RV12_VERTICAL_ALIGN_DEFAULT = 0, RV12_VERTICAL_ALIGN_MIDDLE = 1, RV12_VER
 
 /* Table flags. A side's bit is the first bit shifted by the side. */
 enum {
-    RV12_TABLE_BORDER_GIVEN = 0x1,  /* 0x1, 0x2, 0x4, 0x8 */
+    RV12_TABLE_BORDER_GIVEN = 0x1,   /* 0x1, 0x2, 0x4, 0x8 */
     RV12_TABLE_PADDING_GIVEN = 0x10, /* 0x10, 0x20, 0x40, 0x80 */
     RV12_TABLE_BACKGROUND_NOT_A_COLOR = 0x100,
     RV12_TABLE_ALWAYS = 0x200
@@ -393,10 +393,10 @@ typedef struct RV12_TablePayload {
 
 /* ---- The description record of GetFilterInfo ----------------------------- */
 enum {
-    RV12_FILTER_INFO_FILLED = 0,          /* u32: in, the buffer's size; out, the bytes filled */
-    RV12_FILTER_INFO_LOWEST_VERSION = 4,  /* u32: RV12_LOWEST_FORMAT_VERSION */
-    RV12_FILTER_INFO_HIGHEST_VERSION = 8, /* u32: RV12_HIGHEST_FORMAT_VERSION */
-    RV12_FILTER_INFO_INTERFACE = 12,      /* u32: RV12_FILTER_INTERFACE */
+    RV12_FILTER_INFO_FILLED = 0,              /* u32: in, the buffer's size; out, the bytes filled */
+    RV12_FILTER_INFO_LOWEST_VERSION = 4,      /* u32: RV12_LOWEST_FORMAT_VERSION */
+    RV12_FILTER_INFO_HIGHEST_VERSION = 8,     /* u32: RV12_HIGHEST_FORMAT_VERSION */
+    RV12_FILTER_INFO_INTERFACE = 12,          /* u32: RV12_FILTER_INTERFACE */
     RV12_FILTER_INFO_INTERFACE_CONSTANT = 22, /* u16: RV12_FILTER_INTERFACE_CONSTANT */
     RV12_FILTER_INFO_SIZE = 56,
     /* A buffer whose size field is smaller than this gets nothing. */
@@ -418,11 +418,14 @@ typedef struct RV12_FilterInfo {
 } RV12_FilterInfo;
 
 /* The structures match the offsets. */
-RV12_LAYOUT_CHECK(style_block_header_size, sizeof(RV12_StyleBlockHeader) == RV12_STYLE_BLOCK_HEADER_SIZE);
-RV12_LAYOUT_CHECK(style_block_used_size, offsetof(RV12_StyleBlockHeader, usedSize) == RV12_STYLE_BLOCK_USED_SIZE);
+RV12_LAYOUT_CHECK(style_block_header_size,
+                  sizeof(RV12_StyleBlockHeader) == RV12_STYLE_BLOCK_HEADER_SIZE);
+RV12_LAYOUT_CHECK(style_block_used_size,
+                  offsetof(RV12_StyleBlockHeader, usedSize) == RV12_STYLE_BLOCK_USED_SIZE);
 RV12_LAYOUT_CHECK(style_block_first_record,
                   offsetof(RV12_StyleBlockHeader, firstRecord) == RV12_STYLE_BLOCK_FIRST_RECORD);
-RV12_LAYOUT_CHECK(style_block_constant, offsetof(RV12_StyleBlockHeader, constant) == RV12_STYLE_BLOCK_CONSTANT);
+RV12_LAYOUT_CHECK(style_block_constant,
+                  offsetof(RV12_StyleBlockHeader, constant) == RV12_STYLE_BLOCK_CONSTANT);
 RV12_LAYOUT_CHECK(style_block_record_count,
                   offsetof(RV12_StyleBlockHeader, recordCount) == RV12_STYLE_BLOCK_RECORD_COUNT);
 
@@ -432,20 +435,23 @@ RV12_LAYOUT_CHECK(entry_id, offsetof(RV12_AttributeEntry, id) == RV12_ENTRY_ID);
 RV12_LAYOUT_CHECK(entry_value, offsetof(RV12_AttributeEntry, value) == RV12_ENTRY_VALUE);
 RV12_LAYOUT_CHECK(entry_unit, offsetof(RV12_AttributeEntry, unit) == RV12_ENTRY_UNIT);
 RV12_LAYOUT_CHECK(entry_reserved, offsetof(RV12_AttributeEntry, reserved) == RV12_ENTRY_RESERVED);
-RV12_LAYOUT_CHECK(entry_sizes, RV12_ENTRY_NUMBER_SIZE == RV12_ENTRY_HEADER_SIZE + 4 &&
-                                   RV12_ENTRY_TABLE_SIZE == RV12_ENTRY_HEADER_SIZE + RV12_TABLE_PAYLOAD_SIZE);
+RV12_LAYOUT_CHECK(entry_sizes,
+                  RV12_ENTRY_NUMBER_SIZE == RV12_ENTRY_HEADER_SIZE + 4 &&
+                      RV12_ENTRY_TABLE_SIZE == RV12_ENTRY_HEADER_SIZE + RV12_TABLE_PAYLOAD_SIZE);
 
 RV12_LAYOUT_CHECK(table_size, sizeof(RV12_TablePayload) == RV12_TABLE_PAYLOAD_SIZE);
 RV12_LAYOUT_CHECK(table_borders, offsetof(RV12_TablePayload, borderWidth) == RV12_TABLE_BORDER_WIDTHS);
 RV12_LAYOUT_CHECK(table_paddings, offsetof(RV12_TablePayload, padding) == RV12_TABLE_PADDINGS);
 RV12_LAYOUT_CHECK(table_background, offsetof(RV12_TablePayload, background) == RV12_TABLE_BACKGROUND);
-RV12_LAYOUT_CHECK(table_vertical_align, offsetof(RV12_TablePayload, verticalAlign) == RV12_TABLE_VERTICAL_ALIGN);
+RV12_LAYOUT_CHECK(table_vertical_align,
+                  offsetof(RV12_TablePayload, verticalAlign) == RV12_TABLE_VERTICAL_ALIGN);
 RV12_LAYOUT_CHECK(table_reserved, offsetof(RV12_TablePayload, reserved) == RV12_TABLE_RESERVED);
 RV12_LAYOUT_CHECK(table_flags, offsetof(RV12_TablePayload, flags) == RV12_TABLE_FLAGS);
 
 RV12_LAYOUT_CHECK(filter_info_size, sizeof(RV12_FilterInfo) == RV12_FILTER_INFO_SIZE);
 RV12_LAYOUT_CHECK(filter_info_filled, offsetof(RV12_FilterInfo, filled) == RV12_FILTER_INFO_FILLED);
-RV12_LAYOUT_CHECK(filter_info_lowest, offsetof(RV12_FilterInfo, lowestVersion) == RV12_FILTER_INFO_LOWEST_VERSION);
+RV12_LAYOUT_CHECK(filter_info_lowest,
+                  offsetof(RV12_FilterInfo, lowestVersion) == RV12_FILTER_INFO_LOWEST_VERSION);
 RV12_LAYOUT_CHECK(filter_info_highest,
                   offsetof(RV12_FilterInfo, highestVersion) == RV12_FILTER_INFO_HIGHEST_VERSION);
 RV12_LAYOUT_CHECK(filter_info_interface,
@@ -454,8 +460,9 @@ RV12_LAYOUT_CHECK(filter_info_constant,
                   offsetof(RV12_FilterInfo, interfaceConstant) == RV12_FILTER_INFO_INTERFACE_CONSTANT);
 
 /* Offsets that follow from others. */
-RV12_LAYOUT_CHECK(face_name_room, RV12_RECORD_FACE_NAME + RV12_RECORD_FACE_NAME_BYTES <= 60 &&
-                                      RV12_RECORD_FACE_NAME_WIDE + 2 * RV12_RECORD_FACE_NAME_WIDE_UNITS <= 140);
+RV12_LAYOUT_CHECK(face_name_room,
+                  RV12_RECORD_FACE_NAME + RV12_RECORD_FACE_NAME_BYTES <= 60 &&
+                      RV12_RECORD_FACE_NAME_WIDE + 2 * RV12_RECORD_FACE_NAME_WIDE_UNITS <= 140);
 RV12_LAYOUT_CHECK(record_flags_end, RV12_RECORD_PARA_FLAGS + 4 <= RV12_RECORD_FIXED_SIZE);
 RV12_LAYOUT_CHECK(list_fields_end, RV12_STYLE_LIST_STYLE_COUNT + 2 == RV12_STYLE_LIST_FIELDS_END);
 

@@ -52,7 +52,8 @@ void Read(benchmark::State& state, ParseObserver* observer) {
             if (block.inPlace)
                 reader.ReadInPlace(block.text, block.offset, sheet, observer);
             else
-                reader.Read(block.text, sheet, observer, observer != nullptr ? &scanner.BlockOffsets() : nullptr);
+                reader.Read(block.text, sheet, observer,
+                            observer != nullptr ? &scanner.BlockOffsets() : nullptr);
             declarations += sheet.PendingDeclarations().size();
             sheet.DropRule();
         }
@@ -67,7 +68,10 @@ ParseObserver* Listener() {
 }
 
 BENCHMARK(Scan)->Name("parser/scan/corpus")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Read, plain, nullptr)->Name("parser/read/corpus")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Read, plain, nullptr)
+    ->Name("parser/read/corpus")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Read, observed, Listener())
     ->Name("parser/observed/corpus")
     ->Unit(benchmark::kMillisecond)

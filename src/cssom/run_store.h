@@ -51,10 +51,12 @@ private:
         const size_t open = used_ - runStart_;
         if (open > SIZE_MAX / sizeof(T) / 4) throw std::bad_alloc();
         const size_t size = std::max(nextChunk_, 2 * open);
-        if (chunks_.size() == chunks_.capacity()) chunks_.reserve(chunks_.empty() ? 8 : 2 * chunks_.size());
+        if (chunks_.size() == chunks_.capacity())
+            chunks_.reserve(chunks_.empty() ? 8 : 2 * chunks_.size());
         // Raw room: elements are made only as they are appended.
         Chunk chunk(static_cast<T*>(::operator new(size * sizeof(T))));
-        if (open != 0) std::memcpy(static_cast<void*>(chunk.get()), chunk_ + runStart_, open * sizeof(T));
+        if (open != 0)
+            std::memcpy(static_cast<void*>(chunk.get()), chunk_ + runStart_, open * sizeof(T));
         chunks_.push_back(std::move(chunk));
         chunk_ = chunks_.back().get();
         capacity_ = size;

@@ -34,7 +34,8 @@ uint16_t RV12_CALL RV_Export(void* doc, void* file, void** outSlot) {
     return RV_Ex_Export(doc, file, outSlot, nullptr, nullptr);
 }
 
-uint16_t RV12_CALL RV_Ex_Import(uintptr_t, uintptr_t, const void* text, void** slot, uintptr_t, uintptr_t) {
+uint16_t RV12_CALL RV_Ex_Import(uintptr_t, uintptr_t, const void* text, void** slot, uintptr_t,
+                                uintptr_t) {
     const uint16_t code = rv12::RunGuarded([&] {
         rv12::ImportJob job(text, slot);
         job.Run();

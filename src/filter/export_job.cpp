@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "export/export_styles.h"
 #include "base/filter_result.h"
+#include "export/export_styles.h"
 
 namespace rv12 {
 

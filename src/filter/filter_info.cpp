@@ -11,11 +11,12 @@
 namespace rv12 {
 namespace {
 // Offsets in the record.
-constexpr size_t kSize = RV12_FILTER_INFO_FILLED;                   // u32
+constexpr size_t kSize = RV12_FILTER_INFO_FILLED;                     // u32
 constexpr size_t kLowestVersion = RV12_FILTER_INFO_LOWEST_VERSION;    // u32
 constexpr size_t kHighestVersion = RV12_FILTER_INFO_HIGHEST_VERSION;  // u32
 constexpr size_t kInterface = RV12_FILTER_INFO_INTERFACE;             // u32, the host's constant 1
-constexpr size_t kInterfaceConstant = RV12_FILTER_INFO_INTERFACE_CONSTANT;  // u16, the host's constant 15
+constexpr size_t kInterfaceConstant =
+    RV12_FILTER_INFO_INTERFACE_CONSTANT;  // u16, the host's constant 15
 constexpr uint32_t kSmallestFill = RV12_FILTER_INFO_SMALLEST_FILL;
 }  // namespace
 

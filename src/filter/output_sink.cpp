@@ -55,7 +55,8 @@ void MemoryOutput::Write(const char* data, size_t size) {
     if (needed > capacity_) {
         // Doubling keeps the number of resizes (each may move the block)
         // logarithmic in the text's length; bytes beyond the text stay zero.
-        const size_t doubled = capacity_ <= std::numeric_limits<size_t>::max() / 2 ? capacity_ * 2 : needed;
+        const size_t doubled =
+            capacity_ <= std::numeric_limits<size_t>::max() / 2 ? capacity_ * 2 : needed;
         Grow(std::max(needed, doubled));
     }
     BlockLock lock;

@@ -14,8 +14,8 @@ namespace rv12::entry {
 
 // Fields of an entry: size, id, value, unit, reserved (u32 each), then a
 // signed 32-bit number (kNumberEntrySize) or a TablePayload (kTableEntrySize).
-constexpr size_t kSize = RV12_ENTRY_SIZE, kId = RV12_ENTRY_ID, kValue = RV12_ENTRY_VALUE, kUnit = RV12_ENTRY_UNIT,
-                 kReserved = RV12_ENTRY_RESERVED, kPayload = RV12_ENTRY_PAYLOAD;
+constexpr size_t kSize = RV12_ENTRY_SIZE, kId = RV12_ENTRY_ID, kValue = RV12_ENTRY_VALUE,
+                 kUnit = RV12_ENTRY_UNIT, kReserved = RV12_ENTRY_RESERVED, kPayload = RV12_ENTRY_PAYLOAD;
 constexpr size_t kHeaderSize = RV12_ENTRY_HEADER_SIZE;
 constexpr size_t kNumberEntrySize = RV12_ENTRY_NUMBER_SIZE;
 constexpr size_t kTableEntrySize = RV12_ENTRY_TABLE_SIZE;
@@ -30,7 +30,8 @@ constexpr uint32_t kDisplay = RV12_ENTRY_ID_DISPLAY;
 constexpr uint32_t kRelativeFontSize = RV12_ENTRY_ID_RELATIVE_FONT_SIZE;
 constexpr uint32_t kAllMargins = RV12_ENTRY_ID_ALL_MARGINS;
 constexpr uint32_t kMarginLeft = RV12_ENTRY_ID_MARGIN_LEFT, kMarginTop = RV12_ENTRY_ID_MARGIN_TOP,
-                   kMarginRight = RV12_ENTRY_ID_MARGIN_RIGHT, kMarginBottom = RV12_ENTRY_ID_MARGIN_BOTTOM;
+                   kMarginRight = RV12_ENTRY_ID_MARGIN_RIGHT,
+                   kMarginBottom = RV12_ENTRY_ID_MARGIN_BOTTOM;
 constexpr uint32_t kWhiteSpace = RV12_ENTRY_ID_WHITE_SPACE;
 constexpr uint32_t kWidth = RV12_ENTRY_ID_WIDTH;
 constexpr uint32_t kRelativeTextIndent = RV12_ENTRY_ID_RELATIVE_TEXT_INDENT;
@@ -55,7 +56,8 @@ constexpr uint32_t kDisplayInline = RV12_DISPLAY_INLINE, kDisplayBlock = RV12_DI
                    kDisplayTableFooterGroup = RV12_DISPLAY_TABLE_FOOTER_GROUP,
                    kDisplayTableRow = RV12_DISPLAY_TABLE_ROW,
                    kDisplayTableColumnGroup = RV12_DISPLAY_TABLE_COLUMN_GROUP,
-                   kDisplayTableColumn = RV12_DISPLAY_TABLE_COLUMN, kDisplayTableCell = RV12_DISPLAY_TABLE_CELL,
+                   kDisplayTableColumn = RV12_DISPLAY_TABLE_COLUMN,
+                   kDisplayTableCell = RV12_DISPLAY_TABLE_CELL,
                    kDisplayTableCaption = RV12_DISPLAY_TABLE_CAPTION, kDisplayNone = RV12_DISPLAY_NONE,
                    kDisplayListItem = RV12_DISPLAY_LIST_ITEM;
 constexpr uint32_t kWhiteSpaceNormal = RV12_WHITE_SPACE_NORMAL, kWhiteSpacePre = RV12_WHITE_SPACE_PRE,
@@ -82,8 +84,8 @@ static_assert(int(kLeft) == int(RV12_SIDE_LEFT) && int(kTop) == int(RV12_SIDE_TO
                   int(rv12::kSideCount) == int(RV12_SIDE_COUNT),
               "the payload's sides are in the one order of sides");
 constexpr uint16_t kDefaultSidePadding = RV12_TABLE_DEFAULT_SIDE_PADDING;
-constexpr uint32_t kAlignDefault = RV12_VERTICAL_ALIGN_DEFAULT, kAlignMiddle = RV12_VERTICAL_ALIGN_MIDDLE,
-                   kAlignBottom = RV12_VERTICAL_ALIGN_BOTTOM;
+constexpr uint32_t kAlignDefault = RV12_VERTICAL_ALIGN_DEFAULT,
+                   kAlignMiddle = RV12_VERTICAL_ALIGN_MIDDLE, kAlignBottom = RV12_VERTICAL_ALIGN_BOTTOM;
 // Flags; a side's bit is the first one shifted by the side.
 constexpr uint32_t kBorderGiven = RV12_TABLE_BORDER_GIVEN, kPaddingGiven = RV12_TABLE_PADDING_GIVEN,
                    kBackgroundNotAColor = RV12_TABLE_BACKGROUND_NOT_A_COLOR, kAlways = RV12_TABLE_ALWAYS;

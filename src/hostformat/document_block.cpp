@@ -28,7 +28,7 @@ constexpr uint16_t kAcceptedSectionKind = RV12_SECTION_KIND_ACCEPTED;
 // Style list.
 constexpr uint64_t kListSize = RV12_STYLE_LIST_SIZE;               // u32
 constexpr uint64_t kListHeaderPart = RV12_STYLE_LIST_HEADER_PART;  // u16 h; the header part starts here
-constexpr uint64_t kListFirstTable = RV12_STYLE_LIST_FIRST_TABLE;    // u16 a
+constexpr uint64_t kListFirstTable = RV12_STYLE_LIST_FIRST_TABLE;  // u16 a
 constexpr uint64_t kListSecondTable = RV12_STYLE_LIST_SECOND_TABLE;  // u16 b
 constexpr uint64_t kListStyleCount = RV12_STYLE_LIST_STYLE_COUNT;    // u16
 constexpr uint64_t kListFieldsEnd = RV12_STYLE_LIST_FIELDS_END;

@@ -33,7 +33,7 @@ struct DocumentShape {
     uint16_t formatVersion = 1000;
     DocumentLayout layout = DocumentLayout::Sections;
     std::vector<SectionShape> sections{SectionShape{}};  // section layout
-    std::vector<uint32_t> entrySizes{0};                  // entry layout: variable part per entry
+    std::vector<uint32_t> entrySizes{0};                 // entry layout: variable part per entry
     uint16_t headerPartSize = 40;  // h: at least kSmallestHeaderPart, so that it holds the count
     uint16_t firstTableSize = 0;   // a
     uint16_t secondTableSize = 0;  // b
@@ -72,8 +72,8 @@ std::vector<uint8_t> BuildDocumentBlock(const DocumentShape& shape, const uint8_
 template <typename Field>
 Field FittingField(uint64_t value, const char* what, const char* limit) {
     if (value > uint64_t(std::numeric_limits<Field>::max()))
-        throw std::invalid_argument(std::to_string(value) + " " + what + ", more than a document holds (" + limit +
-                                    ")");
+        throw std::invalid_argument(std::to_string(value) + " " + what +
+                                    ", more than a document holds (" + limit + ")");
     return Field(value);
 }
 

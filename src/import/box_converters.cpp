@@ -61,7 +61,8 @@ void RecordConverter::NoteFrame(const FrameResult& frame, bool oneWidth) const {
             if (frame.lineKind[side] != kNoLine && Given(kBorderWidth[side]))
                 Note(kBorderWidth[side], ValueNote::Zero);
         } else if (oneWidth) {
-            if (frame.sideWidth[side] != frame.combinedWidth) Note(kBorderWidth[side], ValueNote::OneFrameWidth);
+            if (frame.sideWidth[side] != frame.combinedWidth)
+                Note(kBorderWidth[side], ValueNote::OneFrameWidth);
             if (frame.lineKind[side] == kDoubleLine && (frame.sidesMask & record::kFrameDouble) == 0)
                 Note(kBorderStyle[side], ValueNote::OneLineKind);
         }
@@ -211,9 +212,10 @@ void RecordConverter::ConvertOffsets() {
         PropertyId property;
         uint32_t id;
     };
-    static constexpr Offset kOffsets[] = {
-        {prop::Top, entry::kTop}, {prop::Right, entry::kRight}, {prop::Bottom, entry::kBottom},
-        {prop::Left, entry::kLeft}};
+    static constexpr Offset kOffsets[] = {{prop::Top, entry::kTop},
+                                          {prop::Right, entry::kRight},
+                                          {prop::Bottom, entry::kBottom},
+                                          {prop::Left, entry::kLeft}};
     for (const Offset& offset : kOffsets) {
         const std::string_view text = ValueOf(offset.property);
         // "auto" is what no offset gives.

@@ -34,9 +34,8 @@ void NameSet::Rehash(size_t slots) {
 bool NameSet::Contains(const WCHAR* units, size_t length) const {
     if (slots_.empty()) return false;
     const uint32_t hash = Hash(units, length);
-    const size_t i = ProbeSlots(slots_.data(), slots_.size(), hash, IsFree, [&](const Slot& slot) {
-        return Matches(slot, hash, units, length);
-    });
+    const size_t i = ProbeSlots(slots_.data(), slots_.size(), hash, IsFree,
+                                [&](const Slot& slot) { return Matches(slot, hash, units, length); });
     return !IsFree(slots_[i]);
 }
 
@@ -47,7 +46,8 @@ void NameSet::Add(const WCHAR* units, size_t length) {
     const size_t offset = units_.size();
     units_.insert(units_.end(), units, units + length);
     const uint32_t hash = Hash(units, length);
-    const size_t i = ProbeSlots(slots_.data(), slots_.size(), hash, IsFree, [](const Slot&) { return false; });
+    const size_t i =
+        ProbeSlots(slots_.data(), slots_.size(), hash, IsFree, [](const Slot&) { return false; });
     slots_[i] = Slot{hash, uint32_t(length), offset};
     ++count_;
 }

@@ -23,7 +23,8 @@ void RecordBuffer::AppendToRecord(const uint8_t* bytes, size_t n) {
         if (used_ + n > capacity_) {
             // Doubling keeps a record that keeps growing linear to copy.
             const size_t needed = used_ + n;
-            const size_t doubled = capacity_ <= std::numeric_limits<size_t>::max() / 2 ? 2 * capacity_ : needed;
+            const size_t doubled =
+                capacity_ <= std::numeric_limits<size_t>::max() / 2 ? 2 * capacity_ : needed;
             const size_t capacity = doubled > needed ? doubled : needed;
             std::unique_ptr<uint8_t[]> grown(new uint8_t[capacity]);
             std::memcpy(grown.get(), start_.get(), used_);

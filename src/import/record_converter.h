@@ -14,8 +14,8 @@
 #include "import/fixed_part.h"
 #include "import/import_observer.h"
 #include "import/record_buffer.h"
-#include "platform/platform.h"
 #include "keywords/keywords.h"
+#include "platform/platform.h"
 
 namespace rv12 {
 

@@ -21,7 +21,8 @@ struct BlockMarkBytes {  // "}" and "/": the end of a block, or maybe a comment
     static bool Has(char c) { return c == '}' || c == '/'; }
 #if defined(__SSE2__)
     static __m128i Mask(__m128i v) {
-        return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('}')), _mm_cmpeq_epi8(v, _mm_set1_epi8('/')));
+        return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('}')),
+                            _mm_cmpeq_epi8(v, _mm_set1_epi8('/')));
     }
 #endif
 };
@@ -56,7 +57,8 @@ struct CommentMarkBytes {  // "/" and "*": where a comment mark may start
     static bool Has(char c) { return c == '/' || c == '*'; }
 #if defined(__SSE2__)
     static __m128i Mask(__m128i v) {
-        return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('/')), _mm_cmpeq_epi8(v, _mm_set1_epi8('*')));
+        return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('/')),
+                            _mm_cmpeq_epi8(v, _mm_set1_epi8('*')));
     }
 #endif
 };

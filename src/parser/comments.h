@@ -19,7 +19,8 @@ inline size_t CommentEnd(std::string_view text, size_t pos) {
     size_t depth = 0;
     for (;;) {
         // Only a "/" or a "*" can start either mark.
-        pos = static_cast<size_t>(FindFirst<CommentMarkBytes>(text.data() + pos, text.data() + end) - text.data());
+        pos = static_cast<size_t>(FindFirst<CommentMarkBytes>(text.data() + pos, text.data() + end) -
+                                  text.data());
         if (pos >= end) return std::string_view::npos;
         if (at(pos, '/', '*')) {
             ++depth;

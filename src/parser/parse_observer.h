@@ -69,8 +69,7 @@ public:
     virtual void OnShorthandWithoutHandler(size_t /*offset*/, PropertyId /*id*/,
                                            std::string_view /*value*/) {}
     // A word of a shorthand (or of a font list) that fed no longhand.
-    virtual void OnWordUnused(size_t /*offset*/, PropertyId /*shorthand*/,
-                              std::string_view /*word*/) {}
+    virtual void OnWordUnused(size_t /*offset*/, PropertyId /*shorthand*/, std::string_view /*word*/) {}
     // A shorthand whose value gave no declaration at all.
     virtual void OnShorthandEmpty(size_t /*offset*/, PropertyId /*shorthand*/,
                                   std::string_view /*value*/) {}

@@ -128,8 +128,8 @@ void ExpandBorder(DeclarationSink& sink, std::string_view value) {
 }
 
 void ExpandBorderSide(DeclarationSink& sink, Side side, std::string_view value) {
-    static constexpr PropertyId kShorthands[kSideCount] = {prop::BorderLeft, prop::BorderTop, prop::BorderRight,
-                                                           prop::BorderBottom};
+    static constexpr PropertyId kShorthands[kSideCount] = {prop::BorderLeft, prop::BorderTop,
+                                                           prop::BorderRight, prop::BorderBottom};
     const std::vector<std::string_view>& words = SplitWords(value, sink.Buffers().words);
     size_t next = 0;
     if (next < words.size() && IsLength(words[next]))
@@ -190,8 +190,8 @@ void ExpandTextDecoration(DeclarationSink& sink, std::string_view value) {
     if (!kept.empty()) AddDeclaration(sink, prop::TextDecoration, kept);
 }
 
-std::optional<FontFamilyName> ExtractFamily(std::string_view value, size_t wordBegin,
-                                            size_t wordEnd, UnclosedQuote unclosed) {
+std::optional<FontFamilyName> ExtractFamily(std::string_view value, size_t wordBegin, size_t wordEnd,
+                                            UnclosedQuote unclosed) {
     const std::string_view word = value.substr(wordBegin, wordEnd - wordBegin);
     char quote = 0;
     if (word.find('\'') != std::string_view::npos)

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/side.h"
-#include "parser/declaration_sink.h"
 #include "keywords/keywords.h"
+#include "parser/declaration_sink.h"
 
 namespace rv12 {
 
@@ -44,7 +44,7 @@ struct FontFamilyName {
 };
 
 // The family name that the word value[wordBegin, wordEnd) stands for.
-std::optional<FontFamilyName> ExtractFamily(std::string_view value, size_t wordBegin,
-                                            size_t wordEnd, UnclosedQuote unclosed);
+std::optional<FontFamilyName> ExtractFamily(std::string_view value, size_t wordBegin, size_t wordEnd,
+                                            UnclosedQuote unclosed);
 
 }  // namespace rv12

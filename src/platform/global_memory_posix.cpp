@@ -37,7 +37,7 @@ namespace {
 struct Block {
     unsigned char* data;  // null while discarded
     size_t size;
-    size_t capacity;  // bytes allocated at data
+    size_t capacity;     // bytes allocated at data
     unsigned lockCount;  // moveable blocks only
     bool moveable;
 };

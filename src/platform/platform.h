@@ -54,8 +54,8 @@ BOOL IsBadStringPtrA(LPCSTR p, UINT_PTR maxChars);
 // Windows-1252 without best fit, whatever the flags: a unit without a byte
 // of its own becomes the default character, each unit of a surrogate pair
 // on its own, as Windows converts with WC_NO_BEST_FIT_CHARS.
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR out,
-                        int outBytes, LPCSTR defaultChar, BOOL* usedDefault);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR out, int outBytes,
+                        LPCSTR defaultChar, BOOL* usedDefault);
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes, int byteCount, LPWSTR out,
                         int outUnits);
 int lstrlenA(LPCSTR s);

@@ -36,15 +36,13 @@ struct SystemColor {
 };
 
 constexpr SystemColor kSystemColors[] = {
-    {"activeborder", 10},      {"activecaption", 2},     {"appworkspace", 12},
-    {"background", 1},         {"buttonface", 15},       {"buttonhighlight", 20},
-    {"buttontext", 18},        {"captiontext", 9},       {"greytext", 17},
-    {"highlight", 13},         {"highlighttext", 14},    {"inactiveborder", 11},
-    {"inactivecaption", 3},    {"infobackground", 24},   {"infotext", 23},
-    {"menu", 4},               {"menutext", 7},          {"scrollbar", 0},
-    {"threeddarkshadow", 21},  {"threedface", 15},       {"threedhighlight", 20},
-    {"threedlightshadow", 22}, {"threedshadow", 16},     {"window", 5},
-    {"windowframe", 6},        {"windowtext", 8},
+    {"activeborder", 10},    {"activecaption", 2},      {"appworkspace", 12},     {"background", 1},
+    {"buttonface", 15},      {"buttonhighlight", 20},   {"buttontext", 18},       {"captiontext", 9},
+    {"greytext", 17},        {"highlight", 13},         {"highlighttext", 14},    {"inactiveborder", 11},
+    {"inactivecaption", 3},  {"infobackground", 24},    {"infotext", 23},         {"menu", 4},
+    {"menutext", 7},         {"scrollbar", 0},          {"threeddarkshadow", 21}, {"threedface", 15},
+    {"threedhighlight", 20}, {"threedlightshadow", 22}, {"threedshadow", 16},     {"window", 5},
+    {"windowframe", 6},      {"windowtext", 8},
 };
 
 // Longest name in either list; longer texts need no lookup.
@@ -53,7 +51,6 @@ constexpr size_t kLongestName = 17;
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-
 
 ColorValue Pack(uint32_t red, uint32_t green, uint32_t blue) {
     return static_cast<ColorValue>(red | (green << 8) | (blue << 16));
@@ -195,8 +192,9 @@ struct ColorTable::Impl {
     }
     // The slot of the name's entry, or the free one where it would go.
     size_t SlotOf(std::string_view name) const {
-        return ProbeSlots(slots, kSlots, Hash(name), [](uint16_t slot) { return slot == 0; },
-                          [this, name](uint16_t slot) { return entries[slot - 1].name == name; });
+        return ProbeSlots(
+            slots, kSlots, Hash(name), [](uint16_t slot) { return slot == 0; },
+            [this, name](uint16_t slot) { return entries[slot - 1].name == name; });
     }
     const Entry* Find(std::string_view name) const {
         const uint16_t slot = slots[SlotOf(name)];
@@ -216,7 +214,8 @@ struct ColorTable::Impl {
 
 ColorTable::ColorTable() {
     auto impl = std::make_unique<Impl>();
-    static_assert(std::size(kNamedColors) + std::size(kSystemColors) <= Impl::kSlots / 2, "room in the table");
+    static_assert(std::size(kNamedColors) + std::size(kSystemColors) <= Impl::kSlots / 2,
+                  "room in the table");
     for (const NamedColor& c : kNamedColors) impl->Set(c.name, c.text);
     for (const SystemColor& c : kSystemColors) impl->Set(c.name, FormatSystemColor(c.index));
     impl_ = std::move(impl);

@@ -28,13 +28,12 @@ struct UnitName {
 
 // Compared in this order; the first equal one wins.
 constexpr UnitName kUnitNames[] = {
-    {"pt", LengthUnit::Point},      {"px", LengthUnit::Pixel},      {"cm", LengthUnit::Centimetre},
-    {"mm", LengthUnit::Millimetre}, {"pc", LengthUnit::Pica},       {"in", LengthUnit::Inch},
+    {"pt", LengthUnit::Point},      {"px", LengthUnit::Pixel},  {"cm", LengthUnit::Centimetre},
+    {"mm", LengthUnit::Millimetre}, {"pc", LengthUnit::Pica},   {"in", LengthUnit::Inch},
     {"em", LengthUnit::Em},         {"%", LengthUnit::Percent},
 };
 
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
-
 
 LengthUnit UnitOf(std::string_view unitText) {
     if (unitText.size() > 2) return LengthUnit::None;
@@ -55,7 +54,8 @@ double ReadNumber(const char* begin, const char* end) {
     const char* p = negative ? begin + 1 : begin;
     uint64_t whole = 0;
     const char* digits = p;
-    while (p != end && *p >= '0' && *p <= '9' && p - digits < 15) whole = whole * 10 + uint64_t(*p++ - '0');
+    while (p != end && *p >= '0' && *p <= '9' && p - digits < 15)
+        whole = whole * 10 + uint64_t(*p++ - '0');
     if (p != digits && (p == end || (*p == '.' && (p + 1 == end || p[1] < '0' || p[1] > '9')) ||
                         (*p != '.' && (*p < '0' || *p > '9')))) {
         const double magnitude = double(whole);
@@ -138,9 +138,7 @@ int64_t ToTwips(double number, LengthUnit unit) {
     // before the next one.
     double twips = 0;
     switch (unit) {
-        case LengthUnit::Point:
-            twips = number * 20;
-            break;
+        case LengthUnit::Point: twips = number * 20; break;
         case LengthUnit::Pixel: {
             const double scaled = number * 1440;
             twips = scaled * kPerPixel;
@@ -156,21 +154,16 @@ int64_t ToTwips(double number, LengthUnit unit) {
             twips = scaled * kPer254;
             break;
         }
-        case LengthUnit::Pica:
-            twips = number * 240;
-            break;
+        case LengthUnit::Pica: twips = number * 240; break;
         case LengthUnit::Inch: {
             const double scaled = number * 365760;
             twips = scaled * kPer254;
             break;
         }
-        case LengthUnit::FontSizeKeyword:
-            twips = -220 * std::pow(1.2, number);
-            break;
+        case LengthUnit::FontSizeKeyword: twips = -220 * std::pow(1.2, number); break;
         case LengthUnit::None:
         case LengthUnit::Em:
-        case LengthUnit::Percent:
-            return 0;
+        case LengthUnit::Percent: return 0;
     }
     return TruncateToInt64(twips);
 }
@@ -182,10 +175,8 @@ bool IsAbsoluteUnit(LengthUnit unit) {
         case LengthUnit::Centimetre:
         case LengthUnit::Millimetre:
         case LengthUnit::Pica:
-        case LengthUnit::Inch:
-            return true;
-        default:
-            return false;
+        case LengthUnit::Inch: return true;
+        default: return false;
     }
 }
 

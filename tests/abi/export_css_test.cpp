@@ -7,8 +7,8 @@
 
 #include "abi/filter_library.h"
 #include "document_builder.h"
-#include "support/host_file.h"
 #include "hostformat/byte_io.h"
+#include "support/host_file.h"
 
 namespace rv12::testing {
 namespace {
@@ -112,8 +112,14 @@ TEST_P(Export, StyleSheetOfADocument) {
     const std::vector<StyleDef> styles = {
         ParagraphStyle("[Normal]").FaceName("Times New Roman").FontHeight(-240),
         ParagraphStyle("Body Text").FaceName("Times New Roman").FontHeight(-240).SpaceAfter(120),
-        ParagraphStyle("Quote").Parent(2).FaceName("Times New Roman").FontHeight(-240).Italic(1).LeftIndent(720),
-        ParagraphStyle("Boxed").Parent(2).FrameFlags(0x2F).FrameWidth(15).FramePadding(60).TextColor(0x00800000),
+        ParagraphStyle("Quote")
+            .Parent(2)
+            .FaceName("Times New Roman")
+            .FontHeight(-240)
+            .Italic(1)
+            .LeftIndent(720),
+        ParagraphStyle("Boxed").Parent(2).FrameFlags(0x2F).FrameWidth(15).FramePadding(60).TextColor(
+            0x00800000),
         ParagraphStyle("List Bullet").ListType(2).BulletChar(127).FirstLineIndent(-360).LeftIndent(360),
         CharacterStyle("Emphasis").Italic(1).Underline(1).BackColor(0x0000FFFF),
         CharacterStyle("Skipped").Type(3).FontWeight(700),
@@ -131,15 +137,18 @@ TEST_P(Export, StyleSheetOfADocument) {
               " List_Bullet {margin-left: 18pt;list-style-type: square;list-style-position: outside;"
               "font-style: normal;}\r\n"
               " Emphasis {font-style: italic;text-decoration: underline ;background-color: #ffff00;}\r\n"
-              " " + longName + " {font-weight: bold;}\r\n");
+              " " +
+                  longName + " {font-weight: bold;}\r\n");
 }
 
 TEST_P(Export, LongTextArrivesWhole) {
     std::vector<StyleDef> styles;
     std::string expected;
     for (int i = 0; i < 300; ++i) {
-        styles.push_back(CharacterStyle("Style " + std::to_string(i)).FaceName("Courier New").FontWeight(700));
-        expected += " Style_" + std::to_string(i) + " {font-family: 'Courier New';font-weight: bold;}\r\n";
+        styles.push_back(
+            CharacterStyle("Style " + std::to_string(i)).FaceName("Courier New").FontWeight(700));
+        expected +=
+            " Style_" + std::to_string(i) + " {font-family: 'Courier New';font-weight: bold;}\r\n";
     }
     // One rule far longer than the output buffer.
     const std::string huge(9000, 'H');
@@ -153,13 +162,15 @@ TEST_P(Export, NoStylesNoText) {
     const Outcome memory = ToMemory(Document({}));
     EXPECT_EQ(memory.code, 0);
     EXPECT_EQ(memory.text, "");
-    const Outcome skippedOnly = ToFile(Document({ParagraphStyle("[NORMAL]").FontWeight(700), CharacterStyle("x")}));
+    const Outcome skippedOnly =
+        ToFile(Document({ParagraphStyle("[NORMAL]").FontWeight(700), CharacterStyle("x")}));
     EXPECT_EQ(skippedOnly.code, 0);
     EXPECT_EQ(skippedOnly.text, "");
 }
 
 TEST_P(Export, ForbiddenNameLeavesNoTextAndNoBlock) {
-    const auto document = Document({ParagraphStyle("Fine").FontWeight(700), ParagraphStyle("either/or")});
+    const auto document =
+        Document({ParagraphStyle("Fine").FontWeight(700), ParagraphStyle("either/or")});
     EXPECT_EQ(ToMemory(document).code, 11);
     const Outcome file = ToFile(document);
     EXPECT_EQ(file.code, 11);
@@ -173,11 +184,13 @@ TEST_P(Export, NamesWithoutAnAnsiFormGetQuestionMarks) {
         const char* name;  // UTF-8
         const char* selector;
     } cases[] = {
-        {u8"a\uFF0Fb", "a?b"},         {u8"a\u2215b", "a?b"},        {u8"a\u2044b", "a?b"},
-        {u8"a\uFF03b", "a?b"},         {u8"a\uFF5Bb", "a?b"},        {u8"a\uFF3Cb", "a?b"},
-        {u8"a\uFF1Bb", "a?b"},         {u8"a\u02BCb", "a?b"},        {u8"a\u3000b", "a?b"},
-        {u8"a\u2212b", "a?b"},         {u8"a\uFF11b", "a?b"},        {u8"a\u0100b", "a?b"},
-        {u8"a\U0001F600b", "a??b"},    {u8"caf\u00e9 \u20ac", "caf\xe9_\x80"},
+        {u8"a\uFF0Fb", "a?b"},      {u8"a\u2215b", "a?b"},
+        {u8"a\u2044b", "a?b"},      {u8"a\uFF03b", "a?b"},
+        {u8"a\uFF5Bb", "a?b"},      {u8"a\uFF3Cb", "a?b"},
+        {u8"a\uFF1Bb", "a?b"},      {u8"a\u02BCb", "a?b"},
+        {u8"a\u3000b", "a?b"},      {u8"a\u2212b", "a?b"},
+        {u8"a\uFF11b", "a?b"},      {u8"a\u0100b", "a?b"},
+        {u8"a\U0001F600b", "a??b"}, {u8"caf\u00e9 \u20ac", "caf\xe9_\x80"},
     };
     for (const auto& c : cases) {
         const std::string expected = std::string(" ") + c.selector + " {font-weight: bold;}\r\n";
@@ -205,9 +218,10 @@ TEST_P(Export, MalformedRecordIsRefused) {
 #else
 #define RV12_ENTRY_LOOKUPS ::testing::Values(false)  // no ordinals here
 #endif
-INSTANTIATE_TEST_SUITE_P(Lookup, Export, RV12_ENTRY_LOOKUPS, [](const ::testing::TestParamInfo<bool>& info) {
-    return std::string(info.param ? "ByOrdinal" : "ByName");
-});
+INSTANTIATE_TEST_SUITE_P(Lookup, Export, RV12_ENTRY_LOOKUPS,
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ByOrdinal" : "ByName");
+                         });
 
 }  // namespace
 }  // namespace rv12::testing

@@ -26,7 +26,8 @@ struct FilterEntries {
     void(RV12_CALL* getFilterInfo)(void*) = nullptr;
     uint16_t(RV12_CALL* import)(uintptr_t, uintptr_t, uintptr_t) = nullptr;
     uint16_t(RV12_CALL* exportDocument)(void*, void*, void**) = nullptr;
-    uint16_t(RV12_CALL* exImport)(uintptr_t, uintptr_t, const void*, void**, uintptr_t, uintptr_t) = nullptr;
+    uint16_t(RV12_CALL* exImport)(uintptr_t, uintptr_t, const void*, void**, uintptr_t,
+                                  uintptr_t) = nullptr;
     uint16_t(RV12_CALL* exExport)(void*, void*, void**, const void*, uint32_t*) = nullptr;
 
     bool Complete() const { return getFilterInfo && import && exportDocument && exImport && exExport; }

@@ -14,9 +14,9 @@
 
 #include "abi/filter_library.h"
 #include "document_builder.h"
-#include "support/host_file.h"
 #include "hostformat/byte_io.h"
 #include "platform/file_mapping_past_end.h"
+#include "support/host_file.h"
 
 namespace rv12::testing {
 
@@ -86,7 +86,8 @@ inline void CheckCallsPastTheEndOfAMappedFile(const FilterEntries& entries, cons
 
 // A handle outside the descriptor range names no file, even when its low 32
 // bits are an open descriptor: the export ends with 5 and writes nothing.
-inline void CheckHandlesOutsideTheDescriptorRange(const FilterEntries& entries, const HostBlocks& blocks) {
+inline void CheckHandlesOutsideTheDescriptorRange(const FilterEntries& entries,
+                                                  const HostBlocks& blocks) {
 #if UINTPTR_MAX <= 0xFFFFFFFFu
     GTEST_SKIP() << "a handle is no wider than a descriptor here";
 #else
@@ -97,7 +98,9 @@ inline void CheckHandlesOutsideTheDescriptorRange(const FilterEntries& entries, 
     ASSERT_NE(document, nullptr);
     for (uintptr_t high : {uintptr_t(1) << 32, uintptr_t(1) << 62}) {
         uint32_t length = 7;
-        EXPECT_EQ(entries.exExport(document, reinterpret_cast<void*>(high | fd), nullptr, nullptr, &length), 5);
+        EXPECT_EQ(
+            entries.exExport(document, reinterpret_cast<void*>(high | fd), nullptr, nullptr, &length),
+            5);
         EXPECT_EQ(length, 7u);
     }
     EXPECT_EQ(file.Contents(), "kept");

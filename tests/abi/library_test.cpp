@@ -87,8 +87,8 @@ TEST_P(Library, ExportsIntoAMemoryBlockAndAFile) {
     char dir[MAX_PATH], path[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
     GetTempFileNameA(dir, "rv1", 0, path);
-    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     WriteFile(file, "head", 4, &written, nullptr);
@@ -138,7 +138,8 @@ TEST_P(Library, ExportsADocumentInAFixedBlock) {
     EXPECT_EQ(texts[1], texts[0]);
     EXPECT_EQ(texts[0].rfind(" Body_Text {", 0), 0u) << texts[0];
     // The document is the host's, untouched.
-    EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(fixed), static_cast<uint8_t*>(fixed) + document.size()),
+    EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(fixed),
+                                   static_cast<uint8_t*>(fixed) + document.size()),
               document);
     EXPECT_TRUE(lib.FreeBlock(moveable));
     EXPECT_TRUE(lib.FreeBlock(fixed));
@@ -209,7 +210,8 @@ TEST(LibraryExports, OnlyTheApi) {
     EXPECT_EQ(lib.Ordinal(6), lib.Symbol("RV_Ex_Export"));
     EXPECT_EQ(lib.Ordinal(7), lib.Symbol("GetFilterInfo"));
 #else
-    for (const char* name : {"GlobalAlloc", "GlobalReAlloc", "GlobalLock", "GlobalUnlock", "GlobalFree", "GlobalSize"})
+    for (const char* name :
+         {"GlobalAlloc", "GlobalReAlloc", "GlobalLock", "GlobalUnlock", "GlobalFree", "GlobalSize"})
         EXPECT_NE(lib.Symbol(name), nullptr) << name;
 #endif
 }

@@ -13,21 +13,19 @@ TEST(Ascii, OnlyLettersFold) {
         const char* text;
         const char* other;
         bool equal;
-    } kCases[] = {
-        {"red", "red", true},
-        {"red", "RED", true},
-        {"Red", "rEd", true},
-        {"red", "red ", false},
-        {"red", "re", false},
-        {"", "", true},
-        {"a-b", "a\rb", false},  // '\r' | 0x20 is '-': only letters fold
-        {"a@b", "a`b", false},   // '@' and '`' differ by 0x20 too
-        {"[x]", "{x}", false},
-        {"\xC0", "\xE0", false},  // beyond ASCII: by value
-    };
+    } kCases[] =
+        {
+            {"red", "red", true},   {"red", "RED", true},    {"Red", "rEd", true},
+            {"red", "red ", false}, {"red", "re", false},    {"", "", true},
+            {"a-b", "a\rb", false},                           // '\r' | 0x20 is '-': only letters fold
+            {"a@b", "a`b", false},                            // '@' and '`' differ by 0x20 too
+            {"[x]", "{x}", false},  {"\xC0", "\xE0", false},  // beyond ASCII: by value
+        };
     for (const auto& c : kCases) {
-        EXPECT_EQ(EqualsIgnoringAsciiCase(c.text, c.other), c.equal) << "«" << c.text << "» vs «" << c.other << "»";
-        EXPECT_EQ(EqualsIgnoringAsciiCase(c.other, c.text), c.equal) << "«" << c.other << "» vs «" << c.text << "»";
+        EXPECT_EQ(EqualsIgnoringAsciiCase(c.text, c.other), c.equal)
+            << "«" << c.text << "» vs «" << c.other << "»";
+        EXPECT_EQ(EqualsIgnoringAsciiCase(c.other, c.text), c.equal)
+            << "«" << c.other << "» vs «" << c.text << "»";
     }
     EXPECT_FALSE(EqualsIgnoringAsciiCase(std::string_view("re\0d", 4), "re"));
 }

@@ -9,9 +9,9 @@ TEST(WithoutOuterQuotes, OnePairOfEitherKindGoes) {
     struct Case {
         std::string_view text, expected;
     } const cases[] = {
-        {"", ""},           {"'", ""},          {"\"", ""},       {"''", ""},
-        {"'a'", "a"},       {"\"a'", "a"},      {"''a''", "'a'"}, {"'a", "'a"},
-        {"a'", "a'"},       {"Arial", "Arial"}, {" 'a' ", " 'a' "},
+        {"", ""},     {"'", ""},          {"\"", ""},         {"''", ""},
+        {"'a'", "a"}, {"\"a'", "a"},      {"''a''", "'a'"},   {"'a", "'a"},
+        {"a'", "a'"}, {"Arial", "Arial"}, {" 'a' ", " 'a' "},
     };
     for (const Case& c : cases) {
         const std::string_view got = WithoutOuterQuotes(c.text);

@@ -15,7 +15,8 @@ using testing::HeapFault;
 
 struct OutOfMemoryFixture : ::testing::Test {
     void SetUp() override {
-        if (!testing::HeapFaultsAvailable()) GTEST_SKIP() << "operator new belongs to the sanitizer runtime here";
+        if (!testing::HeapFaultsAvailable())
+            GTEST_SKIP() << "operator new belongs to the sanitizer runtime here";
     }
 
     static void Add(StyleSheet& sheet, const std::vector<const char*>& names) {
@@ -104,7 +105,8 @@ TEST_F(OutOfMemoryFixture, FirstLookupThatRunsOutOfMemoryLeavesTheSheetWhole) {
 // rules takes a few dozen allocations, not some per rule.
 TEST_F(OutOfMemoryFixture, RulesCostNoAllocationEach) {
     std::vector<std::string> names;
-    for (int i = 0; i < 10000; ++i) names.push_back("a-selector-name-beyond-any-small-buffer-" + std::to_string(i));
+    for (int i = 0; i < 10000; ++i)
+        names.push_back("a-selector-name-beyond-any-small-buffer-" + std::to_string(i));
     StyleSheet sheet;
     const HeapFault counting(0);
     for (const std::string& name : names) {

@@ -32,11 +32,8 @@ void ExpectDeclarations(const Case* begin, const Case* end) {
 StyleDef Para() { return CharacterStyle("S"); }
 
 TEST(ConvertRecord, HeadingExampleByteForByte) {
-    const std::string text = ExportText({ParagraphStyle("Heading 1")
-                                             .FaceName("Arial")
-                                             .FontHeight(-320)
-                                             .FontWeight(700)
-                                             .Italic(0)});
+    const std::string text = ExportText(
+        {ParagraphStyle("Heading 1").FaceName("Arial").FontHeight(-320).FontWeight(700).Italic(0)});
     EXPECT_EQ(text,
               " Heading_1 {font-family: 'Arial';font-size: 16pt;font-weight: bold;"
               "font-style: normal;}\r\n");
@@ -53,8 +50,7 @@ TEST(ConvertRecord, ParagraphAttributes) {
         {"one twip", Para().LeftIndent(1), "margin-left: 0.05pt;"},
         {"ten twips", Para().LeftIndent(10), "margin-left: 0.5pt;"},
         {"two decimals", Para().RightIndent(283), "margin-right: 14.15pt;"},
-        {"margins in order",
-         Para().SpaceAfter(120).SpaceBefore(240).RightIndent(40).LeftIndent(20),
+        {"margins in order", Para().SpaceAfter(120).SpaceBefore(240).RightIndent(40).LeftIndent(20),
          "margin-left: 1pt;margin-right: 2pt;margin-top: 12pt;margin-bottom: 6pt;"},
         {"first line indent alone", Para().FirstLineIndent(-360), ""},
         {"proportional spacing", Para().LineSpacing(150), "line-height: 150%;"},
@@ -97,8 +93,10 @@ TEST(ConvertRecord, Lists) {
         {"lower-roman", Para().ListType(7), "list-style-type: lower-roman;list-style-position: inside;"},
         {"type 0 is bullets", Para().ListType(0).BulletChar(111).FirstLineIndent(0),
          "list-style-type: circle;list-style-position: inside;"},
-        {"square", Para().ListType(2).BulletChar(127), "list-style-type: square;list-style-position: inside;"},
-        {"filled dot", Para().ListType(2).BulletChar(183), "list-style-type: disc;list-style-position: inside;"},
+        {"square", Para().ListType(2).BulletChar(127),
+         "list-style-type: square;list-style-position: inside;"},
+        {"filled dot", Para().ListType(2).BulletChar(183),
+         "list-style-type: disc;list-style-position: inside;"},
         {"unknown type", Para().ListType(9).BulletChar(111),
          "list-style-type: circle;list-style-position: inside;"},
         {"no list", Para().ListType(1).BulletChar(111), ""},
@@ -151,8 +149,12 @@ TEST(ConvertRecord, ParagraphStyleCharacterAttributesIgnoreFlags) {
          ParagraphStyle("S").FaceName("Times").FontHeight(-200).Italic(1).TextColor(0xFF).CharFlags(0),
          "font-family: 'Times';font-size: 10pt;font-style: italic;color: #ff0000;"},
         {"not-set values still absent",
-         ParagraphStyle("S").FontHeight(0).FontWeight(0).Underline(0).TextColor(0x40000000).BackColor(
-             0x80000000),
+         ParagraphStyle("S")
+             .FontHeight(0)
+             .FontWeight(0)
+             .Underline(0)
+             .TextColor(0x40000000)
+             .BackColor(0x80000000),
          "font-style: normal;"},
     };
     ExpectDeclarations(std::begin(kCases), std::end(kCases));
@@ -183,25 +185,25 @@ TEST(ConvertRecord, WindowBackgroundIsTheSystemWindowColor) {
 
 TEST(ConvertRecord, DeclarationsComeInTheirFixedOrder) {
     const StyleDef everything = ParagraphStyle("S")
-                                     .TextColor(0x000000FF)
-                                     .BackColor(0x00FFFFFF)
-                                     .StrikeOut(1)
-                                     .Underline(1)
-                                     .Italic(1)
-                                     .FontWeight(700)
-                                     .FontHeight(-240)
-                                     .FaceName("Arial")
-                                     .ListType(3)
-                                     .FirstLineIndent(-20)
-                                     .FramePadding(20)
-                                     .FrameFlags(0x4F)
-                                     .FrameWidth(20)
-                                     .LineSpacing(150)
-                                     .SpaceAfter(20)
-                                     .SpaceBefore(20)
-                                     .RightIndent(20)
-                                     .LeftIndent(20)
-                                     .ParaAlign(0x8001);
+                                    .TextColor(0x000000FF)
+                                    .BackColor(0x00FFFFFF)
+                                    .StrikeOut(1)
+                                    .Underline(1)
+                                    .Italic(1)
+                                    .FontWeight(700)
+                                    .FontHeight(-240)
+                                    .FaceName("Arial")
+                                    .ListType(3)
+                                    .FirstLineIndent(-20)
+                                    .FramePadding(20)
+                                    .FrameFlags(0x4F)
+                                    .FrameWidth(20)
+                                    .LineSpacing(150)
+                                    .SpaceAfter(20)
+                                    .SpaceBefore(20)
+                                    .RightIndent(20)
+                                    .LeftIndent(20)
+                                    .ParaAlign(0x8001);
     EXPECT_EQ(DeclarationsOf(everything),
               "text-align: center;page-break-inside: avoid;"
               "margin-left: 1pt;margin-right: 1pt;margin-top: 1pt;margin-bottom: 1pt;"

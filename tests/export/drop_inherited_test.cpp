@@ -20,7 +20,7 @@ const char* const kFirstRule = " First {font-weight: bold;}\r\n";
 struct Case {
     const char* what;
     std::vector<StyleDef> styles;  // after First
-    const char* expected;           // after First's rule
+    const char* expected;          // after First's rule
 };
 
 void ExpectTexts(const Case* begin, const Case* end) {
@@ -35,18 +35,36 @@ TEST(DropInherited, EqualAttributesLeaveNoDeclaration) {
     static const Case kCases[] = {
         {"face, size and weight",
          {CharacterStyle("Base").FaceName("Arial").FontHeight(-240).FontWeight(700),
-          CharacterStyle("Child").Parent(2).FaceName("Arial").FontHeight(-240).FontWeight(700).Underline(1)},
+          CharacterStyle("Child").Parent(2).FaceName("Arial").FontHeight(-240).FontWeight(700).Underline(
+              1)},
          " Base {font-family: 'Arial';font-size: 12pt;font-weight: bold;}\r\n"
          " Child {text-decoration: underline ;}\r\n"},
         {"face compared with letter case",
          {CharacterStyle("Base").FaceName("Arial"), CharacterStyle("Child").Parent(2).FaceName("arial")},
          " Base {font-family: 'Arial';}\r\n Child {font-family: 'arial';}\r\n"},
         {"paragraph values",
-         {CharacterStyle("Base").ParaAlign(0x8001).LeftIndent(20).RightIndent(40).SpaceBefore(60).SpaceAfter(
-              80).LineSpacing(150).FrameFlags(0x41).FrameWidth(20).ListType(3),
-          CharacterStyle("Child").Parent(2).ParaAlign(0x8001).LeftIndent(20).RightIndent(40).SpaceBefore(
-              60).SpaceAfter(80).LineSpacing(150).FrameFlags(0x41).FrameWidth(20).ListType(3).FontWeight(
-              400)},
+         {CharacterStyle("Base")
+              .ParaAlign(0x8001)
+              .LeftIndent(20)
+              .RightIndent(40)
+              .SpaceBefore(60)
+              .SpaceAfter(80)
+              .LineSpacing(150)
+              .FrameFlags(0x41)
+              .FrameWidth(20)
+              .ListType(3),
+          CharacterStyle("Child")
+              .Parent(2)
+              .ParaAlign(0x8001)
+              .LeftIndent(20)
+              .RightIndent(40)
+              .SpaceBefore(60)
+              .SpaceAfter(80)
+              .LineSpacing(150)
+              .FrameFlags(0x41)
+              .FrameWidth(20)
+              .ListType(3)
+              .FontWeight(400)},
          " Base {text-align: center;page-break-inside: avoid;margin-left: 1pt;margin-right: 2pt;"
          "margin-top: 3pt;margin-bottom: 4pt;line-height: 150%;border-left-width: 1pt;"
          "border-left-style: double;list-style-type: decimal;list-style-position: inside;}\r\n"
@@ -56,13 +74,15 @@ TEST(DropInherited, EqualAttributesLeaveNoDeclaration) {
           CharacterStyle("Child").Parent(2).TextColor(0xFF).BackColor(0xFF00).Italic(1)},
          " Base {color: #ff0000;background-color: #00ff00;}\r\n Child {font-style: italic;}\r\n"},
         {"background compared with the reduced text color",
-         {CharacterStyle("Base").TextColor(0xFF), CharacterStyle("Child").Parent(2).TextColor(0xFF).BackColor(0xFF)},
+         {CharacterStyle("Base").TextColor(0xFF),
+          CharacterStyle("Child").Parent(2).TextColor(0xFF).BackColor(0xFF)},
          " Base {color: #ff0000;}\r\n Child {background-color: #ff0000;}\r\n"},
         {"everything equal leaves no rule",
          {CharacterStyle("Base").FontHeight(-240), CharacterStyle("Child").Parent(2).FontHeight(-240)},
          " Base {font-size: 12pt;}\r\n"},
         {"single spacing goes once compared",
-         {CharacterStyle("Base").LineSpacing(120), CharacterStyle("Child").Parent(2).LineSpacing(100).FontWeight(400)},
+         {CharacterStyle("Base").LineSpacing(120),
+          CharacterStyle("Child").Parent(2).LineSpacing(100).FontWeight(400)},
          " Base {line-height: 120%;}\r\n Child {font-weight: normal;}\r\n"},
     };
     ExpectTexts(std::begin(kCases), std::end(kCases));
@@ -72,8 +92,9 @@ TEST(DropInherited, EqualAttributesLeaveNoDeclaration) {
 // the style itself) as stored. A and B are based on each other: A sees B's
 // stored face and drops it; B then sees A without a face and keeps its own.
 TEST(DropInherited, EarlierParentReducedLaterParentStored) {
-    const std::string text = ExportText({First(), CharacterStyle("A").Parent(3).FaceName("Arial").FontHeight(-240),
-                                         CharacterStyle("B").Parent(2).FaceName("Arial").FontHeight(-200)});
+    const std::string text =
+        ExportText({First(), CharacterStyle("A").Parent(3).FaceName("Arial").FontHeight(-240),
+                    CharacterStyle("B").Parent(2).FaceName("Arial").FontHeight(-200)});
     EXPECT_EQ(text, std::string(kFirstRule) +
                         " A {font-size: 12pt;}\r\n"
                         " B {font-family: 'Arial';font-size: 10pt;}\r\n");
@@ -100,8 +121,8 @@ TEST(DropInherited, ParentOutsideTheListIsNotCompared) {
         {32767, " Child {line-height: 100%;font-weight: bold;}\r\n"},
     };
     for (const Sample& s : kSamples) {
-        const std::string text =
-            ExportText({First(), CharacterStyle("Child").Parent(s.parent).FontWeight(700).LineSpacing(100)});
+        const std::string text = ExportText(
+            {First(), CharacterStyle("Child").Parent(s.parent).FontWeight(700).LineSpacing(100)});
         EXPECT_EQ(text, std::string(kFirstRule) + s.expected) << "parent " << s.parent;
     }
 }
@@ -121,9 +142,11 @@ TEST(DropInherited, ParagraphItalicEqualToParentWritesNoFontStyle) {
         {0, 1, " Child {font-weight: bold;font-style: italic;}\r\n"},
     };
     for (const Sample& s : kSamples) {
-        const std::string text = ExportText({First(), ParagraphStyle("Base").Italic(s.base),
-                                             ParagraphStyle("Child").Parent(2).Italic(s.child).FontWeight(700)});
-        const std::string base = s.base ? " Base {font-style: italic;}\r\n" : " Base {font-style: normal;}\r\n";
+        const std::string text =
+            ExportText({First(), ParagraphStyle("Base").Italic(s.base),
+                        ParagraphStyle("Child").Parent(2).Italic(s.child).FontWeight(700)});
+        const std::string base =
+            s.base ? " Base {font-style: italic;}\r\n" : " Base {font-style: normal;}\r\n";
         EXPECT_EQ(text, std::string(kFirstRule) + base + s.expected)
             << "base " << int(s.base) << " child " << int(s.child);
     }
@@ -151,7 +174,8 @@ TEST(DropInherited, WrittenBorderAndListKeepTheirOwnParts) {
          " Base {border-left-width: 1pt;border-left-style: solid;}\r\n"
          " Child {border-left-width: 2pt;border-left-style: solid;}\r\n"},
         {"list type equal, bullet not",
-         {CharacterStyle("Base").ListType(2).BulletChar(183), CharacterStyle("Child").Parent(2).ListType(2).BulletChar(127)},
+         {CharacterStyle("Base").ListType(2).BulletChar(183),
+          CharacterStyle("Child").Parent(2).ListType(2).BulletChar(127)},
          " Base {list-style-type: disc;list-style-position: inside;}\r\n"
          " Child {list-style-type: square;list-style-position: inside;}\r\n"},
         {"list type equal, hanging line not",
@@ -165,10 +189,12 @@ TEST(DropInherited, WrittenBorderAndListKeepTheirOwnParts) {
           CharacterStyle("Child").Parent(2).ListType(3).BulletChar(111).FirstLineIndent(-720)},
          " Base {list-style-type: decimal;list-style-position: outside;}\r\n"},
         {"bullet bytes that both make a disc",
-         {CharacterStyle("Base").ListType(2).BulletChar(183), CharacterStyle("Child").Parent(2).ListType(2).BulletChar(0)},
+         {CharacterStyle("Base").ListType(2).BulletChar(183),
+          CharacterStyle("Child").Parent(2).ListType(2).BulletChar(0)},
          " Base {list-style-type: disc;list-style-position: inside;}\r\n"},
         {"padding equal",
-         {CharacterStyle("Base").FramePadding(40), CharacterStyle("Child").Parent(2).FramePadding(40).Italic(1)},
+         {CharacterStyle("Base").FramePadding(40),
+          CharacterStyle("Child").Parent(2).FramePadding(40).Italic(1)},
          " Base {padding: 2pt;}\r\n Child {font-style: italic;}\r\n"},
         {"padding differs",
          {CharacterStyle("Base").FramePadding(40), CharacterStyle("Child").Parent(2).FramePadding(60)},

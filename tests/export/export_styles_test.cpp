@@ -27,18 +27,27 @@ TEST(ExportStyles, RecordsThatMakeNoRule) {
     };
     const Case kCases[] = {
         {"normal style", {Bold("[NORMAL]"), Bold("A")}, " A {font-weight: bold;}\r\n"},
-        {"normal style in any letter case", {Bold("[Normal]"), Bold("A")}, " A {font-weight: bold;}\r\n"},
+        {"normal style in any letter case",
+         {Bold("[Normal]"), Bold("A")},
+         " A {font-weight: bold;}\r\n"},
         {"only the first normal style",
          {Bold("A"), Bold("[normal]"), Bold("[NORMAL]")},
          " A {font-weight: bold;}\r\n [NORMAL] {font-weight: bold;}\r\n"},
         {"a skipped type does not take the normal name",
-         {Bold("[NORMAL]").Type(3), Bold("[NORMAL]")}, ""},
-        {"longer names are not normal", {Bold("[NORMAL]x"), Bold("x[NORMAL]")},
+         {Bold("[NORMAL]").Type(3), Bold("[NORMAL]")},
+         ""},
+        {"longer names are not normal",
+         {Bold("[NORMAL]x"), Bold("x[NORMAL]")},
          " [NORMAL]x {font-weight: bold;}\r\n x[NORMAL] {font-weight: bold;}\r\n"},
-        {"other types", {Bold("T0").Type(0), Bold("T3").Type(3), Bold("A")}, " A {font-weight: bold;}\r\n"},
+        {"other types",
+         {Bold("T0").Type(0), Bold("T3").Type(3), Bold("A")},
+         " A {font-weight: bold;}\r\n"},
         {"empty name", {Bold(""), Bold("A")}, " A {font-weight: bold;}\r\n"},
-        {"name that ends at once", {Bold(std::string("\0x", 2)), Bold("A")}, " A {font-weight: bold;}\r\n"},
-        {"no declarations leave no line", {Bold("A"), CharacterStyle("Empty"), Bold("B")},
+        {"name that ends at once",
+         {Bold(std::string("\0x", 2)), Bold("A")},
+         " A {font-weight: bold;}\r\n"},
+        {"no declarations leave no line",
+         {Bold("A"), CharacterStyle("Empty"), Bold("B")},
          " A {font-weight: bold;}\r\n B {font-weight: bold;}\r\n"},
         {"nothing at all", {}, ""},
     };
@@ -49,8 +58,9 @@ TEST(ExportStyles, RecordsThatMakeNoRule) {
 // rule is made.
 TEST(ExportStyles, RecordsThatDoNotFitAreRefused) {
     support::DocumentDef doc;
-    doc.styles = {ParagraphStyle("Body").FaceName("Arial"),
-                  CharacterStyle("Strong").FontWeight(700).Attribute(support::AttributeEntryDef::Plain(1, 2))};
+    doc.styles = {
+        ParagraphStyle("Body").FaceName("Arial"),
+        CharacterStyle("Strong").FontWeight(700).Attribute(support::AttributeEntryDef::Plain(1, 2))};
     const support::BuiltDocument built = support::BuildDocument(doc);
     const StyleList full = testing::RecordsOf(built);
     const auto result = [](const StyleList& list) {
@@ -69,7 +79,8 @@ TEST(ExportStyles, RecordsThatDoNotFitAreRefused) {
         ASSERT_EQ(result(StyleList{cut.data(), cut.size(), full.count}), FilterResult::InvalidInput)
             << "length " << length;
     }
-    EXPECT_EQ(result(StyleList{full.records, full.bytes, uint16_t(full.count + 1)}), FilterResult::InvalidInput);
+    EXPECT_EQ(result(StyleList{full.records, full.bytes, uint16_t(full.count + 1)}),
+              FilterResult::InvalidInput);
     std::vector<uint8_t> bytes = built.bytes;
     WriteU32(&bytes[built.firstRecordOffset + record::kRecordSize], 0xFFFFFFFF);
     const StyleList oversized{bytes.data() + built.firstRecordOffset, full.bytes, full.count};
@@ -82,14 +93,12 @@ TEST(ExportStyles, SelectorIsTheNameWithBlanksReplaced) {
         const char* selector;
     };
     static const Case kCases[] = {
-        {"Heading 1", "Heading_1"},
-        {" lead", "_lead"},
-        {"a  b ", "a__b_"},
-        {"p.note", "p.note"},
-        {"x;y:z", "x;y:z"},
+        {"Heading 1", "Heading_1"}, {" lead", "_lead"}, {"a  b ", "a__b_"},
+        {"p.note", "p.note"},       {"x;y:z", "x;y:z"},
     };
     for (const Case& c : kCases) {
-        EXPECT_EQ(ExportText({Bold(c.name)}), std::string(" ") + c.selector + " {font-weight: bold;}\r\n")
+        EXPECT_EQ(ExportText({Bold(c.name)}),
+                  std::string(" ") + c.selector + " {font-weight: bold;}\r\n")
             << c.name;
     }
     // A name far beyond 99 bytes is written whole.
@@ -102,14 +111,16 @@ TEST(ExportStyles, SelectorIsTheNameWithBlanksReplaced) {
 
 TEST(ExportStyles, ForbiddenNameCharacterEndsTheExportBeforeAnyText) {
     for (const char* bad : {"a#b", "a{", "}", "x/y", "@media", "back\\slash"}) {
-        EXPECT_EQ(ExportResult({Bold("Good"), Bold(bad), Bold("Later")}), FilterResult::InvalidStyleName) << bad;
+        EXPECT_EQ(ExportResult({Bold("Good"), Bold(bad), Bold("Later")}), FilterResult::InvalidStyleName)
+            << bad;
         StringSink sink;
         EXPECT_THROW(ExportText({Bold("Good"), Bold(bad)}, &sink), FilterError) << bad;
         EXPECT_EQ(sink.text, "") << bad;
         EXPECT_TRUE(sink.ruleEnds.empty()) << bad;
     }
     // Only names being written are checked.
-    EXPECT_EQ(ExportResult({Bold("a/b").Type(3), Bold("[NORMAL]"), Bold("Good")}), FilterResult::Success);
+    EXPECT_EQ(ExportResult({Bold("a/b").Type(3), Bold("[NORMAL]"), Bold("Good")}),
+              FilterResult::Success);
     EXPECT_EQ(ExportResult({CharacterStyle("x/y").Type(3)}), FilterResult::Success);
 }
 

@@ -14,12 +14,14 @@ using support::CharacterStyle;
 using support::ParagraphStyle;
 
 TEST(ExportOutOfMemory, EveryFailedAllocationLeavesNothingBehind) {
-    if (!testing::HeapFaultsAvailable()) GTEST_SKIP() << "operator new belongs to the sanitizer runtime here";
+    if (!testing::HeapFaultsAvailable())
+        GTEST_SKIP() << "operator new belongs to the sanitizer runtime here";
     support::DocumentDef doc;
-    doc.styles = {ParagraphStyle("[NORMAL]"),
-                  ParagraphStyle("Heading 1").FaceName("Arial").FontHeight(-320).FontWeight(700).LineSpacing(150),
-                  CharacterStyle("Strong").Parent(2).FontWeight(700).TextColor(0xFF).BackColor(0x40000000),
-                  CharacterStyle(std::string(120, 'L')).FrameFlags(0x4F).FrameWidth(20).ListType(3)};
+    doc.styles = {
+        ParagraphStyle("[NORMAL]"),
+        ParagraphStyle("Heading 1").FaceName("Arial").FontHeight(-320).FontWeight(700).LineSpacing(150),
+        CharacterStyle("Strong").Parent(2).FontWeight(700).TextColor(0xFF).BackColor(0x40000000),
+        CharacterStyle(std::string(120, 'L')).FrameFlags(0x4F).FrameWidth(20).ListType(3)};
     const support::BuiltDocument built = support::BuildDocument(doc);
     const StyleList list = testing::RecordsOf(built);
 

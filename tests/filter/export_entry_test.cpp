@@ -9,11 +9,11 @@
 
 #include "document_builder.h"
 #include "global_memory.h"
-#include "support/host_file.h"
 #include "hostformat/byte_io.h"
-#include "support/guarded_memory.h"
 #include "platform/platform.h"
 #include "rv12_css.h"
+#include "support/guarded_memory.h"
+#include "support/host_file.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -80,7 +80,9 @@ DocumentDef StyledDocument() {
     return definition;
 }
 
-GlobalMemory Block(const DocumentDef& definition) { return CopyToGlobalMemory(BuildDocument(definition).bytes); }
+GlobalMemory Block(const DocumentDef& definition) {
+    return CopyToGlobalMemory(BuildDocument(definition).bytes);
+}
 GlobalMemory Block(const std::vector<uint8_t>& bytes) { return CopyToGlobalMemory(bytes); }
 
 class ExportEntry : public ::testing::Test {
@@ -312,8 +314,8 @@ TEST_F(ExportEntry, HostDataAndLengthSlotAreOnlyUsedWhenUsable) {
     EXPECT_EQ(RV_Ex_Export(document.Get(), INVALID_HANDLE_VALUE, &slot, nullptr,
                            reinterpret_cast<uint32_t*>(readOnly.Begin())),
               0);
-    EXPECT_EQ(support::ReadGlobalMemory(slot, reference.length), std::vector<uint8_t>(reference.text.begin(),
-                                                                                       reference.text.end()));
+    EXPECT_EQ(support::ReadGlobalMemory(slot, reference.length),
+              std::vector<uint8_t>(reference.text.begin(), reference.text.end()));
     EXPECT_EQ(GlobalFree(slot), nullptr);
     uint32_t stored;
     std::memcpy(&stored, readOnly.Begin(), 4);
@@ -323,7 +325,8 @@ TEST_F(ExportEntry, HostDataAndLengthSlotAreOnlyUsedWhenUsable) {
     alignas(8) uint8_t slots[16] = {};
     auto* unalignedSlot = reinterpret_cast<HGLOBAL*>(slots + 1);
     auto* unalignedLength = reinterpret_cast<uint32_t*>(slots + 1 + sizeof(HGLOBAL));
-    ASSERT_EQ(RV_Ex_Export(document.Get(), INVALID_HANDLE_VALUE, unalignedSlot, nullptr, unalignedLength), 0);
+    ASSERT_EQ(
+        RV_Ex_Export(document.Get(), INVALID_HANDLE_VALUE, unalignedSlot, nullptr, unalignedLength), 0);
     HGLOBAL block;
     std::memcpy(&block, unalignedSlot, sizeof block);
     EXPECT_EQ(ReadU32(reinterpret_cast<uint8_t*>(unalignedLength)), reference.length);
@@ -346,9 +349,9 @@ TEST_F(ExportEntry, LongSheetsComeOutWhole) {
     DocumentDef definition;
     for (int i = 0; i < 300; ++i)
         definition.styles.push_back(ParagraphStyle("Style number " + std::to_string(i))
-                                  .FaceName("Times New Roman")
-                                  .FontHeight(int16_t(-200 - i))
-                                  .LeftIndent(int16_t(i)));
+                                        .FaceName("Times New Roman")
+                                        .FontHeight(int16_t(-200 - i))
+                                        .LeftIndent(int16_t(i)));
     GlobalMemory document = Block(definition);
     const Outcome memory = ExportToMemory(document.Get());
     ASSERT_EQ(memory.code, 0);
@@ -366,7 +369,8 @@ TEST_F(ExportEntry, LongSheetsComeOutWhole) {
 TEST_F(ExportEntry, EveryFailingServiceCallEndsCleanly) {
     using faults::Service;
     DocumentDef definition;
-    for (int i = 0; i < 400; ++i) definition.styles.push_back(ParagraphStyle("S" + std::to_string(i)).FaceName("Arial"));
+    for (int i = 0; i < 400; ++i)
+        definition.styles.push_back(ParagraphStyle("S" + std::to_string(i)).FaceName("Arial"));
     GlobalMemory document = Block(definition);
     HostFile file;
     const int fd = int(reinterpret_cast<intptr_t>(file.Handle()));
@@ -386,9 +390,9 @@ TEST_F(ExportEntry, EveryFailingServiceCallEndsCleanly) {
     };
     // The first lock is the document's.
     const Case cases[] = {
-        {Service::GlobalAlloc, false, 3, 3},  {Service::GlobalReAlloc, false, 3, 3},
-        {Service::GlobalLock, false, 1, 3},   {Service::WriteFile, true, 5, 5},
-        {Service::ShortWrite, true, 5, 5},    {Service::SetEndOfFile, true, 5, 5},
+        {Service::GlobalAlloc, false, 3, 3}, {Service::GlobalReAlloc, false, 3, 3},
+        {Service::GlobalLock, false, 1, 3},  {Service::WriteFile, true, 5, 5},
+        {Service::ShortWrite, true, 5, 5},   {Service::SetEndOfFile, true, 5, 5},
     };
     for (const Case& c : cases) {
         faults::Reset();
@@ -407,10 +411,12 @@ TEST_F(ExportEntry, EveryFailingServiceCallEndsCleanly) {
             faults::Reset();
             faults::FailNthCall(c.service, k);
             const Outcome failed = run(c.toFile);
-            EXPECT_EQ(failed.code, k == 1 ? c.firstCode : c.laterCode) << "service " << int(c.service) << " call " << k;
+            EXPECT_EQ(failed.code, k == 1 ? c.firstCode : c.laterCode)
+                << "service " << int(c.service) << " call " << k;
             EXPECT_EQ(failed.slot, kUntouchedSlot);
             EXPECT_EQ(failed.length, kUntouchedLength);
-            EXPECT_EQ(faults::LiveBlocks(), liveBefore_ + 1) << "service " << int(c.service) << " call " << k;
+            EXPECT_EQ(faults::LiveBlocks(), liveBefore_ + 1)
+                << "service " << int(c.service) << " call " << k;
             EXPECT_EQ(GlobalUnlock(document.Get()), FALSE);
         }
     }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "hostformat/byte_io.h"
-#include "support/guarded_memory.h"
 #include "rv12_css.h"
+#include "support/guarded_memory.h"
 
 namespace rv12::testing {
 namespace {
@@ -29,8 +29,8 @@ TEST(GetFilterInfo, FillsThePrefixTheCallerAsksFor) {
         uint32_t bufferSize;
         size_t filled;  // 0: nothing written at all
     };
-    for (const Case c : {Case{100, 56}, Case{56, 56}, Case{55, 55}, Case{20, 20}, Case{23, 23}, Case{4, 4},
-                         Case{3, 0}, Case{0, 0}, Case{0xFFFFFFFFu, 56}}) {
+    for (const Case c : {Case{100, 56}, Case{56, 56}, Case{55, 55}, Case{20, 20}, Case{23, 23},
+                         Case{4, 4}, Case{3, 0}, Case{0, 0}, Case{0xFFFFFFFFu, 56}}) {
         std::vector<uint8_t> buffer(128, kFill);
         WriteU32(buffer.data(), c.bufferSize);
         const std::vector<uint8_t> before = buffer;
@@ -40,7 +40,8 @@ TEST(GetFilterInfo, FillsThePrefixTheCallerAsksFor) {
             continue;
         }
         const std::vector<uint8_t> record = Record(uint32_t(c.filled));
-        EXPECT_TRUE(std::equal(record.begin(), record.begin() + c.filled, buffer.begin())) << "size " << c.bufferSize;
+        EXPECT_TRUE(std::equal(record.begin(), record.begin() + c.filled, buffer.begin()))
+            << "size " << c.bufferSize;
         for (size_t i = c.filled; i < buffer.size(); ++i)
             ASSERT_EQ(buffer[i], kFill) << "size " << c.bufferSize << " byte " << i;
     }

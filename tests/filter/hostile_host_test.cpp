@@ -51,9 +51,10 @@ TEST_P(HostileHost, HandlesOutsideTheDescriptorRange) {
     CheckHandlesOutsideTheDescriptorRange(LinkedEntries(), LinkedBlocks());
 }
 
-INSTANTIATE_TEST_SUITE_P(Probes, HostileHost, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
-    return std::string(info.param ? "Slow" : "Fast");
-});
+INSTANTIATE_TEST_SUITE_P(Probes, HostileHost, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Slow" : "Fast");
+                         });
 
 }  // namespace
 }  // namespace rv12::testing

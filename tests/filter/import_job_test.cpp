@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "document_builder.h"
-#include "support/block_dump.h"
 #include "base/filter_result.h"
-#include "support/guarded_memory.h"
+#include "document_builder.h"
+#include "filter/import_job.h"
 #include "hostformat/byte_io.h"
 #include "hostformat/style_block.h"
-#include "filter/import_job.h"
+#include "support/block_dump.h"
+#include "support/guarded_memory.h"
 #ifndef _WIN32
 #include "platform/fault_injection.h"
 #endif
@@ -56,7 +56,9 @@ std::vector<uint8_t> BlockBytes(HGLOBAL block) {
     return bytes;
 }
 
-std::vector<uint8_t> Utf16(const std::string& text, bool swapped) { return rv12::support::Utf16Text(text, swapped); }
+std::vector<uint8_t> Utf16(const std::string& text, bool swapped) {
+    return rv12::support::Utf16Text(text, swapped);
+}
 
 TEST(ImportJob, TypicalImport) {
     const Outcome outcome = RunJob("h1 { color: red; margin: 1pt }");
@@ -66,14 +68,16 @@ TEST(ImportJob, TypicalImport) {
     EXPECT_EQ(decoded.header.firstRecord, 16u);
     EXPECT_EQ(decoded.header.constant, 100u);
     EXPECT_EQ(decoded.header.count, 1u);
-    EXPECT_EQ(decoded.Dump(),
-              "h1 type=1 text=0xff back=0x50000000 left=20 right=20 before=20 after=20 cf=0x180 pf=0x36");
+    EXPECT_EQ(
+        decoded.Dump(),
+        "h1 type=1 text=0xff back=0x50000000 left=20 right=20 before=20 after=20 cf=0x180 pf=0x36");
     GlobalFree(HGLOBAL(outcome.handle));
 }
 
 TEST(ImportJob, Utf16EitherByteOrderAndAnsiGiveIdenticalBlocks) {
     const std::string css =
-        "h1 { color: red; margin: 1pt 2pt } caf\xe9, p.note { font: bold 12pt 'Arial'; border: 1pt solid red }"
+        "h1 { color: red; margin: 1pt 2pt } caf\xe9, p.note { font: bold 12pt 'Arial'; border: 1pt "
+        "solid red }"
         " td { display: table-cell; padding: 2pt; background: #000080 }";
     const Outcome ansi = RunJob(css.c_str());
     ASSERT_EQ(ansi.code, 0);
@@ -173,7 +177,8 @@ TEST(ImportJob, TextIsProbedBeforeItIsRead) {
         const std::vector<uint8_t> wide = Utf16(css, swapped);
         uint8_t* text = memory.End() - wide.size();
         std::memcpy(text, wide.data(), wide.size());
-        EXPECT_EQ(ImportToDump(text), "p type=1 text=0xff back=0x50000000 cf=0x180") << "swapped " << swapped;
+        EXPECT_EQ(ImportToDump(text), "p type=1 text=0xff back=0x50000000 cf=0x180")
+            << "swapped " << swapped;
         // Without its zero unit the text runs into the unreadable page.
         text = memory.End() - (wide.size() - 2);
         std::memcpy(text, wide.data(), wide.size() - 2);
@@ -189,19 +194,24 @@ TEST(ImportJob, TextIsProbedBeforeItIsRead) {
 
 TEST(ImportJob, LargeSheetsImportWhole) {
     std::string css;
-    for (int i = 0; i < 3000; ++i) css += "s" + std::to_string(i) + " { margin-left: 1pt; color: red }\n";
+    for (int i = 0; i < 3000; ++i)
+        css += "s" + std::to_string(i) + " { margin-left: 1pt; color: red }\n";
     css += "s0 { font-weight: bold }";  // a late duplicate of a name moved into the block long ago
     const Outcome outcome = RunJob(css.c_str());
     ASSERT_EQ(outcome.code, 0);
     const DecodedBlock decoded = DecodeBlock(HGLOBAL(outcome.handle));
     ASSERT_EQ(decoded.records.size(), 3000u);
-    EXPECT_EQ(decoded.records[0], "s0 type=1 weight=700 text=0xff back=0x50000000 left=20 cf=0x184 pf=0x2 [margin-left:4=20]");
-    EXPECT_EQ(decoded.records[2999], "s2999 type=1 text=0xff back=0x50000000 left=20 cf=0x180 pf=0x2 [margin-left:4=20]");
+    EXPECT_EQ(
+        decoded.records[0],
+        "s0 type=1 weight=700 text=0xff back=0x50000000 left=20 cf=0x184 pf=0x2 [margin-left:4=20]");
+    EXPECT_EQ(decoded.records[2999],
+              "s2999 type=1 text=0xff back=0x50000000 left=20 cf=0x180 pf=0x2 [margin-left:4=20]");
     GlobalFree(HGLOBAL(outcome.handle));
 
     // One name longer than the buffer's first capacity, among others.
     const std::string longName(32766, 'n');
-    const std::string withLong = "a { color: red } " + longName + " { color: red } " + longName + "x { color: red } b { margin: 0 }";
+    const std::string withLong = "a { color: red } " + longName + " { color: red } " + longName +
+                                 "x { color: red } b { margin: 0 }";
     const Outcome big = RunJob(withLong.c_str());
     ASSERT_EQ(big.code, 0);
     const DecodedBlock bigBlock = DecodeBlock(HGLOBAL(big.handle));

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/filter_result.h"
-#include "support/host_file.h"
 #include "filter/output_sink.h"
+#include "support/host_file.h"
 
 #ifndef _WIN32
 #include "platform/fault_injection.h"

@@ -30,12 +30,23 @@ TEST(PublicHeaders, StructuresHaveTheFormatsBytes) {
         int item;
         size_t bytes;
     } kFixed[] = {
-        {kLayoutStyleBlockHeaderSize, 16}, {kLayoutStyleBlockRecordCount, 12}, {kLayoutEntrySize, 20},
-        {kLayoutEntryReserved, 16},        {kLayoutTableSize, 32},             {kLayoutTablePaddings, 8},
-        {kLayoutTableBackground, 16},      {kLayoutTableFlags, 28},            {kLayoutFilterInfoSize, 56},
-        {kLayoutFilterInfoInterface, 12},  {kLayoutFilterInfoConstant, 22},    {kLayoutTextColorAutomatic, 0x40000000},
-        {kLayoutBackColorNone, 0x80000000}, {kLayoutBackColorWindowAlt, 0x50000000},
-        {kLayoutRefusedNameCharacters, 7}, {kLayoutRecordFixedSize, 274},      {kLayoutRecordListParam6, 223},
+        {kLayoutStyleBlockHeaderSize, 16},
+        {kLayoutStyleBlockRecordCount, 12},
+        {kLayoutEntrySize, 20},
+        {kLayoutEntryReserved, 16},
+        {kLayoutTableSize, 32},
+        {kLayoutTablePaddings, 8},
+        {kLayoutTableBackground, 16},
+        {kLayoutTableFlags, 28},
+        {kLayoutFilterInfoSize, 56},
+        {kLayoutFilterInfoInterface, 12},
+        {kLayoutFilterInfoConstant, 22},
+        {kLayoutTextColorAutomatic, 0x40000000},
+        {kLayoutBackColorNone, 0x80000000},
+        {kLayoutBackColorWindowAlt, 0x50000000},
+        {kLayoutRefusedNameCharacters, 7},
+        {kLayoutRecordFixedSize, 274},
+        {kLayoutRecordListParam6, 223},
         {kLayoutParaFlagsListParam4, 0x80000},
     };
     for (const auto& fixed : kFixed) {

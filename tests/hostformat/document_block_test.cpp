@@ -29,8 +29,8 @@ public:
         Grow(n);
         return *this;
     }
-    Bytes& Header(uint16_t version, uint16_t sectionCount, uint32_t sectionOffset, uint16_t entryCount = 0,
-                  uint32_t entryOffset = 0) {
+    Bytes& Header(uint16_t version, uint16_t sectionCount, uint32_t sectionOffset,
+                  uint16_t entryCount = 0, uint32_t entryOffset = 0) {
         return U16(version).U16(sectionCount).U32(sectionOffset).U16(entryCount).U32(entryOffset);
     }
     // n name units, kind, the name and its zero unit, L, L data bytes.
@@ -70,7 +70,8 @@ private:
 
 FilterResult WalkResult(const std::vector<uint8_t>& block, StyleList* found = nullptr) {
     try {
-        const StyleList list = FindStyleList(block.data(), block.size(), ReadDocumentHeader(block.data()));
+        const StyleList list =
+            FindStyleList(block.data(), block.size(), ReadDocumentHeader(block.data()));
         if (found) *found = list;
         return FilterResult::Success;
     } catch (const FilterError& error) {
@@ -183,14 +184,10 @@ TEST(StyleListWalk, OffsetsSizesAndCountsLeadingOutsideAreRefused) {
     // Sections at 14: n at 14, L at 20 (n = 0); the list at 24: size at 28,
     // h at 32, a at 60, b at 62, count at 64. The record bytes start at 66.
     const Case cases[] = {
-        {"section offset", 4, 4, 0xFFFFFFF0u},
-        {"section offset at the end", 4, 4, 70},
-        {"section count", 2, 2, 0xFFFF},
-        {"section name units", 14, 2, 0xFFFF},
-        {"section data size", 20, 4, 0xFFFFFFFFu},
-        {"section data size past the list", 20, 4, 40},
-        {"header part size", 32, 2, 0xFFFF},
-        {"first table size", 60, 2, 0xFFFF},
+        {"section offset", 4, 4, 0xFFFFFFF0u},     {"section offset at the end", 4, 4, 70},
+        {"section count", 2, 2, 0xFFFF},           {"section name units", 14, 2, 0xFFFF},
+        {"section data size", 20, 4, 0xFFFFFFFFu}, {"section data size past the list", 20, 4, 40},
+        {"header part size", 32, 2, 0xFFFF},       {"first table size", 60, 2, 0xFFFF},
         {"second table size", 62, 2, 200},
     };
     for (const Case& c : cases) {
@@ -210,9 +207,9 @@ TEST(StyleListWalk, OffsetsSizesAndCountsLeadingOutsideAreRefused) {
         uint16_t count;
         uint32_t offset, variableSize;
     };
-    for (const EntryCase& c : {EntryCase{"entry offset", 1, 0xFFFFFFFFu, 0},
-                               EntryCase{"entry variable size", 1, 14, 0xFFFFFFF0u},
-                               EntryCase{"entry count", 900, 14, 0}}) {
+    for (const EntryCase& c :
+         {EntryCase{"entry offset", 1, 0xFFFFFFFFu, 0},
+          EntryCase{"entry variable size", 1, 14, 0xFFFFFFF0u}, EntryCase{"entry count", 900, 14, 0}}) {
         Bytes b;
         b.Header(1000, 1, 14, c.count, c.offset).Entry(0).StyleList(100, 1);
         WriteU32(&b.Vector()[14 + 22], c.variableSize);

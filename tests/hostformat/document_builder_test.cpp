@@ -80,7 +80,8 @@ TEST(DocumentBuilder, DecodedRecordsBuildTheSameBytes) {
     table[0] = 9;
     table[31] = 7;
     DocumentDef doc;
-    doc.styles = {ParagraphStyle("H\xC3\xA9" "ading \xF0\x9F\x98\x80")
+    doc.styles = {ParagraphStyle("H\xC3\xA9"
+                                 "ading \xF0\x9F\x98\x80")
                       .FaceName("Arial")
                       .FontHeight(-320)
                       .ListType(5)
@@ -99,7 +100,8 @@ TEST(DocumentBuilder, DecodedRecordsBuildTheSameBytes) {
     EXPECT_EQ(decoded[0].definition.name, doc.styles[0].name);
     EXPECT_EQ(decoded[0].fields.charFlags, 0x80000001u);
     ASSERT_EQ(decoded[0].definition.attributes.size(), 2u);
-    EXPECT_EQ(decoded[0].definition.attributes[1].payload, std::vector<uint8_t>(table.begin(), table.end()));
+    EXPECT_EQ(decoded[0].definition.attributes[1].payload,
+              std::vector<uint8_t>(table.begin(), table.end()));
     EXPECT_EQ(decoded[1].nameUnits, u"a");
     EXPECT_EQ(decoded[1].definition.name, std::string("a\0b", 3));
 
@@ -110,7 +112,8 @@ TEST(DocumentBuilder, DecodedRecordsBuildTheSameBytes) {
     for (size_t i = 0; i < decoded.size(); ++i) {
         const std::vector<uint8_t> again = BuildStyleRecord(decoded[i].definition);
         const size_t at = built.recordOffsets[i];
-        const std::vector<uint8_t> original(built.bytes.begin() + at, built.bytes.begin() + at + again.size());
+        const std::vector<uint8_t> original(built.bytes.begin() + at,
+                                            built.bytes.begin() + at + again.size());
         EXPECT_EQ(again, original) << "record " << i;
     }
 }
@@ -134,9 +137,11 @@ TEST(DocumentBuilder, DecodesAStyleBlock) {
 }
 
 TEST(DocumentBuilder, RefusesWhatCannotBeLaidOut) {
-    EXPECT_THROW(BuildStyleRecord(ParagraphStyle("x").FaceName(std::string(33, 'f'))), std::invalid_argument);
+    EXPECT_THROW(BuildStyleRecord(ParagraphStyle("x").FaceName(std::string(33, 'f'))),
+                 std::invalid_argument);
     EXPECT_THROW(BuildStyleRecord(ParagraphStyle("\xC3")), std::invalid_argument);
-    EXPECT_THROW(BuildStyleRecord(ParagraphStyle("\xED\xA0\x80")), std::invalid_argument);  // a surrogate
+    EXPECT_THROW(BuildStyleRecord(ParagraphStyle("\xED\xA0\x80")),
+                 std::invalid_argument);  // a surrogate
     DocumentDef doc;
     doc.headerPartSize = 33;
     EXPECT_THROW(BuildDocument(doc), std::invalid_argument);
@@ -163,7 +168,8 @@ TEST(DocumentBuilder, RefusesCountsAndSizesTheirFieldsCannotHold) {
          65535, "(65,535 entries)"},
         {"section name", [](DocumentDef& d, size_t n) { d.sections[0].name.assign(n, u'x'); }, 65535,
          "(65,535 units)"},
-        {"style name", [](DocumentDef& d, size_t n) { d.styles.push_back(ParagraphStyle(std::string(n, 'n'))); },
+        {"style name",
+         [](DocumentDef& d, size_t n) { d.styles.push_back(ParagraphStyle(std::string(n, 'n'))); },
          32766, "(32,766)"},
     };
     for (const auto& c : cases) {
@@ -176,7 +182,8 @@ TEST(DocumentBuilder, RefusesCountsAndSizesTheirFieldsCannotHold) {
             BuildDocument(over);
             ADD_FAILURE() << c.what << ": " << c.largest + 1 << " accepted";
         } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.limit), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.limit), std::string::npos)
+                << c.what << ": " << e.what();
         }
     }
     // The style count as written still stands in for the real one.

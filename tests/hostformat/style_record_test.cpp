@@ -111,16 +111,14 @@ TEST(StyleRecord, FieldsSitAtTheirOffsets) {
         uint32_t value;
     };
     static const Field kFields[] = {
-        {4, 2, 1},          {8, 2, 3},          {10, 2, 0xFEC0},   {18, 2, 700},
-        {20, 1, 1},         {21, 1, 2},         {22, 1, 3},        {28, 1, 'A'},
-        {32, 1, 'l'},       {33, 1, 0},         {76, 2, 'A'},      {84, 2, 'l'},
-        {142, 4, 0x00112233}, {146, 4, 0x00445566}, {150, 2, 0xC001}, {152, 2, 0xFE98},
-        {154, 2, 1},        {156, 2, 0xFFFE},   {158, 2, 3},       {160, 2, 4},
-        {162, 2, 0x80F0},   {164, 2, 0x45},     {166, 2, 20},      {168, 2, 40},
-        {212, 2, 3},        {214, 2, 0x0102},   {216, 1, 0x03},    {217, 2, 0x0405},
-        {219, 2, 0x0607},   {221, 2, 0x0809},   {223, 2, 0x0A0B},  {225, 1, 0x0C},
-        {226, 2, 0x0D0E},   {246, 2, 4},        {248, 4, 0x1BF},   {252, 4, 0xF9BFF},
-        {274, 2, 'n'},      {276, 2, 0},
+        {4, 2, 1},         {8, 2, 3},      {10, 2, 0xFEC0},      {18, 2, 700},         {20, 1, 1},
+        {21, 1, 2},        {22, 1, 3},     {28, 1, 'A'},         {32, 1, 'l'},         {33, 1, 0},
+        {76, 2, 'A'},      {84, 2, 'l'},   {142, 4, 0x00112233}, {146, 4, 0x00445566}, {150, 2, 0xC001},
+        {152, 2, 0xFE98},  {154, 2, 1},    {156, 2, 0xFFFE},     {158, 2, 3},          {160, 2, 4},
+        {162, 2, 0x80F0},  {164, 2, 0x45}, {166, 2, 20},         {168, 2, 40},         {212, 2, 3},
+        {214, 2, 0x0102},  {216, 1, 0x03}, {217, 2, 0x0405},     {219, 2, 0x0607},     {221, 2, 0x0809},
+        {223, 2, 0x0A0B},  {225, 1, 0x0C}, {226, 2, 0x0D0E},     {246, 2, 4},          {248, 4, 0x1BF},
+        {252, 4, 0xF9BFF}, {274, 2, 'n'},  {276, 2, 0},
     };
     for (const Field& f : kFields) {
         const uint32_t actual = f.width == 1   ? bytes[f.offset]
@@ -144,12 +142,9 @@ TEST(StyleRecord, RecordThatDoesNotFitIsRefused) {
         uint16_t nameSize;
     };
     static const Case kCases[] = {
-        {"size below fixed part and name", 279, 6},
-        {"size zero", 0, 6},
-        {"size of the fixed part only", 274, 6},
-        {"name past the record", 280, 0xFFFE},
-        {"size past the block", 100000, 6},
-        {"largest size", 0xFFFFFFFF, 6},
+        {"size below fixed part and name", 279, 6}, {"size zero", 0, 6},
+        {"size of the fixed part only", 274, 6},    {"name past the record", 280, 0xFFFE},
+        {"size past the block", 100000, 6},         {"largest size", 0xFFFFFFFF, 6},
     };
     for (const Case& c : kCases) {
         DocumentDef doc;

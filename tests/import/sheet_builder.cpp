@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/block_dump.h"
 #include "base/quotes.h"
 #include "import/style_block_builder.h"
 #include "keywords/keywords.h"
+#include "support/block_dump.h"
 
 namespace rv12::testing {
 
@@ -22,7 +22,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     size_t start = 0;
     for (;;) {
         const size_t end = text.find(separator, start);
-        parts.push_back(Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        parts.push_back(
+            Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
         if (end == std::string::npos) return parts;
         start = end + 1;
     }
@@ -35,8 +36,8 @@ std::unique_ptr<StyleSheet> MakeSheet(const std::vector<RuleText>& rules) {
     for (const RuleText& rule : rules) {
         sheet->BeginRule();
         // An empty text stands for a rule without selectors.
-        for (const std::string& name : rule.selectors.empty() ? std::vector<std::string>{}
-                                                               : Split(rule.selectors, ','))
+        for (const std::string& name :
+             rule.selectors.empty() ? std::vector<std::string>{} : Split(rule.selectors, ','))
             sheet->AddSelector(name);
         for (const std::string& pair : Split(rule.declarations, ';')) {
             if (pair.empty()) continue;

@@ -43,8 +43,8 @@ TEST(KeywordTables, EveryPropertyRowRoundTrips) {
         EXPECT_EQ(LookupPropertyId(name), id) << name;
         EXPECT_EQ(LookupPropertyId(std::string_view(name)), id) << name;
         EXPECT_EQ(LookupPropertyId(Upper(name).c_str()), id) << Upper(name);
-        ExpectNeighboursMiss(name, [](std::string_view t) { return LookupPropertyId(t); },
-                             GetPropertyName);
+        ExpectNeighboursMiss(
+            name, [](std::string_view t) { return LookupPropertyId(t); }, GetPropertyName);
     }
 }
 
@@ -57,8 +57,8 @@ TEST(KeywordTables, EveryValueRowRoundTrips) {
         EXPECT_EQ(LookupValueId(name), id) << name;
         EXPECT_EQ(LookupValueId(std::string_view(name)), id) << name;
         EXPECT_EQ(LookupValueId(Upper(name).c_str()), HasLetter(name) ? 0 : id) << Upper(name);
-        ExpectNeighboursMiss(name, [](std::string_view t) { return LookupValueId(t); },
-                             GetValueName);
+        ExpectNeighboursMiss(
+            name, [](std::string_view t) { return LookupValueId(t); }, GetValueName);
     }
 }
 
@@ -68,11 +68,22 @@ TEST(KeywordTables, NumberingAsPublished) {
         PropertyId id;
         const char* name;
     } kProperties[] = {
-        {1, "background-attachment"}, {2, "background-color"}, {8, "border-top-color"},
-        {19, "border-left-width"}, {24, "color"}, {30, "display"}, {33, "font-family"},
-        {46, "list-style-type"}, {50, "margin-left"}, {64, "padding-left"},
+        {1, "background-attachment"},
+        {2, "background-color"},
+        {8, "border-top-color"},
+        {19, "border-left-width"},
+        {24, "color"},
+        {30, "display"},
+        {33, "font-family"},
+        {46, "list-style-type"},
+        {50, "margin-left"},
+        {64, "padding-left"},
         {76, "text-decoration-color"},
-        {80, "top"}, {88, "z-index"}, {89, "background"}, {97, "border-width"}, {98, "font"},
+        {80, "top"},
+        {88, "z-index"},
+        {89, "background"},
+        {97, "border-width"},
+        {98, "font"},
         {102, "padding"},
     };
     for (const auto& row : kProperties) EXPECT_STREQ(GetPropertyName(row.id), row.name) << row.id;
@@ -81,10 +92,23 @@ TEST(KeywordTables, NumberingAsPublished) {
         ValueId id;
         const char* name;
     } kValues[] = {
-        {1, "inherit"}, {2, "none"}, {12, "xx-small"}, {24, "normal"}, {25, "bold"}, {29, "100"},
-        {37, "900"}, {55, "-konq-center"}, {62, "decimal-leading-zero"}, {80, "list-item"},
-        {93, "table-caption"}, {94, "auto"}, {116, "collapse"}, {142, "line-through"},
-        {170, "underline"}, {172, "-konq-normal"}, {173, "-konq-around-floats"},
+        {1, "inherit"},
+        {2, "none"},
+        {12, "xx-small"},
+        {24, "normal"},
+        {25, "bold"},
+        {29, "100"},
+        {37, "900"},
+        {55, "-konq-center"},
+        {62, "decimal-leading-zero"},
+        {80, "list-item"},
+        {93, "table-caption"},
+        {94, "auto"},
+        {116, "collapse"},
+        {142, "line-through"},
+        {170, "underline"},
+        {172, "-konq-normal"},
+        {173, "-konq-around-floats"},
     };
     for (const auto& row : kValues) EXPECT_STREQ(GetValueName(row.id), row.name) << row.id;
 }
@@ -94,14 +118,27 @@ TEST(KeywordTables, PropertyLookupEdges) {
         const char* name;
         PropertyId id;
     } kCases[] = {
-        {"color", 24}, {"Color", 24}, {"COLOR", 24}, {"cOlOr", 24},
-        {"color ", 0}, {" color", 0}, {"", 0}, {"xx", 0}, {"col", 0},
-        {"background-attachment", 1}, {"BACKGROUND-ATTACHMENT", 1}, {"top", 80},
+        {"color", 24},
+        {"Color", 24},
+        {"COLOR", 24},
+        {"cOlOr", 24},
+        {"color ", 0},
+        {" color", 0},
+        {"", 0},
+        {"xx", 0},
+        {"col", 0},
+        {"background-attachment", 1},
+        {"BACKGROUND-ATTACHMENT", 1},
+        {"top", 80},
         {"background-attachments", 0},
         {"font\rsize", 0},  // '\r' | 0x20 is '-': only letters may fold
-        {"font\x0Dsize", 0}, {"z\x0Dindex", 0}, {"\x0Cont", 0},  // 0x0C | 0x20 is ','; no row
-        {"fon\xD4", 0}, {"c\xCFlor", 0},  // bytes beyond ASCII fold onto nothing here
-        {"margin-top", 47}, {"margin_top", 0},
+        {"font\x0Dsize", 0},
+        {"z\x0Dindex", 0},
+        {"\x0Cont", 0},  // 0x0C | 0x20 is ','; no row
+        {"fon\xD4", 0},
+        {"c\xCFlor", 0},  // bytes beyond ASCII fold onto nothing here
+        {"margin-top", 47},
+        {"margin_top", 0},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(LookupPropertyId(c.name), c.id) << "«" << c.name << "»";
@@ -117,9 +154,20 @@ TEST(KeywordTables, ValueLookupEdges) {
         const char* text;
         ValueId id;
     } kCases[] = {
-        {"bold", 25}, {"Bold", 0}, {"BOLD", 0}, {"bold ", 0}, {"", 0}, {"no", 0},
-        {"decimal-leading-zero", 62}, {"decimal-leading-zeros", 0}, {"100", 29}, {"1000", 0},
-        {"-konq-center", 55}, {"konq-center", 0}, {"sub", 44}, {"pre", 155},
+        {"bold", 25},
+        {"Bold", 0},
+        {"BOLD", 0},
+        {"bold ", 0},
+        {"", 0},
+        {"no", 0},
+        {"decimal-leading-zero", 62},
+        {"decimal-leading-zeros", 0},
+        {"100", 29},
+        {"1000", 0},
+        {"-konq-center", 55},
+        {"konq-center", 0},
+        {"sub", 44},
+        {"pre", 155},
     };
     for (const auto& c : kCases) EXPECT_EQ(LookupValueId(c.text), c.id) << "«" << c.text << "»";
     EXPECT_EQ(LookupValueId(std::string_view("boldly", 4)), 25);

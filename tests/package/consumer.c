@@ -27,11 +27,13 @@ static unsigned long U32At(const unsigned char* p) {
 static void CheckVersion(void) {
 #ifdef RV12_EXPECTED_VERSION
     /* The version the package was found by. */
-    Check(strcmp(RV12_CSS_VERSION, RV12_EXPECTED_VERSION) == 0, "the header's version is not the package's");
+    Check(strcmp(RV12_CSS_VERSION, RV12_EXPECTED_VERSION) == 0,
+          "the header's version is not the package's");
 #endif
     {
         char parts[32];
-        sprintf(parts, "%d.%d.%d", RV12_CSS_VERSION_MAJOR, RV12_CSS_VERSION_MINOR, RV12_CSS_VERSION_PATCH);
+        sprintf(parts, "%d.%d.%d", RV12_CSS_VERSION_MAJOR, RV12_CSS_VERSION_MINOR,
+                RV12_CSS_VERSION_PATCH);
         Check(strcmp(parts, RV12_CSS_VERSION) == 0, "RV12_CSS_VERSION disagrees with its parts");
     }
 }
@@ -70,7 +72,8 @@ static void CheckImport(void) {
     Check(GlobalFree(block) == NULL, "GlobalFree of the style block failed");
 
     block = &block;
-    Check(RV_Ex_Import(0, 0, "", &block, 0, 0) == RV12_ERR_INVALID_INPUT, "an empty text is not invalid input");
+    Check(RV_Ex_Import(0, 0, "", &block, 0, 0) == RV12_ERR_INVALID_INPUT,
+          "an empty text is not invalid input");
     Check(block == NULL, "a failed import left something in the slot");
 }
 
@@ -81,7 +84,8 @@ int main(void) {
     CheckFilterInfo();
     CheckImport();
     Check(RV_Import(0, 0, 0) == RV12_ERR_NOT_SUPPORTED, "RV_Import is not 'not supported'");
-    Check(RV_Ex_Export(NULL, RV12_MEMORY_OUTPUT, &out, NULL, NULL) == RV12_ERR_INVALID_INPUT && out == NULL,
+    Check(RV_Ex_Export(NULL, RV12_MEMORY_OUTPUT, &out, NULL, NULL) == RV12_ERR_INVALID_INPUT &&
+              out == NULL,
           "an export without a document is not invalid input");
     if (failures == 0) printf("consumer: every check holds\n");
     return failures == 0 ? 0 : 1;

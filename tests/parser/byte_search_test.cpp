@@ -27,7 +27,8 @@ void ExpectSearchesAgree(const char* setName) {
                 ASSERT_EQ(FindFirst<Set>(begin, end) - begin, FindFirstPlain<Set>(begin, end) - begin)
                     << setName << ": byte " << byte << " at " << at << " of " << length;
                 // From an offset too, so that loads start off any alignment.
-                ASSERT_EQ(FindFirst<Set>(begin + 1, end) - begin, FindFirstPlain<Set>(begin + 1, end) - begin)
+                ASSERT_EQ(FindFirst<Set>(begin + 1, end) - begin,
+                          FindFirstPlain<Set>(begin + 1, end) - begin)
                     << setName << ": byte " << byte << " at " << at << " of " << length << ", from 1";
             }
         }
@@ -68,8 +69,12 @@ TEST(RuleScanner, MarksAtBlockEdgesReadAlike) {
         {"h1{@F/*}*/color:red}", "h1{color:red}"},
         {"h1{@F/color:red}", "h1{color:red}"},
         {"h1{@F*/color:red}", "h1{color:red}"},
-        {"h1{@F\x01" "color:red}", "h1{color:red}"},
-        {"h1{@F\x7f" "color:red}", "h1{color:red}"},
+        {"h1{@F\x01"
+         "color:red}",
+         "h1{color:red}"},
+        {"h1{@F\x7f"
+         "color:red}",
+         "h1{color:red}"},
         {"h1{@Fcolor:\tred}", "h1{color:red}"},
         {"h1{@Fcolor:red", ""},
         {"h1{@Fcolor:red/* open", ""},
@@ -99,7 +104,8 @@ TEST(RuleScanner, MarksAtBlockEdgesReadAlike) {
             const std::string expected = fill(c.expected);
             for (const bool gathered : {false, true}) {
                 std::string css = fill(c.css);
-                if (gathered && css.find('{') != std::string::npos) css.insert(css.find('{') + 1, "/**/");
+                if (gathered && css.find('{') != std::string::npos)
+                    css.insert(css.find('{') + 1, "/**/");
                 EXPECT_EQ(testing::ParseAndDump(css), expected) << "css: " << css;
                 StyleSheet sheet;
                 CssParser parser;

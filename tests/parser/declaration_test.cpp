@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "support/sheet_dump.h"
 #include "parser/value_tests.h"
+#include "support/sheet_dump.h"
 
 namespace rv12 {
 namespace {
@@ -55,8 +55,7 @@ TEST(DeclarationParsing, CleansPairsAndChecksValues) {
         {"outline-width: hidden", ""},
         {"display: TABLE-CELL", "display:TABLE-CELL"},
     };
-    for (const BlockCase& c : cases)
-        EXPECT_EQ(DumpBlock(c.block), c.expected) << "block: " << c.block;
+    for (const BlockCase& c : cases) EXPECT_EQ(DumpBlock(c.block), c.expected) << "block: " << c.block;
 }
 
 TEST(DeclarationParsing, ValueTableAcceptsWhatEachPropertyTakes) {
@@ -154,8 +153,7 @@ TEST(DeclarationParsing, ValueTableAcceptsWhatEachPropertyTakes) {
 }
 
 TEST(DeclarationParsing, DescribesAcceptedValuesFromTheValueTable) {
-    EXPECT_EQ(DescribeAcceptedValues(prop::MarginTop),
-              "a length (pt, px, pc, in, cm, em, mm or %)");
+    EXPECT_EQ(DescribeAcceptedValues(prop::MarginTop), "a length (pt, px, pc, in, cm, em, mm or %)");
     EXPECT_EQ(DescribeAcceptedValues(prop::BorderTopWidth),
               "thin, medium, thick or a length (pt, px, pc, in, cm, em, mm or %)");
     EXPECT_EQ(DescribeAcceptedValues(prop::CaptionSide), "top or bottom");
@@ -173,18 +171,18 @@ struct TestCase {
 
 TEST(ValueTests, IsLength) {
     static const TestCase cases[] = {
-        {"12pt", true},  {"12px", true},   {"1pc", true},    {"1in", true},     {"2cm", true},
-        {"2em", true},   {"5mm", true},    {"50%", true},    {"-1.5em", true},  {"1.2.3mm", true},
-        {"5%x", true},   {"12ptx", true},  {"-pt", true},    {"12PT", false},   {"0", false},
-        {"12", false},   {"", false},      {"pt", false},    {".5in", false},   {"12p", false},
-        {"12 pt", false}, {"-", false},    {"--1pt", false}, {"12ex", false},   {"+1pt", false},
+        {"12pt", true},   {"12px", true},  {"1pc", true},    {"1in", true},    {"2cm", true},
+        {"2em", true},    {"5mm", true},   {"50%", true},    {"-1.5em", true}, {"1.2.3mm", true},
+        {"5%x", true},    {"12ptx", true}, {"-pt", true},    {"12PT", false},  {"0", false},
+        {"12", false},    {"", false},     {"pt", false},    {".5in", false},  {"12p", false},
+        {"12 pt", false}, {"-", false},    {"--1pt", false}, {"12ex", false},  {"+1pt", false},
     };
     for (const TestCase& c : cases) EXPECT_EQ(IsLength(c.text), c.expected) << "text: " << c.text;
 }
 
 TEST(ValueTests, IsInteger) {
     static const TestCase cases[] = {
-        {"12", true}, {"0", true}, {"007", true}, {"-1", false},
+        {"12", true},   {"0", true},    {"007", true}, {"-1", false},
         {"1.0", false}, {"12a", false}, {" 1", false}, {"", false},
     };
     for (const TestCase& c : cases) EXPECT_EQ(IsInteger(c.text), c.expected) << "text: " << c.text;
@@ -192,23 +190,22 @@ TEST(ValueTests, IsInteger) {
 
 TEST(ValueTests, IsColor) {
     static const TestCase cases[] = {
-        {"red", true},       {"blue", true},      {"red \t", true},   {"Red", false},
-        {"#fff", true},      {"#FfFfFf", true},   {"#fff ", true},    {"#ffff", false},
-        {"#ggg", false},     {"#ff", false},      {"#", false},       {"rgb(1,2,3)", true},
-        {"rgbx", true},      {"rgb", true},       {"RGB(1,2,3)", false}, {"rg", false},
-        {"", false},         {"redd", false},     {"12pt", false},
+        {"red", true},   {"blue", true},    {"red \t", true},      {"Red", false},
+        {"#fff", true},  {"#FfFfFf", true}, {"#fff ", true},       {"#ffff", false},
+        {"#ggg", false}, {"#ff", false},    {"#", false},          {"rgb(1,2,3)", true},
+        {"rgbx", true},  {"rgb", true},     {"RGB(1,2,3)", false}, {"rg", false},
+        {"", false},     {"redd", false},   {"12pt", false},
     };
     for (const TestCase& c : cases) EXPECT_EQ(IsColor(c.text), c.expected) << "text: " << c.text;
 }
 
 TEST(ValueTests, IsBorderStyleLowersFirst) {
     static const TestCase cases[] = {
-        {"none", true},  {"hidden", true}, {"DOTTED", true}, {"Outset", true},
-        {"inherit", false}, {"thin", false}, {"xx-small", false}, {"", false},
-        {"solidsolidsolidsolidsolid", false},
+        {"none", true},      {"hidden", true},   {"DOTTED", true},
+        {"Outset", true},    {"inherit", false}, {"thin", false},
+        {"xx-small", false}, {"", false},        {"solidsolidsolidsolidsolid", false},
     };
-    for (const TestCase& c : cases)
-        EXPECT_EQ(IsBorderStyle(c.text), c.expected) << "text: " << c.text;
+    for (const TestCase& c : cases) EXPECT_EQ(IsBorderStyle(c.text), c.expected) << "text: " << c.text;
 }
 
 }  // namespace

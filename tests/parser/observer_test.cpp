@@ -5,8 +5,8 @@
 
 #include "parser/css_parser.h"
 #include "parser/parse_observer.h"
-#include "support/sheet_dump.h"
 #include "parser/value_tests.h"
+#include "support/sheet_dump.h"
 
 namespace rv12 {
 namespace {
@@ -32,19 +32,13 @@ public:
     void OnSelectorTextDropped(size_t at, std::string_view text) override {
         Add(at, "selector-dropped", text);
     }
-    void OnSelectorWithoutBlock(size_t at, std::string_view text) override {
-        Add(at, "no-block", text);
-    }
+    void OnSelectorWithoutBlock(size_t at, std::string_view text) override { Add(at, "no-block", text); }
     void OnUnclosedBlock(size_t at) override { Add(at, "unclosed-block", ""); }
     void OnUnclosedComment(size_t at) override { Add(at, "unclosed-comment", ""); }
     void OnEmptyBlock(size_t at) override { Add(at, "empty-block", ""); }
     void OnBlockWithoutSelector(size_t at) override { Add(at, "no-selector", ""); }
-    void OnPairWithoutName(size_t at, std::string_view value) override {
-        Add(at, "no-name", value);
-    }
-    void OnPairWithoutValue(size_t at, std::string_view name) override {
-        Add(at, "no-value", name);
-    }
+    void OnPairWithoutName(size_t at, std::string_view value) override { Add(at, "no-name", value); }
+    void OnPairWithoutValue(size_t at, std::string_view name) override { Add(at, "no-value", name); }
     void OnUnknownProperty(size_t at, std::string_view name) override { Add(at, "unknown", name); }
     void OnValueRefused(size_t at, PropertyId id, std::string_view value,
                         std::string_view accepts) override {
@@ -169,7 +163,9 @@ TEST(ParseObserver, ListeningChangesNoResult) {
     parser.SetObserver(&recorder);
     parser.Parse(kMultiLine, observed);
     EXPECT_EQ(testing::DumpSheet(observed), testing::ParseAndDump(kMultiLine));
-    EXPECT_EQ(testing::DumpSheet(observed), "h1{border-right-color:red;border-left-color:red} h3{list-style-type:square} h4{} @mediaprint{}");
+    EXPECT_EQ(testing::DumpSheet(observed),
+              "h1{border-right-color:red;border-left-color:red} h3{list-style-type:square} h4{} "
+              "@mediaprint{}");
 }
 
 // Each block's place as "selector bytes|{ at|} at|closed|bytes as placed,

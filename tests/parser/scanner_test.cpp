@@ -26,7 +26,9 @@ TEST(RuleScanner, CutsTextIntoRules) {
         {"h1 {color:red} h2 {color:blue}", "h1{color:red} h2{color:blue}"},
         {"h1{color:red}h1{color:blue}", "h1{color:red} h1{color:blue}"},
         // Whitespace and control bytes never reach a selector text.
-        {"h\x01" "1\t\r\n{color:red}", "h1{color:red}"},
+        {"h\x01"
+         "1\t\r\n{color:red}",
+         "h1{color:red}"},
         {"h1 {color:\tred;\r\nfont-size:12pt}", "h1{color:red;font-size:12pt}"},
         // ";" in a selector text drops what came before it.
         {"h1; h2 {color:red}", "h2{color:red}"},
@@ -83,7 +85,8 @@ TEST(RuleScanner, DropsAtRulesEndedBySemicolonAndReadsTheirBlocksAsRules) {
         {"h1 {color:red} @import x", "h1{color:red}"},
         // An at-rule with a block is not skipped: its text becomes a selector.
         {"@media print { h1 { color: red } }", "@mediaprint{}"},
-        {"@page { margin: 1in }", "@page{margin-top:1in;margin-bottom:1in;margin-right:1in;margin-left:1in}"},
+        {"@page { margin: 1in }",
+         "@page{margin-top:1in;margin-bottom:1in;margin-right:1in;margin-left:1in}"},
         {"h1 @x {color:red}", "h1@x{color:red}"},
         {"@media print { h1 { color: red } } h2 {color:blue}", "@mediaprint{} }h2{color:blue}"},
     };
@@ -119,7 +122,9 @@ TEST(RuleScanner, GathersSelectorAndBlockTexts) {
         {"  /* x */ h1 , h2{a}", "open:h1,h2|block:a|end:"},
         // Blocks keep spaces and lose every other control byte.
         {"h1 {color:\tred;\r\nfont-size:12pt}", "open:h1|block:color:red;font-size:12pt|end:"},
-        {"h1 {  \x7f a\x1b" "b }", "open:h1|block: ab |end:"},
+        {"h1 {  \x7f a\x1b"
+         "b }",
+         "open:h1|block: ab |end:"},
         {"h1 { a /* } */ b }", "open:h1|block:a  b |end:"},
         {"@import url(x.css); h1 {a}", "at:@importurl(x.css)|open:h1|block:a|end:"},
         {"@media print { h1 { color: red } }", "open:@mediaprint|block:h1 { color: red |end:}"},
@@ -131,8 +136,8 @@ TEST(RuleScanner, GathersSelectorAndBlockTexts) {
 }
 
 TEST(RuleScanner, ParseAnswersMinusOneOnlyForAnEmptyText) {
-    static const char* const scannedTexts[] = {" \r\n\t ", "/* only a comment */", "@import x;",
-                                               "garbage", "}}}", "h1 {color:red"};
+    static const char* const scannedTexts[] = {
+        " \r\n\t ", "/* only a comment */", "@import x;", "garbage", "}}}", "h1 {color:red"};
     for (const char* css : scannedTexts) {
         StyleSheet sheet;
         CssParser parser;

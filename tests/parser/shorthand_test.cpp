@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "support/sheet_dump.h"
 #include "parser/shorthands.h"
+#include "support/sheet_dump.h"
 
 namespace rv12 {
 namespace {
@@ -27,7 +27,7 @@ TEST(ShorthandExpansion, SplitWordsDropsOuterQuotesAndCutsAtSpaces) {
         const char* expected;
     } cases[] = {
         {"a b", "[a][b]"},    {"a   b ", "[a][b]"}, {"'a b'", "[a][b]"},
-        {"\"a b'", "[a][b]"}, {"'a", "['a]"},     {"'", ""},
+        {"\"a b'", "[a][b]"}, {"'a", "['a]"},       {"'", ""},
         {"''", ""},           {"A'b", "[A'b]"},
     };
     for (const auto& c : cases) {
@@ -48,10 +48,15 @@ TEST(ShorthandExpansion, BoxRuleGivesWordsToSidesInItsOrder) {
         {"margin: 0", ""},
         {"margin: 1pt 0", "margin-top:1pt;margin-bottom:1pt"},
         {"margin: '1pt   2pt'", "margin-top:1pt;margin-bottom:1pt;margin-right:2pt;margin-left:2pt"},
-        {"padding: 1pt 2pt 3pt 4pt", "padding-top:1pt;padding-right:2pt;padding-bottom:3pt;padding-left:4pt"},
-        {"border-width: thin 2pt", "border-top-width:thin;border-bottom-width:thin;border-right-width:2pt;border-left-width:2pt"},
-        {"border-style: solid dotted none", "border-top-style:solid;border-right-style:dotted;border-left-style:dotted;border-bottom-style:none"},
-        {"border-color: red", "border-top-color:red;border-bottom-color:red;border-right-color:red;border-left-color:red"},
+        {"padding: 1pt 2pt 3pt 4pt",
+         "padding-top:1pt;padding-right:2pt;padding-bottom:3pt;padding-left:4pt"},
+        {"border-width: thin 2pt",
+         "border-top-width:thin;border-bottom-width:thin;border-right-width:2pt;border-left-width:2pt"},
+        {"border-style: solid dotted none",
+         "border-top-style:solid;border-right-style:dotted;border-left-style:dotted;border-bottom-style:"
+         "none"},
+        {"border-color: red",
+         "border-top-color:red;border-bottom-color:red;border-right-color:red;border-left-color:red"},
         {"border-color: red 12pt", "border-top-color:red;border-bottom-color:red"},
     };
     ExpectBlocks(std::begin(cases), std::end(cases));
@@ -61,20 +66,30 @@ TEST(ShorthandExpansion, BorderGroupsWordsByCountsAndPosition) {
     static const BlockCase cases[] = {
         {"border: 1pt solid red",
          "border-top-width:1pt;border-bottom-width:1pt;border-right-width:1pt;border-left-width:1pt;"
-         "border-top-style:solid;border-bottom-style:solid;border-right-style:solid;border-left-style:solid;"
+         "border-top-style:solid;border-bottom-style:solid;border-right-style:solid;border-left-style:"
+         "solid;"
          "border-top-color:red;border-bottom-color:red;border-right-color:red;border-left-color:red"},
         // Widths would be "solid", styles "1pt": both refused.
-        {"border: solid 1pt red", "border-top-color:red;border-bottom-color:red;border-right-color:red;border-left-color:red"},
+        {"border: solid 1pt red",
+         "border-top-color:red;border-bottom-color:red;border-right-color:red;border-left-color:red"},
         // "thin" is no length: styles get "thin", colors "solid" and "red".
         {"border: thin solid red", "border-right-color:red;border-left-color:red"},
-        {"border: 1pt SOLID", "border-top-width:1pt;border-bottom-width:1pt;border-right-width:1pt;border-left-width:1pt;border-top-style:SOLID;border-bottom-style:SOLID;border-right-style:SOLID;border-left-style:SOLID"},
-        {"border: 1pt 2pt 3pt 4pt 5pt solid", "border-top-style:solid;border-bottom-style:solid;border-right-style:solid;border-left-style:solid"},
-        {"border: red blue", "border-top-color:red;border-bottom-color:red;border-right-color:blue;border-left-color:blue"},
-        {"border-top: 1pt solid red", "border-top-width:1pt;border-top-style:solid;border-top-color:red"},
+        {"border: 1pt SOLID",
+         "border-top-width:1pt;border-bottom-width:1pt;border-right-width:1pt;border-left-width:1pt;"
+         "border-top-style:SOLID;border-bottom-style:SOLID;border-right-style:SOLID;border-left-style:"
+         "SOLID"},
+        {"border: 1pt 2pt 3pt 4pt 5pt solid",
+         "border-top-style:solid;border-bottom-style:solid;border-right-style:solid;border-left-style:"
+         "solid"},
+        {"border: red blue",
+         "border-top-color:red;border-bottom-color:red;border-right-color:blue;border-left-color:blue"},
+        {"border-top: 1pt solid red",
+         "border-top-width:1pt;border-top-style:solid;border-top-color:red"},
         {"border-top: red", "border-top-color:red"},
         {"border-top: solid", "border-top-style:solid"},
         {"border-top: thin solid red", ""},
-        {"border-right: 1pt dashed blue extra", "border-right-width:1pt;border-right-style:dashed;border-right-color:blue"},
+        {"border-right: 1pt dashed blue extra",
+         "border-right-width:1pt;border-right-style:dashed;border-right-color:blue"},
         {"border-bottom: 2pt none", "border-bottom-width:2pt;border-bottom-style:none"},
         {"border-left: 1pt red", "border-left-width:1pt;border-left-color:red"},
     };
@@ -84,7 +99,8 @@ TEST(ShorthandExpansion, BorderGroupsWordsByCountsAndPosition) {
 TEST(ShorthandExpansion, ListStyleBackgroundAndTextDecoration) {
     static const BlockCase cases[] = {
         {"list-style: square inside", "list-style-type:square;list-style-position:inside"},
-        {"list-style: outside decimal-leading-zero", "list-style-position:outside;list-style-type:decimal-leading-zero"},
+        {"list-style: outside decimal-leading-zero",
+         "list-style-position:outside;list-style-type:decimal-leading-zero"},
         {"list-style: disc circle", "list-style-type:disc;list-style-type:circle"},
         {"list-style: none", ""},
         {"list-style: hebrew", ""},
@@ -132,7 +148,8 @@ TEST(ShorthandExpansion, FontSortsWordsIntoLonghands) {
         {"font: x-large Arial", "font-family:x-large"},
         {"font: 12pt 'Foo Normal Bar'", "font-size:12pt;font-family:Foo Normal Bar;font-style:normal"},
         {"font: BOLD 12PT Arial", "font-weight:bold;font-size:12pt;font-family:Arial"},
-        {"font: small-caps 900 12 Arial", "font-variant:small-caps;font-weight:900;font-size:12;font-family:Arial"},
+        {"font: small-caps 900 12 Arial",
+         "font-variant:small-caps;font-weight:900;font-size:12;font-family:Arial"},
         {"font: normal 10pt Arial Black", "font-style:normal;font-size:10pt;font-family:Arial"},
         // An unclosed quote gives the font shorthand no family.
         {"font: 12pt 'Arial", "font-size:12pt"},

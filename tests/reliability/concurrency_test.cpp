@@ -11,10 +11,10 @@
 
 #include "document_builder.h"
 #include "global_memory.h"
+#include "rv12_css.h"
 #include "support/host_file.h"
 #include "support/samples.h"
 #include "support/style_block_check.h"
-#include "rv12_css.h"
 
 namespace rv12::testing {
 namespace {
@@ -73,8 +73,9 @@ std::vector<Job> Jobs() {
     jobs.push_back({Job::Kind::Import, Zero(LargeStyleSheet())});
     // Different texts per job, so that crossed state would show.
     for (int i = 0; i < 6; ++i) {
-        jobs.push_back({Job::Kind::Import, Zero("p.thread" + std::to_string(i) + " { margin: " + std::to_string(i) +
-                                               "pt; color: #" + std::to_string(111111 * (i + 1)) + " }\n" + sheet)});
+        jobs.push_back({Job::Kind::Import,
+                        Zero("p.thread" + std::to_string(i) + " { margin: " + std::to_string(i) +
+                             "pt; color: #" + std::to_string(111111 * (i + 1)) + " }\n" + sheet)});
     }
     jobs.push_back({Job::Kind::Import, Zero("/* nothing but a comment */")});
     for (const auto& doc : SampleDocuments()) {

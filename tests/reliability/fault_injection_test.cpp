@@ -15,12 +15,12 @@
 
 #include "document_builder.h"
 #include "global_memory.h"
-#include "support/host_file.h"
 #include "platform/fault_injection.h"
+#include "rv12_css.h"
 #include "support/heap_faults.h"
+#include "support/host_file.h"
 #include "support/samples.h"
 #include "support/style_block_check.h"
-#include "rv12_css.h"
 
 namespace rv12::testing {
 namespace {
@@ -56,7 +56,8 @@ uint16_t Record(Call call) {
     const int64_t heap = LiveAllocations();
     const size_t blocks = faults::LiveBlocks();
     faults::Reset();
-    if (g_service != Service::Count && g_serviceFaultAt != 0) faults::FailNthCall(g_service, g_serviceFaultAt);
+    if (g_service != Service::Count && g_serviceFaultAt != 0)
+        faults::FailNthCall(g_service, g_serviceFaultAt);
     if (g_countHeap) {
         HeapFault fault(g_heapFaultAt);
         record.code = call();
@@ -85,8 +86,9 @@ Operation MemoryExport(const std::vector<uint8_t>& document) {
     return {"memory export", [doc](std::string* out) {
                 void* slot = kSentinel;
                 uint32_t length = kLengthSentinel;
-                const uint16_t code =
-                    Record([&] { return RV_Ex_Export(doc->Get(), RV12_MEMORY_OUTPUT, &slot, nullptr, &length); });
+                const uint16_t code = Record([&] {
+                    return RV_Ex_Export(doc->Get(), RV12_MEMORY_OUTPUT, &slot, nullptr, &length);
+                });
                 out->clear();
                 if (code != 0) {
                     EXPECT_EQ(slot, kSentinel) << "a failed export wrote the handle slot";
@@ -109,10 +111,11 @@ Operation FileExport(const std::vector<uint8_t>& document) {
                 testing::HostFile file(prefix + " and text the export cuts off");
                 file.Seek(long(prefix.size()));
                 uint32_t length = kLengthSentinel;
-                const uint16_t code =
-                    Record([&] { return RV_Ex_Export(doc->Get(), file.Handle(), nullptr, nullptr, &length); });
+                const uint16_t code = Record(
+                    [&] { return RV_Ex_Export(doc->Get(), file.Handle(), nullptr, nullptr, &length); });
                 const std::string contents = file.Contents();
-                EXPECT_EQ(contents.compare(0, prefix.size(), prefix), 0) << "the host's bytes were touched";
+                EXPECT_EQ(contents.compare(0, prefix.size(), prefix), 0)
+                    << "the host's bytes were touched";
                 if (code != 0) {
                     EXPECT_EQ(length, kLengthSentinel) << "a failed export wrote the length slot";
                 } else {
@@ -127,7 +130,8 @@ Operation Import(const std::string& name, std::vector<uint8_t> text) {
     auto bytes = std::make_shared<std::vector<uint8_t>>(std::move(text));
     return {name, [bytes](std::string* out) {
                 void* slot = kSentinel;
-                const uint16_t code = Record([&] { return RV_Ex_Import(0, 0, bytes->data(), &slot, 0, 0); });
+                const uint16_t code =
+                    Record([&] { return RV_Ex_Import(0, 0, bytes->data(), &slot, 0, 0); });
                 out->clear();
                 if (code != 0) {
                     EXPECT_EQ(slot, nullptr) << "a failed import left no null handle";
@@ -160,7 +164,8 @@ std::vector<uint8_t> Utf16(const std::string& css) { return rv12::support::Utf16
 // What a failed file export leaves is the start of the full text.
 void LeavesAPrefix(const std::string& output, const std::string& full) {
     EXPECT_LT(output.size(), full.size());
-    EXPECT_EQ(full.compare(0, output.size(), output), 0) << "the file holds text that is not the export's";
+    EXPECT_EQ(full.compare(0, output.size(), output), 0)
+        << "the file holds text that is not the export's";
 }
 
 // Refused before the file was cut off.
@@ -184,9 +189,9 @@ protected:
 
     // Fails the k-th call of the service for every k the operation makes,
     // expecting the code expected(k); answers how many calls there were.
-    static uint64_t Sweep(const Operation& op, Service service, const std::string& serviceName,
-                          const Expected& expected,
-                          const std::function<void(const std::string&, const std::string&)>& onFailure = {}) {
+    static uint64_t Sweep(
+        const Operation& op, Service service, const std::string& serviceName, const Expected& expected,
+        const std::function<void(const std::string&, const std::string&)>& onFailure = {}) {
         std::string full;
         g_service = service;
         g_serviceFaultAt = 0;
@@ -224,7 +229,8 @@ TEST_F(FaultInjection, MemoryExportAnswersOutOfMemoryForEveryFailedBlockCall) {
     EXPECT_EQ(Sweep(op, Service::GlobalAlloc, "GlobalAlloc", Always(3)), 1u);
     EXPECT_EQ(Sweep(op, Service::GlobalReAlloc, "GlobalReAlloc", Always(3)), 1u);
     // The first lock is the document's: a document that cannot be locked is invalid input.
-    EXPECT_GE(Sweep(op, Service::GlobalLock, "GlobalLock", [](uint64_t k) { return uint16_t(k == 1 ? 1 : 3); }),
+    EXPECT_GE(Sweep(op, Service::GlobalLock, "GlobalLock",
+                    [](uint64_t k) { return uint16_t(k == 1 ? 1 : 3); }),
               3u);
 }
 
@@ -240,11 +246,17 @@ TEST_F(FaultInjection, FileExportAnswersOutputErrorForEveryFailedOrShortWrite) {
 TEST_F(FaultInjection, ExportOfANameTheCodePageCannotTakeIsAnInvalidStyleName) {
     // An ASCII name is its own ANSI text and is never converted; these are.
     support::DocumentDef doc;
-    doc.styles = {support::ParagraphStyle("\xC3\x9C" "berschrift").FontWeight(700),
-                  support::CharacterStyle("Zitat \xC3\xBC" "ber Zeilen").Italic(1),
+    doc.styles = {support::ParagraphStyle("\xC3\x9C"
+                                          "berschrift")
+                      .FontWeight(700),
+                  support::CharacterStyle("Zitat \xC3\xBC"
+                                          "ber Zeilen")
+                      .Italic(1),
                   support::ParagraphStyle("Plain").FontHeight(-240),
                   support::ParagraphStyle("Caf\xC3\xA9 noir").Underline(1),
-                  support::CharacterStyle("Stra\xC3\x9F" "e").TextColor(0xFF)};
+                  support::CharacterStyle("Stra\xC3\x9F"
+                                          "e")
+                      .TextColor(0xFF)};
     const Operation op = MemoryExport(support::BuildDocument(doc).bytes);
     EXPECT_GE(Sweep(op, Service::WideCharToMultiByte, "WideCharToMultiByte", Always(11)), 4u);
 }
@@ -289,7 +301,7 @@ protected:
 
     static void Sweep(const Operation& op) {
         std::string output;
-        op.run(&output);  // process-wide state comes into being on first use
+        op.run(&output);                   // process-wide state comes into being on first use
         g_service = Service::GlobalAlloc;  // counted only
         g_countHeap = true;
         g_heapFaultAt = 0;
@@ -299,17 +311,21 @@ protected:
         ASSERT_GT(allocations, 0u) << op.name;
         uint64_t outOfMemory = 0;
         for (uint64_t k = 1; k <= allocations; ++k) {
-            SCOPED_TRACE(op.name + ", allocation " + std::to_string(k) + " of " + std::to_string(allocations));
+            SCOPED_TRACE(op.name + ", allocation " + std::to_string(k) + " of " +
+                         std::to_string(allocations));
             g_heapFaultAt = k;
             const uint16_t code = op.run(&output);
             ASSERT_TRUE(g_last.heapFaultFired) << "the call made fewer allocations than before";
-            if (code == 3) ++outOfMemory;
-            else EXPECT_EQ(code, 9);
+            if (code == 3)
+                ++outOfMemory;
+            else
+                EXPECT_EQ(code, 9);
             EXPECT_EQ(g_last.blocksDelta, 0) << "a block was left behind";
             EXPECT_EQ(g_last.heapDelta, 0) << "heap memory leaked";
             if (HasFailure()) return;
         }
-        EXPECT_LE(outOfMemory, 3 * blockCalls) << op.name << ": heap exhaustion reported as out of memory";
+        EXPECT_LE(outOfMemory, 3 * blockCalls)
+            << op.name << ": heap exhaustion reported as out of memory";
         g_heapFaultAt = allocations + 1;
         EXPECT_EQ(op.run(&output), 0) << op.name;
     }

@@ -19,8 +19,8 @@
 #include "hostformat/style_block.h"
 #include "hostformat/style_record.h"
 #include "platform/platform.h"
-#include "support/style_block_check.h"
 #include "rv12_css.h"
+#include "support/style_block_check.h"
 
 namespace rv12::testing {
 namespace {
@@ -116,12 +116,14 @@ TEST_P(RealCss, ImportsIntoAWellFormedBlock) {
     const Imported ansi = Import(css.c_str());
     ASSERT_EQ(ansi.code, 0);
     ASSERT_EQ(ansi.fault, "");
-    EXPECT_GT(ReadStyleBlock(ansi.block.data(), ansi.block.size()).count, 0u) << "no records from a real style sheet";
+    EXPECT_GT(ReadStyleBlock(ansi.block.data(), ansi.block.size()).count, 0u)
+        << "no records from a real style sheet";
 
     // The same text as UTF-16 gives the same block.
     std::vector<WCHAR> wide(css.size() + 2);
     wide[0] = WCHAR(0xFEFF);
-    const int units = MultiByteToWideChar(CP_ACP, 0, css.c_str(), int(css.size()), &wide[1], int(css.size()));
+    const int units =
+        MultiByteToWideChar(CP_ACP, 0, css.c_str(), int(css.size()), &wide[1], int(css.size()));
     ASSERT_EQ(units, int(css.size()));
     const Imported utf16 = Import(wide.data());
     ASSERT_EQ(utf16.code, 0);

@@ -8,8 +8,8 @@
 #include "global_memory.h"
 #include "hostformat/document_shape.h"
 #include "hostformat/style_block.h"
-#include "support/style_block_check.h"
 #include "rv12_css.h"
+#include "support/style_block_check.h"
 
 namespace rv12::testing {
 namespace {
@@ -50,8 +50,9 @@ RoundTrip ImportThenExport(const std::string& css) {
 // import gives a style without one the window's background: a white style
 // must not flip between the two on every round.
 TEST(RoundTripRegressions, ABackgroundLikeTheTextSettles) {
-    for (const char* css : {".white { color: #ffffff }", ".white { color: #ffffff; background-color: #ffffff }",
-                            "p { color: red }"}) {
+    for (const char* css :
+         {".white { color: #ffffff }", ".white { color: #ffffff; background-color: #ffffff }",
+          "p { color: red }"}) {
         std::string text = css;
         std::vector<std::string> rounds;
         for (int round = 0; round < 3; ++round) {

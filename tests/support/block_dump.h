@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "support/record_dump.h"
 #include "platform/platform.h"
+#include "support/record_dump.h"
 
 namespace rv12::testing {
 

@@ -36,8 +36,8 @@ public:
         std::ofstream(path_, std::ios::binary | std::ios::trunc) << contents;
 #ifdef _WIN32
         const DWORD rights = access == Access::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-        handle_ = CreateFileA(path_.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle_ = CreateFileA(path_.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 #else
         const int fd = open(path_.c_str(), access == Access::ReadWrite ? O_RDWR : O_RDONLY);
         handle_ = reinterpret_cast<HANDLE>(intptr_t(fd));

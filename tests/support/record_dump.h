@@ -30,9 +30,9 @@ struct BlockHeader {
 
 struct DecodedBlock {
     BlockHeader header;
-    std::vector<std::string> records;  // one dump line per record
+    std::vector<std::string> records;       // one dump line per record
     std::vector<std::vector<uint8_t>> raw;  // each record's bytes
-    std::string Dump() const;  // lines joined by '\n'
+    std::string Dump() const;               // lines joined by '\n'
 };
 
 namespace dump_detail {
@@ -52,13 +52,13 @@ struct Field {
     size_t offset, width;
 };
 inline constexpr Field kKnown[] = {
-    {kRecordSize, 4}, {kStyleType, 2}, {kParentIndex, 2}, {kFontHeight, 2}, {kFontWeight, 2},
-    {kItalic, 1}, {kUnderline, 1}, {kStrikeOut, 1}, {kFaceName, 32}, {kFaceNameWide, 64},
-    {kTextColor, 4}, {kBackColor, 4}, {kParaAlign, 2}, {kLeftIndent, 2}, {kRightIndent, 2},
-    {kFirstLineIndent, 2}, {kSpaceBefore, 2}, {kSpaceAfter, 2}, {kLineSpacing, 2},
-    {kFrameFlags, 2}, {kFrameWidth, 2}, {kFramePadding, 2}, {kListType, 2}, {kListParam1, 2},
-    {kListParam2, 1}, {kListParam3, 2}, {kListParam4, 2}, {kListParam5, 2}, {kListParam6, 2},
-    {kBulletChar, 1}, {kListParam7, 2}, {kNameSize, 2}, {kCharFlags, 4}, {kParaFlags, 4}};
+    {kRecordSize, 4},      {kStyleType, 2},    {kParentIndex, 2}, {kFontHeight, 2},  {kFontWeight, 2},
+    {kItalic, 1},          {kUnderline, 1},    {kStrikeOut, 1},   {kFaceName, 32},   {kFaceNameWide, 64},
+    {kTextColor, 4},       {kBackColor, 4},    {kParaAlign, 2},   {kLeftIndent, 2},  {kRightIndent, 2},
+    {kFirstLineIndent, 2}, {kSpaceBefore, 2},  {kSpaceAfter, 2},  {kLineSpacing, 2}, {kFrameFlags, 2},
+    {kFrameWidth, 2},      {kFramePadding, 2}, {kListType, 2},    {kListParam1, 2},  {kListParam2, 1},
+    {kListParam3, 2},      {kListParam4, 2},   {kListParam5, 2},  {kListParam6, 2},  {kBulletChar, 1},
+    {kListParam7, 2},      {kNameSize, 2},     {kCharFlags, 4},   {kParaFlags, 4}};
 
 inline std::string Utf16ToText(const uint8_t* bytes, size_t units) {
     std::string text;
@@ -102,7 +102,8 @@ inline std::string DumpEntries(const uint8_t* at, size_t size) {
         if (ReadU32(e + entry::kReserved) != 0) ADD_FAILURE() << "entry reserved field not 0";
         const uint32_t id = ReadU32(e + entry::kId);
         const char* name = AttributeEntryName(id);
-        out += " [" + (name != nullptr ? std::string(name) : Dec(id)) + ":" + Dec(ReadU32(e + entry::kValue));
+        out += " [" + (name != nullptr ? std::string(name) : Dec(id)) + ":" +
+               Dec(ReadU32(e + entry::kValue));
         const uint32_t unit = ReadU32(e + entry::kUnit);
         if (entrySize == entry::kNumberEntrySize) {
             if (unit != entry::kUnitWithNumber) out += " unit=" + Dec(unit);
@@ -114,9 +115,10 @@ inline std::string DumpEntries(const uint8_t* at, size_t size) {
             const TablePayload t = ReadTablePayload(e + entry::kPayload);
             // Border widths and paddings are unsigned, like frameWidth.
             out += " table b=" + Dec(t.borderWidth[kLeft]) + "," + Dec(t.borderWidth[kTop]) + "," +
-                   Dec(t.borderWidth[kRight]) + "," + Dec(t.borderWidth[kBottom]) + " p=" + Dec(t.padding[kLeft]) +
-                   "," + Dec(t.padding[kTop]) + "," + Dec(t.padding[kRight]) + "," + Dec(t.padding[kBottom]) +
-                   " bg=" + Hex(t.background) + " va=" + Dec(t.verticalAlign) + " f=" + Hex(t.flags);
+                   Dec(t.borderWidth[kRight]) + "," + Dec(t.borderWidth[kBottom]) +
+                   " p=" + Dec(t.padding[kLeft]) + "," + Dec(t.padding[kTop]) + "," +
+                   Dec(t.padding[kRight]) + "," + Dec(t.padding[kBottom]) + " bg=" + Hex(t.background) +
+                   " va=" + Dec(t.verticalAlign) + " f=" + Hex(t.flags);
             if (t.reserved != 0) out += " reserved!";
         }
         out += "]";
@@ -168,7 +170,8 @@ inline std::string DumpRecord(const uint8_t* r, size_t size) {
         face.resize(face.find('\0') == std::string::npos ? kFaceNameBytes : face.find('\0'));
         Add(out, "face", "'" + face + "'");
     }
-    if (u16(kFaceNameWide)) Add(out, "faceW", "'" + Utf16ToText(r + kFaceNameWide, kFaceNameWideUnits) + "'");
+    if (u16(kFaceNameWide))
+        Add(out, "faceW", "'" + Utf16ToText(r + kFaceNameWide, kFaceNameWideUnits) + "'");
     if (u32(kTextColor)) Add(out, "text", Hex(u32(kTextColor)));
     if (u32(kBackColor) != kNoBackground) Add(out, "back", Hex(u32(kBackColor)));
     if (u16(kParaAlign)) Add(out, "align", Hex(u16(kParaAlign)));

@@ -7,8 +7,8 @@ namespace {
 
 using support::AttributeEntryDef;
 using support::CharacterStyle;
-using support::DocumentLayout;
 using support::DocumentDef;
+using support::DocumentLayout;
 using support::ParagraphStyle;
 using support::StyleDef;
 
@@ -17,13 +17,27 @@ std::vector<StyleDef> TypicalStyles() {
     for (size_t i = 0; i < table.size(); ++i) table[i] = uint8_t(i * 7);
     return {
         ParagraphStyle("[NORMAL]").FaceName("Times New Roman").FontHeight(-240),
-        ParagraphStyle("Heading 1").FaceName("Arial").FontHeight(-320).FontWeight(700).SpaceBefore(240)
-            .SpaceAfter(120).ParaAlign(0x8001),
+        ParagraphStyle("Heading 1")
+            .FaceName("Arial")
+            .FontHeight(-320)
+            .FontWeight(700)
+            .SpaceBefore(240)
+            .SpaceAfter(120)
+            .ParaAlign(0x8001),
         ParagraphStyle("Heading 2").Parent(2).FontHeight(-280).Italic(1).ParaAlign(0xC000),
-        ParagraphStyle("Body Text").LeftIndent(360).RightIndent(180).FirstLineIndent(-180).LineSpacing(150)
+        ParagraphStyle("Body Text")
+            .LeftIndent(360)
+            .RightIndent(180)
+            .FirstLineIndent(-180)
+            .LineSpacing(150)
             .TextColor(0x00336699),
-        ParagraphStyle("Quote").Parent(4).FrameFlags(0x2F).FrameWidth(20).FramePadding(60)
-            .BackColor(0x00EEEEEE).LineSpacing(0x8000 + 360),
+        ParagraphStyle("Quote")
+            .Parent(4)
+            .FrameFlags(0x2F)
+            .FrameWidth(20)
+            .FramePadding(60)
+            .BackColor(0x00EEEEEE)
+            .LineSpacing(0x8000 + 360),
         CharacterStyle("Emphasis").Italic(1).Underline(1),
         CharacterStyle("Strong").Parent(6).FontWeight(700).TextColor(0x000000FF).StrikeOut(1),
         CharacterStyle("Code").FaceName("Courier New").BackColor(0x40000000).FontHeight(-200),
@@ -38,9 +52,9 @@ std::vector<StyleDef> TypicalStyles() {
             .Attribute(AttributeEntryDef::WithNumber(7, 1, 3, -45))
             .Attribute(AttributeEntryDef::WithTable(9, table))
             .SpaceAfter(40),
-        ParagraphStyle(""),  // skipped: no name
+        ParagraphStyle(""),                                  // skipped: no name
         CharacterStyle("Odd Type").Type(7).FontWeight(700),  // skipped: neither type
-        ParagraphStyle("[NORMAL]").FontHeight(-300),  // a second one is a style like any other
+        ParagraphStyle("[NORMAL]").FontHeight(-300),         // a second one is a style like any other
     };
 }
 
@@ -49,15 +63,15 @@ std::vector<StyleDef> ManyStyles() {
     std::vector<StyleDef> styles{ParagraphStyle("[NORMAL]")};
     for (int i = 0; i < 80; ++i) {
         StyleDef s = ParagraphStyle("Generated style number " + std::to_string(i))
-                          .FaceName("Face " + std::to_string(i % 7))
-                          .FontHeight(int16_t(-200 - 20 * (i % 10)))
-                          .FontWeight(i % 2 ? 700 : 400)
-                          .TextColor(uint32_t(0x010203 * i))
-                          .LeftIndent(int16_t(20 * i))
-                          .SpaceBefore(int16_t(10 * i))
-                          .FrameFlags(0x0F | 0x20)
-                          .FrameWidth(uint16_t(5 + i))
-                          .ListType(uint16_t(1 + i % 7));
+                         .FaceName("Face " + std::to_string(i % 7))
+                         .FontHeight(int16_t(-200 - 20 * (i % 10)))
+                         .FontWeight(i % 2 ? 700 : 400)
+                         .TextColor(uint32_t(0x010203 * i))
+                         .LeftIndent(int16_t(20 * i))
+                         .SpaceBefore(int16_t(10 * i))
+                         .FrameFlags(0x0F | 0x20)
+                         .FrameWidth(uint16_t(5 + i))
+                         .ListType(uint16_t(1 + i % 7));
         if (i > 0 && i % 5 == 0) s.Parent(int16_t(i));
         styles.push_back(s);
     }
@@ -85,7 +99,8 @@ std::vector<SampleDocument> SampleDocuments() {
     sections.firstTableSize = 6;
     sections.secondTableSize = 10;
     sections.headerPartSize = 44;
-    sections.styles = {ParagraphStyle("Only").FontWeight(700), CharacterStyle("Link").Parent(1).Underline(1)};
+    sections.styles = {ParagraphStyle("Only").FontWeight(700),
+                       CharacterStyle("Link").Parent(1).Underline(1)};
     docs.push_back({"sections", sections});
 
     DocumentDef empty;
@@ -93,7 +108,8 @@ std::vector<SampleDocument> SampleDocuments() {
 
     // A rule longer than the writer's whole buffer.
     DocumentDef longName;
-    longName.styles = {ParagraphStyle(std::string(9000, 'n')).FontWeight(700), CharacterStyle("after").Italic(1)};
+    longName.styles = {ParagraphStyle(std::string(9000, 'n')).FontWeight(700),
+                       CharacterStyle("after").Italic(1)};
     docs.push_back({"long-name", longName});
 
     DocumentDef many;
@@ -122,10 +138,12 @@ std::vector<SampleDocument> RefusedDocuments() {
 
 std::string SampleStyleSheet() {
     return "/* headings */\n"
-           "h1 { font: bold 16pt Arial, sans-serif; color: #336699; margin: 12pt 0 6pt; text-align: center }\n"
+           "h1 { font: bold 16pt Arial, sans-serif; color: #336699; margin: 12pt 0 6pt; text-align: "
+           "center }\n"
            "h2, h3.sub { font-family: 'Times New Roman'; font-size: large; font-style: italic;"
            " page-break-before: always }\n"
-           "p { line-height: 150%; text-indent: -9pt; margin-left: 18pt; background: rgb(238, 238, 238) }\n"
+           "p { line-height: 150%; text-indent: -9pt; margin-left: 18pt; background: rgb(238, 238, 238) "
+           "}\n"
            "blockquote { border: 1pt double navy; padding: 3pt; border-left: 2px solid red }\n"
            "ul.square { list-style: square inside; margin: 0 }\n"
            "ol { list-style-type: lower-roman }\n"
@@ -133,7 +151,8 @@ std::string SampleStyleSheet() {
            "em, .emphasis { font-style: italic; text-decoration: underline line-through }\n"
            "strong { font-weight: 700; color: RED; background-color: window }\n"
            "span.code { font-family: \"Courier New\", monospace; font-size: 9pt; display: inline }\n"
-           "td, th { display: table-cell; vertical-align: middle; padding: 1pt 2pt; border: thin solid #000;"
+           "td, th { display: table-cell; vertical-align: middle; padding: 1pt 2pt; border: thin solid "
+           "#000;"
            " width: 2in }\n"
            "table { display: table; float: left; width: 50%; height: 3cm }\n"
            "div.frame { position: absolute; left: 1in; top: 2cm; width: 10em; float: right }\n"
@@ -141,7 +160,8 @@ std::string SampleStyleSheet() {
            "@import url(other.css);\n"
            "h1 { color: green; letter-spacing: 1px }\n"
            "* { margin: 0 }\n"
-           "p.note { font-size: smaller; line-height: 14pt; white-space: nowrap; page-break-inside: avoid }\n";
+           "p.note { font-size: smaller; line-height: 14pt; white-space: nowrap; page-break-inside: "
+           "avoid }\n";
 }
 
 std::string LargeStyleSheet() {
@@ -157,7 +177,8 @@ std::string LargeStyleSheet() {
     css += std::string(33000, 'w') + " { color: navy }\n";
     // Names whose records have already moved into the block.
     for (int i = 0; i < 400; i += 37) {
-        css += ".style-" + std::to_string(i) + "-" + std::string(60, char('a' + i % 26)) + " { color: red }\n";
+        css += ".style-" + std::to_string(i) + "-" + std::string(60, char('a' + i % 26)) +
+               " { color: red }\n";
     }
     return css;
 }

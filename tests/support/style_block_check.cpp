@@ -67,14 +67,17 @@ std::string CheckStyleBlock(const uint8_t* block, size_t size) {
     std::set<std::string_view> names;
     size_t at = kHeaderSize;
     for (uint32_t i = 0; i < count; ++i) {
-        if (at >= used) return "record " + std::to_string(i + 1) + " of " + std::to_string(count) + " missing";
+        if (at >= used)
+            return "record " + std::to_string(i + 1) + " of " + std::to_string(count) + " missing";
         std::string_view name;
         const std::string fault = CheckRecord(block, at, used, &name);
         if (!fault.empty()) return "record " + std::to_string(i + 1) + " " + fault;
-        if (!names.insert(name).second) return "record " + std::to_string(i + 1) + " repeats an earlier name";
+        if (!names.insert(name).second)
+            return "record " + std::to_string(i + 1) + " repeats an earlier name";
         at += ReadU32(block + at + record::kRecordSize);
     }
-    if (at != used) return "records end at " + std::to_string(at) + ", used size " + std::to_string(used);
+    if (at != used)
+        return "records end at " + std::to_string(at) + ", used size " + std::to_string(used);
     for (size_t i = used; i < size; ++i) {
         if (block[i] != 0) return At(i, "stray byte past the used size");
     }
@@ -104,12 +107,15 @@ std::string CheckExportBlock(HGLOBAL block, uint32_t outLength) {
     if (!block) return "null handle";
     const size_t size = GlobalSize(block);
     if (size < size_t(outLength) + 1)
-        return "block of " + std::to_string(size) + " bytes for " + std::to_string(outLength) + " text bytes";
+        return "block of " + std::to_string(size) + " bytes for " + std::to_string(outLength) +
+               " text bytes";
     const auto* bytes = static_cast<const char*>(GlobalLock(block));
     if (!bytes) return "block cannot be locked";
     std::string fault;
-    if (bytes[outLength] != 0) fault = "no zero byte after the text";
-    else if (std::memchr(bytes, 0, outLength)) fault = "zero byte inside the text";
+    if (bytes[outLength] != 0)
+        fault = "no zero byte after the text";
+    else if (std::memchr(bytes, 0, outLength))
+        fault = "zero byte inside the text";
     GlobalUnlock(block);
     return fault;
 }

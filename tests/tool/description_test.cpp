@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "styles/documents.h"
 #include "calls/filter_calls.h"
+#include "calls/tool_error.h"
 #include "hostformat/byte_io.h"
+#include "styles/documents.h"
 #include "styles/json_text.h"
 #include "styles/style_description.h"
-#include "styles/text_report.h"
 #include "styles/style_reader.h"
-#include "calls/tool_error.h"
+#include "styles/text_report.h"
 #include "text/value_text.h"
 
 namespace rv12css {
@@ -46,7 +46,8 @@ std::array<uint8_t, 32> Table() {
 // only a raw number carries, flags that disagree with the fields.
 std::vector<StyleDef> UnusualStyles() {
     std::vector<StyleDef> styles;
-    styles.push_back(rv12::support::ParagraphStyle("\xC3\x9C" "berschrift 1")
+    styles.push_back(rv12::support::ParagraphStyle("\xC3\x9C"
+                                                   "berschrift 1")
                          .FaceName("Caf\xE9 Sans")
                          .FontHeight(-283)
                          .FontWeight(700)
@@ -78,28 +79,29 @@ std::vector<StyleDef> UnusualStyles() {
                          .Attribute(AttributeEntryDef::Plain(21, 35))
                          .Attribute(AttributeEntryDef::Plain(99, 1, 2)));
     StyleDef odd = rv12::support::CharacterStyle("odd")
-                        .FaceName(std::string(32, 'x'))
-                        .FontHeight(240)
-                        .FontWeight(600)
-                        .Italic(5)
-                        .Underline(0)
-                        .StrikeOut(1)
-                        .TextColor(0x40000000)
-                        .BackColor(0x40000000)
-                        .ParaAlign(0x0102)
-                        .LineSpacing(150)
-                        .FrameFlags(0x0110)
-                        .ListType(0)
-                        .BulletChar(200)
-                        .CharFlags(0x200 | 0x8)
-                        .ParaFlags(0x400);
+                       .FaceName(std::string(32, 'x'))
+                       .FontHeight(240)
+                       .FontWeight(600)
+                       .Italic(5)
+                       .Underline(0)
+                       .StrikeOut(1)
+                       .TextColor(0x40000000)
+                       .BackColor(0x40000000)
+                       .ParaAlign(0x0102)
+                       .LineSpacing(150)
+                       .FrameFlags(0x0110)
+                       .ListType(0)
+                       .BulletChar(200)
+                       .CharFlags(0x200 | 0x8)
+                       .ParaFlags(0x400);
     odd.parent = -3;
     AttributeEntryDef bytes = AttributeEntryDef::Plain(8, 26, 0);
     bytes.reserved = 77;
     bytes.payload = {1, 2, 3, 4, 5, 6, 7, 8};
     odd.attributes.push_back(bytes);
     styles.push_back(odd);
-    styles.push_back(rv12::support::ParagraphStyle("marked").TextColor(0x12345678).BackColor(0x80000000).ListType(9));
+    styles.push_back(
+        rv12::support::ParagraphStyle("marked").TextColor(0x12345678).BackColor(0x80000000).ListType(9));
     StyleDef untyped = rv12::support::ParagraphStyle("display none");
     untyped.type = 0;
     untyped.BackColor(0x80000000).Attribute(AttributeEntryDef::Plain(1, 21));
@@ -121,7 +123,9 @@ TEST(StyleDescription, CarriesEveryRecordBackExactly) {
     EXPECT_EQ(description.source, RecordSource::StyleBlock);
     ASSERT_EQ(read.styles.size(), records.size());
     for (size_t i = 0; i < records.size(); ++i)
-        EXPECT_EQ(rv12::support::BuildStyleRecord(read.styles[i]), records[i]) << "style " << i + 1 << "\n" << text;
+        EXPECT_EQ(rv12::support::BuildStyleRecord(read.styles[i]), records[i])
+            << "style " << i + 1 << "\n"
+            << text;
 }
 
 TEST(StyleDescription, ShowsMeaningsAndUnits) {
@@ -144,20 +148,29 @@ TEST(StyleDescription, ReadsHandWrittenValues) {
         const char* json;
         int64_t expected;
     } cases[] = {
-        {"fontHeight", "\"12pt\"", -240},          {"fontHeight", "\"-0.05pt\"", 1},
-        {"fontHeight", "-240", -240},              {"fontWeight", "\"bold\"", 700},
-        {"italic", "true", 1},                     {"textColor", "\"#FF8000\"", 0x000080FF},
-        {"textColor", "\"automatic\"", 0x40000000}, {"backColor", "\"window\"", 0x50000000},
-        {"backColor", "\"none\"", int64_t(0x80000000)}, {"backColor", "\"0x40000000\"", 0x40000000},
-        {"paraAlign", "[\"justified\"]", 0xC000},   {"paraAlign", "[\"keep lines together\", \"right\"]", 0x4001},
-        {"leftIndent", "\"0.75pt\"", 15},           {"leftIndent", "\"-18pt\"", -360},
-        {"lineSpacing", "\"150%\"", 150},           {"lineSpacing", "\"exactly 12pt\"", 0x8000 + 240},
+        {"fontHeight", "\"12pt\"", -240},
+        {"fontHeight", "\"-0.05pt\"", 1},
+        {"fontHeight", "-240", -240},
+        {"fontWeight", "\"bold\"", 700},
+        {"italic", "true", 1},
+        {"textColor", "\"#FF8000\"", 0x000080FF},
+        {"textColor", "\"automatic\"", 0x40000000},
+        {"backColor", "\"window\"", 0x50000000},
+        {"backColor", "\"none\"", int64_t(0x80000000)},
+        {"backColor", "\"0x40000000\"", 0x40000000},
+        {"paraAlign", "[\"justified\"]", 0xC000},
+        {"paraAlign", "[\"keep lines together\", \"right\"]", 0x4001},
+        {"leftIndent", "\"0.75pt\"", 15},
+        {"leftIndent", "\"-18pt\"", -360},
+        {"lineSpacing", "\"150%\"", 150},
+        {"lineSpacing", "\"exactly 12pt\"", 0x8000 + 240},
         {"frameFlags", "[\"top\", \"double line\", \"0x100\"]", 0x144},
-        {"listType", "\"upper-case roman numerals\"", 6}, {"bulletChar", "\"square\"", 127},
+        {"listType", "\"upper-case roman numerals\"", 6},
+        {"bulletChar", "\"square\"", 127},
     };
     for (const auto& c : cases) {
-        const std::string text = std::string("{\"styles\": [{\"name\": \"s\", \"fields\": {\"") + c.field +
-                                 "\": " + c.json + "}}]}";
+        const std::string text = std::string("{\"styles\": [{\"name\": \"s\", \"fields\": {\"") +
+                                 c.field + "\": " + c.json + "}}]}";
         const rv12::support::DocumentDef doc = ReadStyleDescription(ParseJsonText(text)).document;
         const rv12::support::DecodedStyle decoded =
             DecodeBlock(StyleBlockOf({rv12::support::BuildStyleRecord(doc.styles[0])}))[0];
@@ -174,13 +187,17 @@ TEST(StyleDescription, RefusesWhatItCannotLayOut) {
         {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"fontHeight\": \"12px\"}}]}", "fontHeight"},
         {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"leftIndent\": 40000}}]}", "out of range"},
         {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"textColor\": \"#ff00\"}}]}", "textColor"},
-        {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"paraAlign\": [\"centered\", \"left\"]}}]}", "paraAlign"},
-        {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"fontHieght\": \"12pt\"}}]}", "unknown field \"fontHieght\""},
+        {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"paraAlign\": [\"centered\", \"left\"]}}]}",
+         "paraAlign"},
+        {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"fontHieght\": \"12pt\"}}]}",
+         "unknown field \"fontHieght\""},
         {"{\"styles\": [{\"name\": \"s\", \"fields\": {\"faceName\": \"\xE2\x82\xAC\"}}]}", "U+00FF"},
         {"{\"styles\": [{\"fields\": {}}]}", "style 1: no \"name\""},
-        {"{\"styles\": [{\"name\": \"a\"}, {\"name\": \"b\", \"colour\": 1}]}", "style 2 \"b\": unknown key"},
+        {"{\"styles\": [{\"name\": \"a\"}, {\"name\": \"b\", \"colour\": 1}]}",
+         "style 2 \"b\": unknown key"},
         {"{\"styles\": [{\"name\": \"s\", \"attributes\": [{\"value\": 1}]}]}", "attribute entry 1"},
-        {"{\"styles\": [{\"name\": \"s\", \"attributes\": [{\"id\": 1, \"table\": {\"padding\": {\"middle\": 1}}}]}]}",
+        {"{\"styles\": [{\"name\": \"s\", \"attributes\": [{\"id\": 1, \"table\": {\"padding\": "
+         "{\"middle\": 1}}}]}]}",
          "no side \"middle\""},
         {"{\"style\": []}", "unknown key \"style\""},
         {"{\"source\": \"import\", \"styles\": []}", "source: \"import\" is not"},
@@ -192,7 +209,8 @@ TEST(StyleDescription, RefusesWhatItCannotLayOut) {
             ReadStyleDescription(ParseJsonText(c.json));
             ADD_FAILURE() << "accepted: " << c.json;
         } catch (const ToolError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.json << " -> " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << c.json << " -> " << e.what();
         }
     }
 }
@@ -205,48 +223,70 @@ TEST(StyleDescription, WarnsAboutWhatTheExportWillNotWrite) {
         const char* source;  // "" or the "source" member
         std::vector<std::string> warnings;
     } cases[] = {
-        {"[{\"name\": \"a\"}, {\"name\": \"b\", \"parentIndex\": 1}]", "",
+        {"[{\"name\": \"a\"}, {\"name\": \"b\", \"parentIndex\": 1}]",
+         "",
          {"style 2 \"b\": parentIndex 1: the export compares a style with its parent only from 2 on"}},
-        {"[{\"name\": \"a\", \"parentIndex\": 7}]", "", {"style 1 \"a\": parentIndex 7 is beyond the 1 styles"}},
-        {"[{\"name\": \"a\"}, {\"name\": \"b\", \"parentIndex\": 2}]", "", {"style 2 \"b\": parentIndex 2 names the style itself"}},
+        {"[{\"name\": \"a\", \"parentIndex\": 7}]",
+         "",
+         {"style 1 \"a\": parentIndex 7 is beyond the 1 styles"}},
+        {"[{\"name\": \"a\"}, {\"name\": \"b\", \"parentIndex\": 2}]",
+         "",
+         {"style 2 \"b\": parentIndex 2 names the style itself"}},
         {"[{\"name\": \"\"}]", "", {"style 1: no name: the export skips a style without one"}},
         {"[{\"name\": \"x\", \"styleType\": 3}]", "", {"style 1 \"x\": styleType 3: the export skips"}},
-        {"[{\"name\": \"x\", \"fields\": {\"fontHeight\": 240}}]", "", {"style 1 \"x\": fontHeight: a negative font size (-12pt)"}},
-        {"[{\"name\": \"x\", \"fields\": {\"faceName\": \"O'Brien\"}}]", "", {"style 1 \"x\": faceName: \"O'Brien\" holds"}},
+        {"[{\"name\": \"x\", \"fields\": {\"fontHeight\": 240}}]",
+         "",
+         {"style 1 \"x\": fontHeight: a negative font size (-12pt)"}},
+        {"[{\"name\": \"x\", \"fields\": {\"faceName\": \"O'Brien\"}}]",
+         "",
+         {"style 1 \"x\": faceName: \"O'Brien\" holds"}},
         // A field whose flag bit the style leaves clear does not count.
-        {"[{\"name\": \"p\", \"fields\": {\"textColor\": \"#ff0000\"}, \"charFlags\": [\"backColor\"]}]", "style block",
-         {"style 1 \"p\": \"textColor\" has no effect: its charFlags bit is clear (add \"textColor\" to \"charFlags\""}},
-        {"[{\"name\": \"c\", \"styleType\": \"character\", \"fields\": {\"fontHeight\": \"9pt\"}, \"charFlags\": 0}]", "",
+        {"[{\"name\": \"p\", \"fields\": {\"textColor\": \"#ff0000\"}, \"charFlags\": [\"backColor\"]}]",
+         "style block",
+         {"style 1 \"p\": \"textColor\" has no effect: its charFlags bit is clear (add \"textColor\" to "
+          "\"charFlags\""}},
+        {"[{\"name\": \"c\", \"styleType\": \"character\", \"fields\": {\"fontHeight\": \"9pt\"}, "
+         "\"charFlags\": 0}]",
+         "",
          {"style 1 \"c\": \"fontHeight\" has no effect"}},
-        {"[{\"name\": \"p\", \"fields\": {\"framePadding\": \"2pt\"}, \"paraFlags\": []}]", "",
+        {"[{\"name\": \"p\", \"fields\": {\"framePadding\": \"2pt\"}, \"paraFlags\": []}]",
+         "",
          {"style 1 \"p\": \"framePadding\" has no effect: its paraFlags bit is clear"}},
         // What an import leaves in a field without its bit, and "not set" values, change nothing.
-        {"[{\"name\": \"p\", \"fields\": {\"textColor\": \"#000000\", \"listType\": 0, \"italic\": false}, "
-         "\"charFlags\": [\"backColor\"], \"paraFlags\": []}]", "style block", {}},
+        {"[{\"name\": \"p\", \"fields\": {\"textColor\": \"#000000\", \"listType\": 0, \"italic\": "
+         "false}, "
+         "\"charFlags\": [\"backColor\"], \"paraFlags\": []}]",
+         "style block",
+         {}},
         // A paragraph style's character fields count without their bits.
         {"[{\"name\": \"p\", \"fields\": {\"fontHeight\": \"9pt\"}, \"charFlags\": []}]", "", {}},
         {"[{\"name\": \"p\", \"fields\": {\"textColor\": \"#ff0000\"}}]", "style block", {}},
     };
     for (const auto& c : cases) {
-        const std::string json = std::string("{") + (*c.source ? "\"source\": \"" + std::string(c.source) + "\", " : "") +
+        const std::string json = std::string("{") +
+                                 (*c.source ? "\"source\": \"" + std::string(c.source) + "\", " : "") +
                                  "\"styles\": " + c.styles + "}";
         const std::vector<std::string> warnings = ReadStyleDescription(ParseJsonText(json)).warnings;
-        ASSERT_EQ(warnings.size(), c.warnings.size()) << json << "\n" << (warnings.empty() ? "" : warnings[0]);
+        ASSERT_EQ(warnings.size(), c.warnings.size()) << json << "\n"
+                                                      << (warnings.empty() ? "" : warnings[0]);
         for (size_t i = 0; i < warnings.size(); ++i)
             EXPECT_EQ(warnings[i].rfind(c.warnings[i], 0), 0u) << json << "\n" << warnings[i];
     }
 
     // What import --json prints reads back without a warning.
     const std::string css =
-        "p {color: red} em {display: inline; font-style: italic} td {vertical-align: middle; padding: 2pt} "
-        "li {list-style: square inside} h1 {font: bold 12pt Arial; border: 1pt solid red; margin: 1pt 2pt}";
+        "p {color: red} em {display: inline; font-style: italic} td {vertical-align: middle; padding: "
+        "2pt} "
+        "li {list-style: square inside} h1 {font: bold 12pt Arial; border: 1pt solid red; margin: 1pt "
+        "2pt}";
     std::vector<uint8_t> text(css.begin(), css.end());
     text.resize(text.size() + 4, 0);
     ImportedBlock block;
     ASSERT_EQ(ImportCss(text, block), 0);
     const StyleBlockRecords records(block.Data(), block.Size());
     std::vector<StyleLines> styles;
-    for (size_t i = 0; i < records.Count(); ++i) styles.push_back(DescribeStyle(records.Decode(i), i + 1));
+    for (size_t i = 0; i < records.Count(); ++i)
+        styles.push_back(DescribeStyle(records.Decode(i), i + 1));
     const std::string json = JsonText(StylesJson(styles, block.Size()));
     EXPECT_EQ(ReadStyleDescription(ParseJsonText(json)).warnings, std::vector<std::string>()) << json;
 }
@@ -256,9 +296,11 @@ TEST(StyleDescription, NamesTheFormsAKeyTakes) {
         const char* style;
         const char* message;
     } cases[] = {
-        {"{\"name\": \"s\", \"styleType\": \"table\"}", "styleType: \"table\" is not \"paragraph\", \"character\" or a number"},
+        {"{\"name\": \"s\", \"styleType\": \"table\"}",
+         "styleType: \"table\" is not \"paragraph\", \"character\" or a number"},
         {"{\"name\": 12}", "name: 12 is not a string"},
-        {"{\"name\": \"s\", \"charFlags\": [\"bold\"]}", "charFlags: \"bold\" is not a field name (faceName, fontHeight,"},
+        {"{\"name\": \"s\", \"charFlags\": [\"bold\"]}",
+         "charFlags: \"bold\" is not a field name (faceName, fontHeight,"},
         {"{\"name\": \"s\", \"fields\": {\"colour\": 1}}", "(the fields are faceName, fontHeight,"},
         {"{\"name\": \"s\", \"fields\": []}", "fields: [] is not an object of fields"},
         {"{\"name\": \"s\", \"size\": 1}", "(a style has name, styleType, parentIndex, fields"},
@@ -269,7 +311,8 @@ TEST(StyleDescription, NamesTheFormsAKeyTakes) {
             ReadStyleDescription(ParseJsonText(json));
             ADD_FAILURE() << "accepted: " << json;
         } catch (const ToolError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << json << " -> " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << json << " -> " << e.what();
         }
     }
 }
@@ -286,7 +329,9 @@ TEST(ValueText, PointsCarryEveryTwipsValue) {
         EXPECT_FALSE(ParsePoints(bad)) << bad;
 }
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 TEST(InputDetection, TellsDescriptionsBlocksAndTextApart) {
     const std::vector<uint8_t> styleBlock = StyleBlockOf({});
@@ -331,7 +376,8 @@ TEST(StyleBlockDocument, HoldsTheBlockRecordsAsAHostStoresThem) {
         joined.insert(joined.end(), r.begin(), r.end());
     }
     ASSERT_NE(joined, std::vector<uint8_t>(block.begin() + 16, block.end()));
-    const auto at = std::search(input.document.begin(), input.document.end(), joined.begin(), joined.end());
+    const auto at =
+        std::search(input.document.begin(), input.document.end(), joined.begin(), joined.end());
     EXPECT_NE(at, input.document.end());
     EXPECT_EQ(size_t(input.document.end() - at), joined.size());
 }
@@ -350,19 +396,32 @@ TEST(StyleBlockDocument, HostGivesFieldsWithoutTheirFlagTheirNotSetValues) {
         bool flagged;
         int64_t stored;
     } cases[] = {
-        {"textColor", 0, false, 0x40000000},          {"textColor", 0, true, 0},
-        {"textColor", 0x00222222, false, 0x40000000}, {"textColor", 0x00222222, true, 0x00222222},
-        {"backColor", 0, false, int64_t(0x80000000)}, {"backColor", 0x50000000, true, 0x50000000},
-        {"listType", 0, false, 1},                     {"listType", 0, true, 0},
-        {"listType", 3, false, 1},                     {"listType", 3, true, 3},
-        {"fontHeight", -240, false, 0},                {"fontHeight", -240, true, -240},
-        {"fontWeight", 700, false, 0},                 {"italic", 1, false, 0},
-        {"italic", 1, true, 1},                        {"underline", 1, false, 0},
-        {"strikeOut", 1, false, 0},                    {"paraAlign", 0xC000, false, 0},
-        {"leftIndent", -360, false, 0},                {"leftIndent", -360, true, -360},
-        {"lineSpacing", 150, false, 0},                {"framePadding", 30, false, 0},
-        {"framePadding", 30, true, 30},                {"bulletChar", 183, false, 0},
-        {"listParam7", 0xFFFF, false, 0},              {"listParam7", 0xFFFF, true, 0xFFFF},
+        {"textColor", 0, false, 0x40000000},
+        {"textColor", 0, true, 0},
+        {"textColor", 0x00222222, false, 0x40000000},
+        {"textColor", 0x00222222, true, 0x00222222},
+        {"backColor", 0, false, int64_t(0x80000000)},
+        {"backColor", 0x50000000, true, 0x50000000},
+        {"listType", 0, false, 1},
+        {"listType", 0, true, 0},
+        {"listType", 3, false, 1},
+        {"listType", 3, true, 3},
+        {"fontHeight", -240, false, 0},
+        {"fontHeight", -240, true, -240},
+        {"fontWeight", 700, false, 0},
+        {"italic", 1, false, 0},
+        {"italic", 1, true, 1},
+        {"underline", 1, false, 0},
+        {"strikeOut", 1, false, 0},
+        {"paraAlign", 0xC000, false, 0},
+        {"leftIndent", -360, false, 0},
+        {"leftIndent", -360, true, -360},
+        {"lineSpacing", 150, false, 0},
+        {"framePadding", 30, false, 0},
+        {"framePadding", 30, true, 30},
+        {"bulletChar", 183, false, 0},
+        {"listParam7", 0xFFFF, false, 0},
+        {"listParam7", 0xFFFF, true, 0xFFFF},
         // Without a flag bit of its own, a field stays as it is.
         {"listParam3", 7, false, 7},
     };
@@ -378,7 +437,8 @@ TEST(StyleBlockDocument, HostGivesFieldsWithoutTheirFlagTheirNotSetValues) {
         uint32_t& flags = field.group == FieldGroup::Character ? given.charFlags : given.paraFlags;
         if (!c.flagged) flags &= ~field.flagBit;
         const rv12::StyleRecordFields stored = StoredByHost(given);
-        EXPECT_EQ(field.get(stored), c.stored) << c.field << " " << c.value << (c.flagged ? " flagged" : "");
+        EXPECT_EQ(field.get(stored), c.stored)
+            << c.field << " " << c.value << (c.flagged ? " flagged" : "");
         // Nothing else changes, the flags included.
         rv12::StyleRecordFields expected = given;
         field.put(expected, c.stored);
@@ -407,9 +467,10 @@ TEST(StyleBlockDocument, OnlyADescriptionFromAStyleBlockIsReadAsAHostStoresIt) {
         {"\"source\": \"style block\", ", 1, 0x40000000},
     };
     for (const auto& c : cases) {
-        const std::string text = std::string("{") + c.source +
-                                 "\"styles\": [{\"name\": \"p\", \"fields\": {\"textColor\": \"#000000\", "
-                                 "\"listType\": 0}, \"charFlags\": [], \"paraFlags\": []}]}";
+        const std::string text =
+            std::string("{") + c.source +
+            "\"styles\": [{\"name\": \"p\", \"fields\": {\"textColor\": \"#000000\", "
+            "\"listType\": 0}, \"charFlags\": [], \"paraFlags\": []}]}";
         const ExportInput input = DocumentFromDescription(ReadStyleDescription(ParseJsonText(text)));
         const std::vector<rv12::support::DecodedStyle> styles =
             rv12::support::DecodeDocumentStyles(input.document);

@@ -16,7 +16,8 @@ namespace {
 std::vector<std::string> Spots(const std::vector<Finding>& findings) {
     std::vector<std::string> spots;
     for (const Finding& f : findings)
-        spots.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) + " " + KindName(f.kind));
+        spots.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) + " " +
+                        KindName(f.kind));
     return spots;
 }
 
@@ -77,65 +78,74 @@ TEST(Explain, FollowsTheTextIntoTheHostsStyles) {
         {"", FindingKind::EmptyText, "1:1", "import fails with result 1", "", "", ""},
         {"/* only a comment */\n", FindingKind::NoRules, "2:1", "result 9", "", "", ""},
         // Braces that do not pair.
-        {"p {color:red}\n}\nh1 {color:blue}", FindingKind::StrayBrace, "2:1", "the next selector, \"}h1\"", "", "",
-         "}h1"},
-        {"p {color:red}\n}\nh1 {color:blue}", FindingKind::NoStyle, "2:1", "its name holds \"}\"", "", "", "}h1"},
-        {".a { .b {color:red} } h2 {color:blue}", FindingKind::NestedBlock, "1:9", "ends at the first \"}\" (1:19)", "",
-         "", ".a"},
-        {".a { .b {color:red} } h2 {color:blue}", FindingKind::StrayBrace, "1:21", "\"}h2\"", "", "", "}h2"},
+        {"p {color:red}\n}\nh1 {color:blue}", FindingKind::StrayBrace, "2:1",
+         "the next selector, \"}h1\"", "", "", "}h1"},
+        {"p {color:red}\n}\nh1 {color:blue}", FindingKind::NoStyle, "2:1", "its name holds \"}\"", "",
+         "", "}h1"},
+        {".a { .b {color:red} } h2 {color:blue}", FindingKind::NestedBlock, "1:9",
+         "ends at the first \"}\" (1:19)", "", "", ".a"},
+        {".a { .b {color:red} } h2 {color:blue}", FindingKind::StrayBrace, "1:21", "\"}h2\"", "", "",
+         "}h2"},
         // Selectors the import renames, or makes no style of.
-        {"ul li {color:red}", FindingKind::RenamedSelector, "1:1", "\"ul li\" is read as the style name \"ulli\"", "",
-         "", "ulli"},
+        {"ul li {color:red}", FindingKind::RenamedSelector, "1:1",
+         "\"ul li\" is read as the style name \"ulli\"", "", "", "ulli"},
         {"h1 > p {color:red}", FindingKind::RenamedSelector, "1:1", "\"h1>p\"", "", "", "h1>p"},
-        {"p, #intro {color:red}", FindingKind::RenamedSelector, "1:4", "an id is read as a class", "", "", ".intro"},
+        {"p, #intro {color:red}", FindingKind::RenamedSelector, "1:4", "an id is read as a class", "",
+         "", ".intro"},
         {"a#b.c {color:red}", FindingKind::NoStyle, "1:1", "holds \"#\"", "", "", "a#b.c"},
-        {"@media print { h1 {color:red} }", FindingKind::NoStyle, "1:1", "holds \"@\"", "", "", "@mediaprint"},
-        {"h1 {color:red}\nh2, h1 {color:blue}", FindingKind::RepeatedSelector, "2:5", "first used at 1:1", "", "",
-         "h1"},
+        {"@media print { h1 {color:red} }", FindingKind::NoStyle, "1:1", "holds \"@\"", "", "",
+         "@mediaprint"},
+        {"h1 {color:red}\nh2, h1 {color:blue}", FindingKind::RepeatedSelector, "2:5",
+         "first used at 1:1", "", "", "h1"},
         // Declarations the parser keeps and the import does not convert.
-        {"p {text-transform: uppercase}", FindingKind::NoField, "1:20", "no field", "text-transform", "uppercase",
+        {"p {text-transform: uppercase}", FindingKind::NoField, "1:20", "no field", "text-transform",
+         "uppercase", "p"},
+        {"p {letter-spacing: 2pt}", FindingKind::NoField, "1:20", "no field", "letter-spacing", "2pt",
          "p"},
-        {"p {letter-spacing: 2pt}", FindingKind::NoField, "1:20", "no field", "letter-spacing", "2pt", "p"},
-        {"p {font-variant: small-caps}", FindingKind::NoField, "1:18", "no field", "font-variant", "small-caps", "p"},
+        {"p {font-variant: small-caps}", FindingKind::NoField, "1:18", "no field", "font-variant",
+         "small-caps", "p"},
         {"p {padding-left: 2pt}", FindingKind::NoField, "1:18", "no field", "padding-left", "2pt", "p"},
-        {"td {display: table-cell; text-indent: 1em}", FindingKind::NoField, "1:39", "in this style", "text-indent",
-         "1em", "td"},
-        {"p {font-size: 18pt !important}", FindingKind::RefusedInConversion, "1:15", "\"!important\" is not understood",
-         "font-size", "18pt important", "p"},
+        {"td {display: table-cell; text-indent: 1em}", FindingKind::NoField, "1:39", "in this style",
+         "text-indent", "1em", "td"},
+        {"p {font-size: 18pt !important}", FindingKind::RefusedInConversion, "1:15",
+         "\"!important\" is not understood", "font-size", "18pt important", "p"},
         {"p {color: rgba(1,2,3,0.5)}", FindingKind::RefusedInConversion, "1:11", "no color", "color",
          "rgba(1,2,3,0.5)", "p"},
         // A block dropped before the rule does not take its declaration's place.
-        {"{font-size: 1px}\np {font-size: 12}", FindingKind::RefusedInConversion, "2:15", "a number without a unit",
+        {"{font-size: 1px}\np {font-size: 12}", FindingKind::RefusedInConversion, "2:15",
+         "a number without a unit", "font-size", "12", "p"},
+        {"p {font-size: 12}", FindingKind::RefusedInConversion, "1:15", "a number without a unit",
          "font-size", "12", "p"},
-        {"p {font-size: 12}", FindingKind::RefusedInConversion, "1:15", "a number without a unit", "font-size", "12",
-         "p"},
-        {"p {margin-left: -1pt}", FindingKind::RefusedInConversion, "1:17", "no negative value", "margin-left", "-1pt",
-         "p"},
-        {"p {margin-left: 2em}", FindingKind::RefusedInConversion, "1:17", "no length in this unit", "margin-left",
-         "2em", "p"},
-        {"p {text-align: Center}", FindingKind::RefusedInConversion, "1:16", "keywords count only as written",
-         "text-align", "Center", "p"},
-        {"em {font-style: oblique}", FindingKind::RefusedInConversion, "1:17", "no such keyword", "font-style",
-         "oblique", "em"},
-        {"p {font-size: 0pt}", FindingKind::RefusedInConversion, "1:15", "0 stores nothing", "font-size", "0pt", "p"},
+        {"p {margin-left: -1pt}", FindingKind::RefusedInConversion, "1:17", "no negative value",
+         "margin-left", "-1pt", "p"},
+        {"p {margin-left: 2em}", FindingKind::RefusedInConversion, "1:17", "no length in this unit",
+         "margin-left", "2em", "p"},
+        {"p {text-align: Center}", FindingKind::RefusedInConversion, "1:16",
+         "keywords count only as written", "text-align", "Center", "p"},
+        {"em {font-style: oblique}", FindingKind::RefusedInConversion, "1:17", "no such keyword",
+         "font-style", "oblique", "em"},
+        {"p {font-size: 0pt}", FindingKind::RefusedInConversion, "1:15", "0 stores nothing", "font-size",
+         "0pt", "p"},
         {"p {border-top-width: thin; border-top-style: solid}", FindingKind::RefusedInConversion, "1:22",
          "a width of 0 draws no line", "border-top-width", "thin", "p"},
         {"p {border-top-style: solid}", FindingKind::RefusedInConversion, "1:22", "without a width",
          "border-top-style", "solid", "p"},
-        {"td {display: table-cell; background-color: rgb(1,2)}", FindingKind::RefusedInConversion, "1:44", "no color",
-         "background-color", "rgb(1,2)", "td"},
-        {"p {font-family: 'A Very Long Font Family Name That Goes On'}", FindingKind::CutFontName, "1:18",
-         "the host gets \"A Very Long Font Family Name Tha\"", "font-family",
+        {"td {display: table-cell; background-color: rgb(1,2)}", FindingKind::RefusedInConversion,
+         "1:44", "no color", "background-color", "rgb(1,2)", "td"},
+        {"p {font-family: 'A Very Long Font Family Name That Goes On'}", FindingKind::CutFontName,
+         "1:18", "the host gets \"A Very Long Font Family Name Tha\"", "font-family",
          "A Very Long Font Family Name That Goes On", "p"},
-        {"p {font-size: 2000pt}", FindingKind::ChangedValue, "1:15", "limited", "font-size", "2000pt", "p"},
+        {"p {font-size: 2000pt}", FindingKind::ChangedValue, "1:15", "limited", "font-size", "2000pt",
+         "p"},
         {"p {border-left-width: 2pt; border-top-width: 1pt}", FindingKind::ChangedValue, "1:23",
          "one line width for all its sides: 1pt", "border-left-width", "2pt", "p"},
-        {"span {vertical-align: middle}", FindingKind::ChangedValue, "1:23", "a table cell", "vertical-align",
-         "middle", "span"},
-        {"li {margin-left: 1in; list-style-type: disc}", FindingKind::ChangedValue, "1:18", "hanging indent",
-         "margin-left", "1in", "li"},
+        {"span {vertical-align: middle}", FindingKind::ChangedValue, "1:23", "a table cell",
+         "vertical-align", "middle", "span"},
+        {"li {margin-left: 1in; list-style-type: disc}", FindingKind::ChangedValue, "1:18",
+         "hanging indent", "margin-left", "1in", "li"},
         // Styles the export skips.
-        {"p {display: none; color: red}", FindingKind::NotExported, "1:1", "(display: none)", "", "", "p"},
+        {"p {display: none; color: red}", FindingKind::NotExported, "1:1", "(display: none)", "", "",
+         "p"},
         {"p {;}", FindingKind::NotExported, "1:1", "no declaration for it is left", "", "", "p"},
     };
     for (const auto& c : cases) {
@@ -143,7 +153,8 @@ TEST(Explain, FollowsTheTextIntoTheHostsStyles) {
         const std::vector<Finding> found = OfKind(all, c.kind);
         ASSERT_FALSE(found.empty()) << KindName(c.kind) << " in " << c.css << ":\n" << Dump(all);
         const Finding& f = found[0];
-        EXPECT_EQ(std::to_string(f.line) + ":" + std::to_string(f.column), c.spot) << c.css << "\n" << Dump(all);
+        EXPECT_EQ(std::to_string(f.line) + ":" + std::to_string(f.column), c.spot) << c.css << "\n"
+                                                                                   << Dump(all);
         EXPECT_NE(f.message.find(c.message), std::string::npos) << c.css << ": " << f.message;
         EXPECT_EQ(f.property, c.property) << c.css;
         EXPECT_EQ(f.value, c.value) << c.css;
@@ -154,16 +165,16 @@ TEST(Explain, FollowsTheTextIntoTheHostsStyles) {
 // Values that reach the host as written give no finding (what a write back
 // loses of them is another matter, below).
 TEST(Explain, LeavesWhatIsConvertedAlone) {
-    for (const char* css : {"h1 {color: red; margin: 1pt}", "p {text-align: left; height: auto; float: none}",
-                            "li {list-style: disc outside}", "td {display: table-cell; padding-left: 2pt}",
-                            "p {border: 1pt solid red}", "p, p {color: red}"}) {
+    for (const char* css :
+         {"h1 {color: red; margin: 1pt}", "p {text-align: left; height: auto; float: none}",
+          "li {list-style: disc outside}", "td {display: table-cell; padding-left: 2pt}",
+          "p {border: 1pt solid red}", "p, p {color: red}"}) {
         const std::vector<Finding> findings = Explain(css);
         const std::vector<Finding> unexpected = [&] {
             std::vector<Finding> kept;
             for (const Finding& f : findings)
                 if (f.kind != FindingKind::RepeatedSelector && f.kind != FindingKind::NotWrittenBack &&
-                    !(f.kind == FindingKind::NoField &&
-                                                                 f.property.find("-color") != std::string::npos))
+                    !(f.kind == FindingKind::NoField && f.property.find("-color") != std::string::npos))
                     kept.push_back(f);
             return kept;
         }();
@@ -180,17 +191,20 @@ TEST(Explain, ReportsEachNameOnlyFromItsSecondSelectorOn) {
          {"selector \"h1\" repeats the name first used at 1:1: no second style is made (the rules for "
           "the name merge into the first)"}},
         // An id part is read as a class part: p#x and p.x are one name.
-        {"p.x {color:red} p#x {color:red}", {"selector \"p.x\" repeats the name first used at 1:1: no second "
-                                             "style is made (the rules for the name merge into the first)"}},
+        {"p.x {color:red} p#x {color:red}",
+         {"selector \"p.x\" repeats the name first used at 1:1: no second "
+          "style is made (the rules for the name merge into the first)"}},
         // A block that makes no rule takes no name.
         {"h1 {} h1 {color:red}", {}},
-        {"h1 {;} h1 {color:red}", {"selector \"h1\" repeats the name first used at 1:1: no second style is "
-                                   "made (the rules for the name merge into the first)"}},
+        {"h1 {;} h1 {color:red}",
+         {"selector \"h1\" repeats the name first used at 1:1: no second style is "
+          "made (the rules for the name merge into the first)"}},
         {"H1 {color:red} h1 {color:red}", {}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> messages;
-        for (const Finding& f : OfKind(Explain(c.css), FindingKind::RepeatedSelector)) messages.push_back(f.message);
+        for (const Finding& f : OfKind(Explain(c.css), FindingKind::RepeatedSelector))
+            messages.push_back(f.message);
         EXPECT_EQ(messages, c.repeats) << c.css;
     }
 }
@@ -244,8 +258,9 @@ TEST(Explain, NamesSelectorsTooLongForAStyle) {
 // Characters of UTF-8 or UTF-16 text that the code page cannot carry, and
 // what the filter reads instead; the rest of the text stays in step.
 TEST(Explain, NamesCharactersTheCodePageCannotCarry) {
-    const std::string utf8 = "p { font-family: M\xC3\xBCller }\n/* \xE4\xB8\xAD\xE6\x96\x87 */ h1 {color:red}\n"
-                             ".x\xF0\x9F\x98\x80 {color:red}";
+    const std::string utf8 =
+        "p { font-family: M\xC3\xBCller }\n/* \xE4\xB8\xAD\xE6\x96\x87 */ h1 {color:red}\n"
+        ".x\xF0\x9F\x98\x80 {color:red}";
     const std::vector<Finding> all = ExplainBytes(utf8);
     const std::vector<Finding> lost = OfKind(all, FindingKind::LostCharacter);
     ASSERT_EQ(lost.size(), 2u) << Dump(all);
@@ -257,17 +272,22 @@ TEST(Explain, NamesCharactersTheCodePageCannotCarry) {
     // A character beyond U+FFFF is one finding (the code page makes one or
     // two "?" of its two units).
     EXPECT_EQ(std::to_string(lost[1].line) + ":" + std::to_string(lost[1].column), "3:3");
-    EXPECT_NE(lost[1].message.find("(U+1F600) cannot be carried by the ANSI code page: the filter reads \"?"),
-              std::string::npos)
+    EXPECT_NE(
+        lost[1].message.find("(U+1F600) cannot be carried by the ANSI code page: the filter reads \"?"),
+        std::string::npos)
         << lost[1].message;
     // The code page's characters arrive as themselves, and show as UTF-8.
     const std::vector<Finding> styles = OfKind(all, FindingKind::RenamedSelector);
     EXPECT_TRUE(styles.empty()) << Dump(styles);
-    EXPECT_TRUE(OfKind(ExplainBytes("p { font-family: M\xC3\xBC" "ller }"), FindingKind::LostCharacter).empty());
+    EXPECT_TRUE(OfKind(ExplainBytes("p { font-family: M\xC3\xBC"
+                                    "ller }"),
+                       FindingKind::LostCharacter)
+                    .empty());
 }
 
 TEST(Explain, ShowsAnsiTextAsUtf8) {
-    const std::vector<Finding> found = OfKind(Explain("p {colour: M\xFCller}"), FindingKind::UnknownProperty);
+    const std::vector<Finding> found =
+        OfKind(Explain("p {colour: M\xFCller}"), FindingKind::UnknownProperty);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].selector, "p");
     for (const Finding& f : Explain("h\xE9 {text-transform: none}"))

@@ -16,15 +16,17 @@
 #endif
 
 #include "calls/output_file.h"
-#include "text/pretty_css.h"
-#include "text/text_input.h"
 #include "calls/tool_error.h"
 #include "calls/windows_api.h"
+#include "text/pretty_css.h"
+#include "text/text_input.h"
 
 namespace rv12css {
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 // The bytes the filter gets, without the zero bytes that end them.
 std::string Handed(const CssText& text) {
@@ -43,7 +45,8 @@ TEST(CssText, ReadsWhatUsersHaveAsTheFilterTakesIt) {
         {"h1 {}", "", Encoding::Ansi, EncodingSource::Ascii, "h1 {}"},
         // Valid UTF-8 with non-ASCII bytes: UTF-16 after a byte-order mark.
         {"p\xC3\xBC", "", Encoding::Utf8, EncodingSource::Guessed, std::string("\xFF\xFEp\0\xFC\0", 6)},
-        {"\xEF\xBB\xBFp", "", Encoding::Utf8, EncodingSource::ByteOrderMark, std::string("\xFF\xFEp\0", 4)},
+        {"\xEF\xBB\xBFp", "", Encoding::Utf8, EncodingSource::ByteOrderMark,
+         std::string("\xFF\xFEp\0", 4)},
         // Not UTF-8: the code page's bytes, as they are.
         {"M\xFCller", "", Encoding::Ansi, EncodingSource::Guessed, "M\xFCller"},
         {"p\xC3\xBC", "ansi", Encoding::Ansi, EncodingSource::Given, "p\xC3\xBC"},
@@ -59,10 +62,12 @@ TEST(CssText, ReadsWhatUsersHaveAsTheFilterTakesIt) {
         {std::string("h\0{\0", 4), "utf-16le", Encoding::Utf16Le, EncodingSource::Given,
          std::string("\xFF\xFEh\0{\0", 6)},
         // A single zero in ANSI text stays ANSI: the filter stops there.
-        {std::string("h1 {}\0p {}", 10), "", Encoding::Ansi, EncodingSource::Ascii, std::string("h1 {}\0p {}", 10)},
+        {std::string("h1 {}\0p {}", 10), "", Encoding::Ansi, EncodingSource::Ascii,
+         std::string("h1 {}\0p {}", 10)},
     };
     for (const auto& c : cases) {
-        const CssText text = ReadCssText(Bytes(c.bytes), *c.given ? EncodingNamed(c.given) : std::nullopt);
+        const CssText text =
+            ReadCssText(Bytes(c.bytes), *c.given ? EncodingNamed(c.given) : std::nullopt);
         EXPECT_EQ(int(text.encoding), int(c.encoding)) << &c - cases;
         EXPECT_EQ(int(text.source), int(c.source)) << &c - cases;
         EXPECT_EQ(Handed(text), c.handed) << &c - cases;
@@ -134,8 +139,9 @@ TEST_F(OutputFileTest, ReplacesTheDestinationOnlyWhenCommitted) {
         bool throughHandle;  // the filter's file output
         const char* expected;
     } cases[] = {
-        {false, true, false, "new text"},  {true, true, false, "new text"},  {true, false, false, "old text"},
-        {true, true, true, "new text"},    {true, false, true, "old text"},  {false, false, false, nullptr},
+        {false, true, false, "new text"}, {true, true, false, "new text"},
+        {true, false, false, "old text"}, {true, true, true, "new text"},
+        {true, false, true, "old text"},  {false, false, false, nullptr},
     };
     for (const auto& c : cases) {
         const std::string path = Path("out.css");

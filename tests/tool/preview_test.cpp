@@ -29,7 +29,9 @@ namespace {
 using rv12::support::AttributeEntryDef;
 using rv12::support::StyleDef;
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 std::vector<uint8_t> ReadTestFile(const char* name) {
     const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / name;
@@ -48,12 +50,15 @@ TEST(PreviewAuthor, RemakesCheckedValuesAndRefusesTheRest) {
         const char* refusal;  // part of the reason, for a refusal
     } cases[] = {
         {"color", "red", "color: red", ""},
-        {"Font-Family", "Georgia,  'Times New Roman', serif", "font-family: Georgia, \"Times New Roman\", serif", ""},
+        {"Font-Family", "Georgia,  'Times New Roman', serif",
+         "font-family: Georgia, \"Times New Roman\", serif", ""},
         {"font", "bold 20pt/1.2 Arial", "font: bold 20pt/1.2 Arial", ""},
         {"margin", "0 auto !important", "margin: 0 auto", ""},
         {"width", "calc(100% - 2px)", "width: calc(100% - 2px)", ""},
-        {"transition", "color .15s ease-in-out,background-color .15s", "transition: color .15s ease-in-out,background-color .15s", ""},
-        {"box-shadow", "0 0 0 .2rem rgba(0,123,255,.25)", "box-shadow: 0 0 0 .2rem rgba(0,123,255,.25)", ""},
+        {"transition", "color .15s ease-in-out,background-color .15s",
+         "transition: color .15s ease-in-out,background-color .15s", ""},
+        {"box-shadow", "0 0 0 .2rem rgba(0,123,255,.25)", "box-shadow: 0 0 0 .2rem rgba(0,123,255,.25)",
+         ""},
         {"line-height", "1.5e1px", "line-height: 1.5e1px", ""},
         {"--Main-Color", "#0d6efd", "--Main-Color: #0d6efd", ""},
         {"color", "var(--Main-Color)", "color: var(--Main-Color)", ""},
@@ -106,9 +111,9 @@ TEST(PreviewHtml, EscapesEveryTextForElementsAndAttributes) {
         {"&lt", "&amp;lt"},
         {"tab\tline\n", "tab\tline\n"},
         {"x\x01y\x7fz\r", "x\xEF\xBF\xBDy\xEF\xBF\xBDz\xEF\xBF\xBD"},
-        {"\xC2\x85", "\xEF\xBF\xBD"},                  // a C1 control
-        {"\xC3", "\xEF\xBF\xBD"},                      // cut short
-        {"\xC3(", "\xEF\xBF\xBD("},                    // a lead byte without its tail
+        {"\xC2\x85", "\xEF\xBF\xBD"},                              // a C1 control
+        {"\xC3", "\xEF\xBF\xBD"},                                  // cut short
+        {"\xC3(", "\xEF\xBF\xBD("},                                // a lead byte without its tail
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate's bytes
         {"\xE2\x82\xAC \xF0\x9F\x98\x80", "\xE2\x82\xAC \xF0\x9F\x98\x80"},
     };
@@ -133,8 +138,10 @@ TEST(PreviewDigest, HashesAndEncodesAsThePolicyWantsThem) {
     } cases[] = {
         {"", "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU="},
         {"abc", "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0="},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "JI1qYdIGOLjlwCaTDD5gOaM85Flk/yFn9uzt1BnbBsE="},
-        {std::string(55, 'a'), "n0OQ+NMMLdkuyfCVtl4rmumwqSWlJY4kHJ8ekQ9zQxg="},  // the length still fits the last chunk
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "JI1qYdIGOLjlwCaTDD5gOaM85Flk/yFn9uzt1BnbBsE="},
+        {std::string(55, 'a'),
+         "n0OQ+NMMLdkuyfCVtl4rmumwqSWlJY4kHJ8ekQ9zQxg="},  // the length still fits the last chunk
         {std::string(64, 'a'), "/+BU/nrgy23GXDr5th1SCfQ5hR20PQulmXM33xVGaOs="},
     };
     for (const auto& c : cases) {
@@ -155,7 +162,8 @@ std::string BlocksDump(const std::string& css) {
     std::string dump;
     for (const SourceBlock& block : ScanBlocks(css)) {
         dump += "[";
-        for (const SourceSelector& s : block.selectors) dump += std::to_string(lines.LineOf(s.offset)) + ":" + s.text + " ";
+        for (const SourceSelector& s : block.selectors)
+            dump += std::to_string(lines.LineOf(s.offset)) + ":" + s.text + " ";
         dump += "|";
         for (const SourceDeclaration& d : block.declarations) dump += " " + d.name + "=" + d.value;
         dump += block.closed ? "]" : " (open)]";
@@ -192,7 +200,8 @@ rv12::support::DecodedStyle Decoded(const StyleDef& style) {
 
 std::array<uint8_t, 32> CellPayload() {
     std::array<uint8_t, 32> t{};
-    const uint16_t sides[8] = {10, 0, 20, 40, 80, 40, 80, 0};  // borders, then paddings: left, top, right, bottom
+    const uint16_t sides[8] = {10, 0,  20, 40,
+                               80, 40, 80, 0};  // borders, then paddings: left, top, right, bottom
     for (size_t i = 0; i < 8; ++i) rv12::WriteU16(&t[2 * i], sides[i]);
     rv12::WriteU32(&t[16], 0x00F3E2D9);
     rv12::WriteU32(&t[20], 1);
@@ -212,53 +221,121 @@ TEST(PreviewHost, DrawsTheRecordAsTheHostStoresIt) {
         std::vector<std::string> markers;
         const char* markerWidth;
     } cases[] = {
-        {"size and color", ParagraphStyle("p").FontHeight(-400).TextColor(0x00FF0000), SampleShape::Paragraph,
-         "font-size: 20pt; font-style: normal; color: #0000ff", {}, ""},
-        {"face, weight and italic", ParagraphStyle("p").FaceName("Courier New").FontWeight(700).Italic(1),
-         SampleShape::Paragraph, "font-family: \"Courier New\"; font-weight: 700; font-style: italic; color: WindowText", {}, ""},
-        {"a face name is a CSS string", ParagraphStyle("p").FaceName("a\";}</style>").TextColor(0),
-         SampleShape::Paragraph, "font-family: \"a\\22 \\3b \\7d \\3c \\2f style\\3e \"; font-style: normal; color: #000000", {}, ""},
+        {"size and color",
+         ParagraphStyle("p").FontHeight(-400).TextColor(0x00FF0000),
+         SampleShape::Paragraph,
+         "font-size: 20pt; font-style: normal; color: #0000ff",
+         {},
+         ""},
+        {"face, weight and italic",
+         ParagraphStyle("p").FaceName("Courier New").FontWeight(700).Italic(1),
+         SampleShape::Paragraph,
+         "font-family: \"Courier New\"; font-weight: 700; font-style: italic; color: WindowText",
+         {},
+         ""},
+        {"a face name is a CSS string",
+         ParagraphStyle("p").FaceName("a\";}</style>").TextColor(0),
+         SampleShape::Paragraph,
+         "font-family: \"a\\22 \\3b \\7d \\3c \\2f style\\3e \"; font-style: normal; color: #000000",
+         {},
+         ""},
         {"flags name what a character style sets",
-         CharacterStyle("c").Italic(1).Underline(1).StrikeOut(1).BackColor(0x50000000), SampleShape::Character,
-         "font-style: italic; text-decoration-line: underline line-through; background-color: Window", {}, ""},
+         CharacterStyle("c").Italic(1).Underline(1).StrikeOut(1).BackColor(0x50000000),
+         SampleShape::Character,
+         "font-style: italic; text-decoration-line: underline line-through; background-color: Window",
+         {},
+         ""},
         {"a character style's fields without their flags", noFlags, SampleShape::Character, "", {}, ""},
         {"alignment and spacing",
-         ParagraphStyle("p").TextColor(0).ParaAlign(0xC001).LeftIndent(-360).RightIndent(1).SpaceBefore(200).SpaceAfter(10)
-             .FirstLineIndent(283).LineSpacing(0x8000 + 280),
+         ParagraphStyle("p")
+             .TextColor(0)
+             .ParaAlign(0xC001)
+             .LeftIndent(-360)
+             .RightIndent(1)
+             .SpaceBefore(200)
+             .SpaceAfter(10)
+             .FirstLineIndent(283)
+             .LineSpacing(0x8000 + 280),
          SampleShape::Paragraph,
-         "font-style: normal; color: #000000; text-align: justify; break-inside: avoid; line-height: 14pt; "
-         "margin-left: -18pt; margin-right: 0.05pt; margin-top: 10pt; margin-bottom: 0.5pt; text-indent: 14.15pt", {}, ""},
-        {"percent spacing counts from single spacing", ParagraphStyle("p").TextColor(0).LineSpacing(150),
-         SampleShape::Paragraph, "font-style: normal; color: #000000; line-height: 180%", {}, ""},
-        {"an odd percentage", ParagraphStyle("p").TextColor(0).LineSpacing(33), SampleShape::Paragraph,
-         "font-style: normal; color: #000000; line-height: 39.6%", {}, ""},
+         "font-style: normal; color: #000000; text-align: justify; break-inside: avoid; line-height: "
+         "14pt; "
+         "margin-left: -18pt; margin-right: 0.05pt; margin-top: 10pt; margin-bottom: 0.5pt; "
+         "text-indent: 14.15pt",
+         {},
+         ""},
+        {"percent spacing counts from single spacing",
+         ParagraphStyle("p").TextColor(0).LineSpacing(150),
+         SampleShape::Paragraph,
+         "font-style: normal; color: #000000; line-height: 180%",
+         {},
+         ""},
+        {"an odd percentage",
+         ParagraphStyle("p").TextColor(0).LineSpacing(33),
+         SampleShape::Paragraph,
+         "font-style: normal; color: #000000; line-height: 39.6%",
+         {},
+         ""},
         {"frame sides and a double line",
-         ParagraphStyle("p").TextColor(0).FrameFlags(0x45).FrameWidth(20).FramePadding(40), SampleShape::Paragraph,
-         "font-style: normal; color: #000000; border-left: 1pt double; border-top: 1pt double; padding: 2pt", {}, ""},
+         ParagraphStyle("p").TextColor(0).FrameFlags(0x45).FrameWidth(20).FramePadding(40),
+         SampleShape::Paragraph,
+         "font-style: normal; color: #000000; border-left: 1pt double; border-top: 1pt double; padding: "
+         "2pt",
+         {},
+         ""},
         {"padding counts only with its flag",
-         ParagraphStyle("p").TextColor(0).FrameFlags(0x2A).FrameWidth(30).FramePadding(40).ParaFlags(0x180),
-         SampleShape::Paragraph, "font-style: normal; color: #000000; border-right: 1.5pt solid; border-bottom: 1.5pt solid", {}, ""},
+         ParagraphStyle("p").TextColor(0).FrameFlags(0x2A).FrameWidth(30).FramePadding(40).ParaFlags(
+             0x180),
+         SampleShape::Paragraph,
+         "font-style: normal; color: #000000; border-right: 1.5pt solid; border-bottom: 1.5pt solid",
+         {},
+         ""},
         {"a numbered list with a hanging indent",
-         ParagraphStyle("p").TextColor(0).ListType(3).LeftIndent(360).FirstLineIndent(-360), SampleShape::Paragraph,
-         "font-style: normal; color: #000000; margin-left: 18pt; text-indent: -18pt", {"1.", "2."}, "18pt"},
-        {"roman numerals inside", ParagraphStyle("p").TextColor(0).ListType(6), SampleShape::Paragraph,
-         "font-style: normal; color: #000000", {"I.", "II."}, ""},
-        {"square bullets", ParagraphStyle("p").TextColor(0).ListType(2).BulletChar(127), SampleShape::Paragraph,
-         "font-style: normal; color: #000000", {"\xE2\x96\xAA", "\xE2\x96\xAA"}, ""},
-        {"a list type the export reads as bullets", ParagraphStyle("p").TextColor(0).ListType(0).ParaFlags(0x800),
-         SampleShape::Paragraph, "font-style: normal; color: #000000", {"\xE2\x80\xA2", "\xE2\x80\xA2"}, ""},
-        {"an imported record without a list", ParagraphStyle("p").TextColor(0).ListType(0).ParaFlags(0),
-         SampleShape::Paragraph, "font-style: normal; color: #000000", {}, ""},
+         ParagraphStyle("p").TextColor(0).ListType(3).LeftIndent(360).FirstLineIndent(-360),
+         SampleShape::Paragraph,
+         "font-style: normal; color: #000000; margin-left: 18pt; text-indent: -18pt",
+         {"1.", "2."},
+         "18pt"},
+        {"roman numerals inside",
+         ParagraphStyle("p").TextColor(0).ListType(6),
+         SampleShape::Paragraph,
+         "font-style: normal; color: #000000",
+         {"I.", "II."},
+         ""},
+        {"square bullets",
+         ParagraphStyle("p").TextColor(0).ListType(2).BulletChar(127),
+         SampleShape::Paragraph,
+         "font-style: normal; color: #000000",
+         {"\xE2\x96\xAA", "\xE2\x96\xAA"},
+         ""},
+        {"a list type the export reads as bullets",
+         ParagraphStyle("p").TextColor(0).ListType(0).ParaFlags(0x800),
+         SampleShape::Paragraph,
+         "font-style: normal; color: #000000",
+         {"\xE2\x80\xA2", "\xE2\x80\xA2"},
+         ""},
+        {"an imported record without a list",
+         ParagraphStyle("p").TextColor(0).ListType(0).ParaFlags(0),
+         SampleShape::Paragraph,
+         "font-style: normal; color: #000000",
+         {},
+         ""},
         {"relative size and white space",
-         ParagraphStyle("p").TextColor(0)
+         ParagraphStyle("p")
+             .TextColor(0)
              .Attribute(AttributeEntryDef::WithNumber(2, 5, 3, 120))
              .Attribute(AttributeEntryDef::Plain(8, 26)),
-         SampleShape::Paragraph, "font-style: normal; color: #000000; font-size: 120%; white-space: pre", {}, ""},
+         SampleShape::Paragraph,
+         "font-style: normal; color: #000000; font-size: 120%; white-space: pre",
+         {},
+         ""},
         {"a table cell",
          ParagraphStyle("td").TextColor(0).Attribute(AttributeEntryDef::WithTable(1, CellPayload())),
          SampleShape::TableCell,
          "font-style: normal; color: #000000; border-left: 0.5pt solid; border-right: 1pt solid; "
-         "border-bottom: 2pt solid; padding: 2pt 4pt 0pt 4pt; background-color: #d9e2f3; vertical-align: middle", {}, ""},
+         "border-bottom: 2pt solid; padding: 2pt 4pt 0pt 4pt; background-color: #d9e2f3; "
+         "vertical-align: middle",
+         {},
+         ""},
         {"neither kind", ParagraphStyle("x").Type(0).FontHeight(-240), SampleShape::None, "", {}, ""},
     };
     for (const auto& c : cases) {
@@ -272,8 +349,10 @@ TEST(PreviewHost, DrawsTheRecordAsTheHostStoresIt) {
 }
 
 TEST(PreviewHost, NamesValuesThePageCannotDraw) {
-    const HostSample sample = SampleOfRecord(Decoded(
-        rv12::support::ParagraphStyle("p").TextColor(0x12000000).BackColor(0x01020304).FontWeight(2000)));
+    const HostSample sample = SampleOfRecord(Decoded(rv12::support::ParagraphStyle("p")
+                                                         .TextColor(0x12000000)
+                                                         .BackColor(0x01020304)
+                                                         .FontWeight(2000)));
     EXPECT_EQ(sample.css, "font-style: normal");
     ASSERT_EQ(sample.notes.size(), 3u);
     EXPECT_NE(sample.notes[0].find("2000"), std::string::npos);
@@ -321,13 +400,15 @@ TEST(PreviewModel, GivesEachStyleItsSelectorsRulesAndFindings) {
     // The last color wins; declarations keep the order of the text.
     EXPECT_EQ(Author(h1), (std::vector<std::string>{"2 colour: red", "3 color: blue", "3 margin: 1pt"}));
     // The repeated name concerns h1 alone; what its rules drop concerns both.
-    EXPECT_EQ(Kinds(h1.findings), (std::vector<std::string>{"2:unknown-property", "3:repeated-selector"}));
+    EXPECT_EQ(Kinds(h1.findings),
+              (std::vector<std::string>{"2:unknown-property", "3:repeated-selector"}));
     const StylePreview& h2 = Named(model, "h2");
     EXPECT_EQ(Author(h2), (std::vector<std::string>{"3 color: blue", "3 margin: 1pt"}));
     EXPECT_TRUE(h2.findings.empty());
     // The at-rule's block ends at the first "}"; the last one is left over.
     EXPECT_EQ(Kinds(model.general),
-              (std::vector<std::string>{"1:at-rule", "6:at-rule-block", "6:no-style", "6:unknown-property", "6:no-block"}));
+              (std::vector<std::string>{"1:at-rule", "6:at-rule-block", "6:no-style",
+                                        "6:unknown-property", "6:no-block"}));
     ASSERT_EQ(model.unmade.size(), 1u);
     EXPECT_EQ(model.unmade[0].selector.text, "@media print");
     EXPECT_EQ(model.unmade[0].selector.line, 6u);
@@ -339,8 +420,9 @@ TEST(PreviewModel, GivesEachStyleItsSelectorsRulesAndFindings) {
     EXPECT_EQ(Named(model, "i").host.shape, SampleShape::Character);
 
     // Each rule the export writes goes to its own style; a skipped one gets none.
-    EXPECT_EQ(h1.exported, "h1 {margin-left: 1pt;margin-right: 1pt;margin-top: 1pt;margin-bottom: 1pt;"
-                           "font-style: normal;color: #0000ff;background-color: #ffffff;}");
+    EXPECT_EQ(h1.exported,
+              "h1 {margin-left: 1pt;margin-right: 1pt;margin-top: 1pt;margin-bottom: 1pt;"
+              "font-style: normal;color: #0000ff;background-color: #ffffff;}");
     EXPECT_EQ(b.exported, "");
     EXPECT_EQ(Named(model, "i").exported, "i {font-style: italic;background-color: #ffffff;}");
     EXPECT_TRUE(model.exportFailure.empty());
@@ -354,7 +436,7 @@ TEST(PreviewModel, FailsAsTheImportFails) {
 // ---- the page's structure -----------------------------------------------
 
 struct Tag {
-    std::string name;                               // "/p" for an end tag
+    std::string name;                                             // "/p" for an end tag
     std::vector<std::pair<std::string, std::string>> attributes;  // values decoded
 };
 
@@ -390,7 +472,8 @@ std::vector<Tag> Tags(const std::string& html) {
         Tag tag;
         size_t j = i + 1;
         if (html[j] == '/') tag.name += html[j++];
-        while (j < html.size() && std::isalnum(uint8_t(html[j]))) tag.name += char(std::tolower(uint8_t(html[j++])));
+        while (j < html.size() && std::isalnum(uint8_t(html[j])))
+            tag.name += char(std::tolower(uint8_t(html[j++])));
         for (;;) {
             while (j < html.size() && (html[j] == ' ' || html[j] == '\n' || html[j] == '/')) ++j;
             if (j >= html.size() || html[j] == '>') break;
@@ -437,12 +520,12 @@ TEST(PreviewPage, HostileNamesAndValuesLeaveTheStructureAsItIs) {
     EXPECT_EQ(Skeleton(tags), Skeleton(Tags(twin)));
 
     static const std::set<std::string> kElements = {
-        "html", "head", "meta", "title", "style", "body", "header", "h1", "h2", "h3", "p", "code", "ul", "ol",
-        "li", "b", "div", "input", "span", "details", "summary", "a", "main", "article", "section", "pre",
-        "table", "tr", "td", "script"};
+        "html",    "head", "meta", "title",   "style",   "body", "header", "h1",    "h2",   "h3",
+        "p",       "code", "ul",   "ol",      "li",      "b",    "div",    "input", "span", "details",
+        "summary", "a",    "main", "article", "section", "pre",  "table",  "tr",    "td",   "script"};
     static const std::set<std::string> kAttributes = {
-        "lang", "charset", "http-equiv", "content", "name", "class", "id", "style", "href", "data-name",
-        "open", "hidden", "type", "placeholder", "aria-label"};
+        "lang", "charset",   "http-equiv", "content", "name", "class",       "id",        "style",
+        "href", "data-name", "open",       "hidden",  "type", "placeholder", "aria-label"};
     size_t scripts = 0;
     std::vector<std::string> names;
     for (const Tag& tag : tags) {

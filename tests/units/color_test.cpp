@@ -24,13 +24,15 @@ void ExpectColors(const ColorCase* cases, size_t count) {
 
 TEST(ParseColor, NamesIgnoreCaseAndTrailingSpace) {
     static const ColorCase kCases[] = {
-        {"red", 0x000000FF},      {"RED", 0x000000FF},     {"Red", 0x000000FF},
-        {"navy", 0x00800000},     {"indigo", 0x0082004B},  {"crimson", 0x003C14DC},
-        {"grey", 0x00808080},     {"gray", 0x00808080},    {"lime", 0x0000FF00},
-        {"red  \t\r\n\v\f", 0x000000FF},
-        {"  red", kNoColor},      // leading white space is not removed
-        {"transparent", kNoColor}, {"inherit", kNoColor},  {"reddish", kNoColor},
-        {"", kNoColor},           {" \t ", kNoColor},
+        {"red", 0x000000FF},       {"RED", 0x000000FF},
+        {"Red", 0x000000FF},       {"navy", 0x00800000},
+        {"indigo", 0x0082004B},    {"crimson", 0x003C14DC},
+        {"grey", 0x00808080},      {"gray", 0x00808080},
+        {"lime", 0x0000FF00},      {"red  \t\r\n\v\f", 0x000000FF},
+        {"  red", kNoColor},  // leading white space is not removed
+        {"transparent", kNoColor}, {"inherit", kNoColor},
+        {"reddish", kNoColor},     {"", kNoColor},
+        {" \t ", kNoColor},
     };
     ExpectColors(kCases, std::size(kCases));
     EXPECT_EQ(ParseColor(static_cast<const char*>(nullptr)), kNoColor);
@@ -38,19 +40,26 @@ TEST(ParseColor, NamesIgnoreCaseAndTrailingSpace) {
 
 TEST(ParseColor, HashForms) {
     static const ColorCase kCases[] = {
-        {"#ff0000", 0x000000FF}, {"#F00", 0x000000FF},   {"#FF0000", 0x000000FF},
-        {"#000080", 0x00800000}, {"#4b0082", 0x0082004B}, {"#123", 0x00332211},
+        {"#ff0000", 0x000000FF},
+        {"#F00", 0x000000FF},
+        {"#FF0000", 0x000000FF},
+        {"#000080", 0x00800000},
+        {"#4b0082", 0x0082004B},
+        {"#123", 0x00332211},
         {"#ff0000 ", 0x000000FF},
-        {"#12345", kNoColor},    {"#1234567", kNoColor},  {"#", kNoColor}, {"#12", kNoColor},
+        {"#12345", kNoColor},
+        {"#1234567", kNoColor},
+        {"#", kNoColor},
+        {"#12", kNoColor},
         // Read like a base-16 strtol of the six characters.
-        {"#zzzzzz", 0},          // no digit: black
-        {"#ff00zz", 0x0000FF00}, // digits stop at the first non-digit: 0xff00
-        {"# 00080", 0x00800000}, // leading white space skipped
-        {"#0x00ff", 0x00FF0000}, // prefix skipped
-        {"#0xzzzz", 0},          // a prefix without digits reads the "0"
+        {"#zzzzzz", 0},           // no digit: black
+        {"#ff00zz", 0x0000FF00},  // digits stop at the first non-digit: 0xff00
+        {"# 00080", 0x00800000},  // leading white space skipped
+        {"#0x00ff", 0x00FF0000},  // prefix skipped
+        {"#0xzzzz", 0},           // a prefix without digits reads the "0"
         {"#+0000f", 0x000F0000},
-        {"#-00001", 0x00FFFFFF}, // negated: the low 24 bits of -1
-        {"#-10000", 0x000000FF}, // -0x10000: red is the high byte 0xff
+        {"#-00001", 0x00FFFFFF},  // negated: the low 24 bits of -1
+        {"#-10000", 0x000000FF},  // -0x10000: red is the high byte 0xff
         {"#0-1234", 0},
     };
     ExpectColors(kCases, std::size(kCases));
@@ -61,19 +70,19 @@ TEST(ParseColor, RgbForms) {
         {"rgb(255,0,0)", 0x000000FF},
         {"RGB( 255 , 0 , 0 )", 0x000000FF},
         {"rgb(1,2,3)", 0x00030201},
-        {"rgb(1,2,3x", 0x00030201},            // nothing after the third number is examined
-        {"rgb(300,0,0)", 0x000000FF},          // limited to 255
+        {"rgb(1,2,3x", 0x00030201},    // nothing after the third number is examined
+        {"rgb(300,0,0)", 0x000000FF},  // limited to 255
         {"rgb(100%,50%,0%)", 0x000080FF},
         {"rgb(50.5%,0,0)", 129},
-        {"rgb(1.5,0,0)", 4},                   // a decimal point also means percent
+        {"rgb(1.5,0,0)", 4},  // a decimal point also means percent
         {"rgb(99.8%,0,0)", 254},
         {"rgb(99.99%,0,0)", 255},
-        {"rgb(50%,128,0)", 0x0000FF80},        // 128 read as a percentage, limited
+        {"rgb(50%,128,0)", 0x0000FF80},  // 128 read as a percentage, limited
         {"rgb(50%,20%,30)", 0x004D3380},
-        {"rgb(255,0,0", kNoColor},             // must not end right after a number
-        {"rgb(1,2,3 ", kNoColor},              // trailing space removed first
+        {"rgb(255,0,0", kNoColor},  // must not end right after a number
+        {"rgb(1,2,3 ", kNoColor},   // trailing space removed first
         {"rgb(1,2,3%", kNoColor},
-        {"rgb(10,20%,30)", kNoColor},          // percent after a plain first component
+        {"rgb(10,20%,30)", kNoColor},  // percent after a plain first component
         {"rgb(1,2.5,3)", kNoColor},
         {"rgb(1.,0,0)", kNoColor},
         {"rgb(1.", kNoColor},
@@ -117,15 +126,13 @@ struct SystemColorCase {
 };
 
 constexpr SystemColorCase kSystemColors[] = {
-    {"activeborder", 10},      {"activecaption", 2},   {"appworkspace", 12},
-    {"background", 1},         {"buttonface", 15},     {"buttonhighlight", 20},
-    {"buttontext", 18},        {"captiontext", 9},     {"greytext", 17},
-    {"highlight", 13},         {"highlighttext", 14},  {"inactiveborder", 11},
-    {"inactivecaption", 3},    {"infobackground", 24}, {"infotext", 23},
-    {"menu", 4},               {"menutext", 7},        {"scrollbar", 0},
-    {"threeddarkshadow", 21},  {"threedface", 15},     {"threedhighlight", 20},
-    {"threedlightshadow", 22}, {"threedshadow", 16},   {"window", 5},
-    {"windowframe", 6},        {"windowtext", 8},
+    {"activeborder", 10},    {"activecaption", 2},      {"appworkspace", 12},     {"background", 1},
+    {"buttonface", 15},      {"buttonhighlight", 20},   {"buttontext", 18},       {"captiontext", 9},
+    {"greytext", 17},        {"highlight", 13},         {"highlighttext", 14},    {"inactiveborder", 11},
+    {"inactivecaption", 3},  {"infobackground", 24},    {"infotext", 23},         {"menu", 4},
+    {"menutext", 7},         {"scrollbar", 0},          {"threeddarkshadow", 21}, {"threedface", 15},
+    {"threedhighlight", 20}, {"threedlightshadow", 22}, {"threedshadow", 16},     {"window", 5},
+    {"windowframe", 6},      {"windowtext", 8},
 };
 
 TEST(ColorText, RedGreenBlueInLowerCaseWithoutTheTopByte) {
@@ -168,10 +175,10 @@ TEST(ColorTable, NamedColorTexts) {
         const char* name;
         const char* text;
     } kNamed[] = {
-        {"black", "#000000"},  {"green", "#008000"},  {"silver", "#c0c0c0"},  {"lime", "#00ff00"},
-        {"gray", "#808080"},   {"grey", "#808080"},   {"olive", "#808000"},   {"white", "#ffffff"},
-        {"yellow", "#ffff00"}, {"maroon", "#800000"}, {"navy", "#000080"},    {"red", "#ff0000"},
-        {"blue", "#0000ff"},   {"purple", "#800080"}, {"teal", "#008080"},    {"fuchsia", "#ff00ff"},
+        {"black", "#000000"},  {"green", "#008000"},   {"silver", "#c0c0c0"}, {"lime", "#00ff00"},
+        {"gray", "#808080"},   {"grey", "#808080"},    {"olive", "#808000"},  {"white", "#ffffff"},
+        {"yellow", "#ffff00"}, {"maroon", "#800000"},  {"navy", "#000080"},   {"red", "#ff0000"},
+        {"blue", "#0000ff"},   {"purple", "#800080"},  {"teal", "#008080"},   {"fuchsia", "#ff00ff"},
         {"aqua", "#00ffff"},   {"crimson", "#dc143c"}, {"indigo", "#4b0082"},
     };
     const ColorTable& table = ColorTable::Get();

@@ -32,19 +32,30 @@ void ExpectLengths(const LengthCase* cases, size_t count) {
 
 TEST(ParseLength, NumbersAndUnits) {
     static const LengthCase kCases[] = {
-        {"12pt", 12, LengthUnit::Point},       {"12PT", 12, LengthUnit::Point},
-        {"3px", 3, LengthUnit::Pixel},         {"2Cm", 2, LengthUnit::Centimetre},
-        {"7mm", 7, LengthUnit::Millimetre},    {"1pc", 1, LengthUnit::Pica},
-        {".5in", 0.5, LengthUnit::Inch},       {"1.5em", 1.5, LengthUnit::Em},
-        {"50%", 50, LengthUnit::Percent},      {"0.1pt", 0.1, LengthUnit::Point},
-        {"2.675pt", 2.675, LengthUnit::Point}, {"5.pt", 5, LengthUnit::Point},
-        {".pt", 0, LengthUnit::Point},         {"1.2.3pt", 1.2, LengthUnit::Point},
-        {"007.50pt", 7.5, LengthUnit::Point},  {"123456789012345pt", 123456789012345.0, LengthUnit::Point},
+        {"12pt", 12, LengthUnit::Point},
+        {"12PT", 12, LengthUnit::Point},
+        {"3px", 3, LengthUnit::Pixel},
+        {"2Cm", 2, LengthUnit::Centimetre},
+        {"7mm", 7, LengthUnit::Millimetre},
+        {"1pc", 1, LengthUnit::Pica},
+        {".5in", 0.5, LengthUnit::Inch},
+        {"1.5em", 1.5, LengthUnit::Em},
+        {"50%", 50, LengthUnit::Percent},
+        {"0.1pt", 0.1, LengthUnit::Point},
+        {"2.675pt", 2.675, LengthUnit::Point},
+        {"5.pt", 5, LengthUnit::Point},
+        {".pt", 0, LengthUnit::Point},
+        {"1.2.3pt", 1.2, LengthUnit::Point},
+        {"007.50pt", 7.5, LengthUnit::Point},
+        {"123456789012345pt", 123456789012345.0, LengthUnit::Point},
         {"0000000000000012pt", 12, LengthUnit::Point},
         // Everything before the number is ignored, apart from a "-" right before it.
-        {"-18pt", -18, LengthUnit::Point},     {"x-18pt", -18, LengthUnit::Point},
-        {"--18pt", -18, LengthUnit::Point},    {"-x18pt", 18, LengthUnit::Point},
-        {"-.5in", -0.5, LengthUnit::Inch},     {"abc12px", 12, LengthUnit::Pixel},
+        {"-18pt", -18, LengthUnit::Point},
+        {"x-18pt", -18, LengthUnit::Point},
+        {"--18pt", -18, LengthUnit::Point},
+        {"-x18pt", 18, LengthUnit::Point},
+        {"-.5in", -0.5, LengthUnit::Inch},
+        {"abc12px", 12, LengthUnit::Pixel},
         // Correct rounding of long and halfway decimals.
         {"0.1000000000000000055511151231257827021181583404541015625pt", 0.1, LengthUnit::Point},
         {"9007199254740993pt", 9007199254740992.0, LengthUnit::Point},
@@ -55,10 +66,12 @@ TEST(ParseLength, NumbersAndUnits) {
 
 TEST(ParseLength, NoUsableLength) {
     static const LengthCase kCases[] = {
-        {"12", 0, LengthUnit::None},     {"1.5", 0, LengthUnit::None},  {"12 pt", 0, LengthUnit::None},
-        {"12pt ", 0, LengthUnit::None},  {"12ptx", 0, LengthUnit::None}, {"12p", 0, LengthUnit::None},
-        {"1e3pt", 0, LengthUnit::None},  {"12ex", 0, LengthUnit::None},  {"", 0, LengthUnit::None},
-        {"pt", 0, LengthUnit::None},     {"thin", 0, LengthUnit::None},  {"auto", 0, LengthUnit::None},
+        {"12", 0, LengthUnit::None},      {"1.5", 0, LengthUnit::None},
+        {"12 pt", 0, LengthUnit::None},   {"12pt ", 0, LengthUnit::None},
+        {"12ptx", 0, LengthUnit::None},   {"12p", 0, LengthUnit::None},
+        {"1e3pt", 0, LengthUnit::None},   {"12ex", 0, LengthUnit::None},
+        {"", 0, LengthUnit::None},        {"pt", 0, LengthUnit::None},
+        {"thin", 0, LengthUnit::None},    {"auto", 0, LengthUnit::None},
         {"medium ", 0, LengthUnit::None}, {"xx-smallest", 0, LengthUnit::None},
     };
     ExpectLengths(kCases, std::size(kCases));
@@ -102,21 +115,32 @@ struct TwipsCase {
 
 TEST(ToTwips, PerUnit) {
     static const TwipsCase kCases[] = {
-        {12, LengthUnit::Point, 240},         {-18, LengthUnit::Point, -360},
-        {1, LengthUnit::Pixel, 15},           {16, LengthUnit::Pixel, 240},
-        {1, LengthUnit::Centimetre, 566},     {1, LengthUnit::Millimetre, 56},
-        {1, LengthUnit::Pica, 240},           {1, LengthUnit::Inch, 1440},
-        {0.5, LengthUnit::Inch, 720},         {0.3, LengthUnit::Inch, 432},
-        {2.54, LengthUnit::Centimetre, 1440}, {25.4, LengthUnit::Millimetre, 1440},
+        {12, LengthUnit::Point, 240},
+        {-18, LengthUnit::Point, -360},
+        {1, LengthUnit::Pixel, 15},
+        {16, LengthUnit::Pixel, 240},
+        {1, LengthUnit::Centimetre, 566},
+        {1, LengthUnit::Millimetre, 56},
+        {1, LengthUnit::Pica, 240},
+        {1, LengthUnit::Inch, 1440},
+        {0.5, LengthUnit::Inch, 720},
+        {0.3, LengthUnit::Inch, 432},
+        {2.54, LengthUnit::Centimetre, 1440},
+        {25.4, LengthUnit::Millimetre, 1440},
         // Truncation toward zero, not down.
-        {-1, LengthUnit::Millimetre, -56},    {-0.04, LengthUnit::Point, 0},
+        {-1, LengthUnit::Millimetre, -56},
+        {-0.04, LengthUnit::Point, 0},
         {-0.3, LengthUnit::Inch, -432},
         // Each product rounded to double in this order; another order or
         // wider intermediates give the neighbouring value.
-        {1.4, LengthUnit::Pixel, 20},         {41.91, LengthUnit::Centimetre, 23759},
-        {266.7, LengthUnit::Millimetre, 15120}, {22.9, LengthUnit::Inch, 32975},
-        {0, LengthUnit::FontSizeKeyword, -220}, {1, LengthUnit::FontSizeKeyword, -264},
-        {1.5, LengthUnit::Em, 0},             {50, LengthUnit::Percent, 0},
+        {1.4, LengthUnit::Pixel, 20},
+        {41.91, LengthUnit::Centimetre, 23759},
+        {266.7, LengthUnit::Millimetre, 15120},
+        {22.9, LengthUnit::Inch, 32975},
+        {0, LengthUnit::FontSizeKeyword, -220},
+        {1, LengthUnit::FontSizeKeyword, -264},
+        {1.5, LengthUnit::Em, 0},
+        {50, LengthUnit::Percent, 0},
         {5, LengthUnit::None, 0},
     };
     for (const TwipsCase& c : kCases) {
@@ -127,11 +151,10 @@ TEST(ToTwips, PerUnit) {
 
 TEST(ToTwips, NonFiniteAndHugeAreLimited) {
     static const TwipsCase kCases[] = {
-        {std::nan(""), LengthUnit::Point, 0},     {std::nan(""), LengthUnit::FontSizeKeyword, 0},
-        {kInf, LengthUnit::Point, kInt64Max},     {-kInf, LengthUnit::Inch, kInt64Min},
-        {1e300, LengthUnit::Centimetre, kInt64Max}, {-1e300, LengthUnit::Pica, kInt64Min},
-        {1e10, LengthUnit::FontSizeKeyword, kInt64Min},
-        {kInf, LengthUnit::Em, 0},
+        {std::nan(""), LengthUnit::Point, 0},           {std::nan(""), LengthUnit::FontSizeKeyword, 0},
+        {kInf, LengthUnit::Point, kInt64Max},           {-kInf, LengthUnit::Inch, kInt64Min},
+        {1e300, LengthUnit::Centimetre, kInt64Max},     {-1e300, LengthUnit::Pica, kInt64Min},
+        {1e10, LengthUnit::FontSizeKeyword, kInt64Min}, {kInf, LengthUnit::Em, 0},
     };
     for (const TwipsCase& c : kCases) {
         EXPECT_EQ(ToTwips(c.number, c.unit), c.expected)
@@ -176,11 +199,15 @@ TEST(Clamping, TruncateToInt32) {
         double in;
         int32_t out;
     } kCases[] = {
-        {2.9, 2},           {-2.9, -2},
-        {150.0, 150},       {2147483647.9, 2147483647},
+        {2.9, 2},
+        {-2.9, -2},
+        {150.0, 150},
+        {2147483647.9, 2147483647},
         {-2147483648.9, -2147483647 - 1},
-        {1e10, 2147483647}, {-1e10, -2147483647 - 1},
-        {kInf, 2147483647}, {-kInf, -2147483647 - 1},
+        {1e10, 2147483647},
+        {-1e10, -2147483647 - 1},
+        {kInf, 2147483647},
+        {-kInf, -2147483647 - 1},
         {std::nan(""), 0},
     };
     for (const auto& c : kCases) EXPECT_EQ(TruncateToInt32(c.in), c.out) << c.in;
@@ -191,12 +218,14 @@ TEST(LengthUnit, AbsoluteUnits) {
         LengthUnit unit;
         bool absolute;
     } kCases[] = {
-        {LengthUnit::None, false},      {LengthUnit::Point, true},      {LengthUnit::Pixel, true},
-        {LengthUnit::Em, false},        {LengthUnit::Centimetre, true}, {LengthUnit::Millimetre, true},
-        {LengthUnit::Pica, true},       {LengthUnit::Inch, true},       {LengthUnit::Percent, false},
-        {LengthUnit::FontSizeKeyword, false},
+        {LengthUnit::None, false},      {LengthUnit::Point, true},
+        {LengthUnit::Pixel, true},      {LengthUnit::Em, false},
+        {LengthUnit::Centimetre, true}, {LengthUnit::Millimetre, true},
+        {LengthUnit::Pica, true},       {LengthUnit::Inch, true},
+        {LengthUnit::Percent, false},   {LengthUnit::FontSizeKeyword, false},
     };
-    for (const auto& c : kCases) EXPECT_EQ(IsAbsoluteUnit(c.unit), c.absolute) << static_cast<int>(c.unit);
+    for (const auto& c : kCases)
+        EXPECT_EQ(IsAbsoluteUnit(c.unit), c.absolute) << static_cast<int>(c.unit);
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ LineIndex::LineIndex(std::string_view text) : lineStarts_{0} {
 }
 
 size_t LineIndex::LineOf(size_t offset) const {
-    return size_t(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin());
+    return size_t(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) -
+                  lineStarts_.begin());
 }
 
 size_t LineIndex::ColumnOf(size_t offset) const { return offset - lineStarts_[LineOf(offset) - 1] + 1; }

@@ -403,9 +403,11 @@ void Style(Page& page, const StylePreview& s, const PreviewModel& model) {
     HostSide(page, s);
     page << "</div>\n";
     if (!s.prepared.empty()) {
-        page << "<section class=\"dropped\"><h3>Changed by preparing (line:column of the file as written)</h3>\n";
+        page << "<section class=\"dropped\"><h3>Changed by preparing (line:column of the file as "
+                "written)</h3>\n";
         List(page, "findings", s.prepared, kShownPerStyle, [&](const PreparedChange& c) {
-            page << "<li><span class=\"ln\">" << c.line << ":" << c.column << "</span><span class=\"kind\">";
+            page << "<li><span class=\"ln\">" << c.line << ":" << c.column
+                 << "</span><span class=\"kind\">";
             page.Text(c.kind) << "</span><span>";
             page.Text(c.message) << "</span></li>\n";
         });

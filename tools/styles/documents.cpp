@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "base/filter_result.h"
-#include "hostformat/document_block.h"
+#include "calls/tool_error.h"
 #include "hostformat/byte_io.h"
+#include "hostformat/document_block.h"
 #include "hostformat/style_block.h"
 #include "style_reader.h"
 #include "text/text_input.h"
-#include "calls/tool_error.h"
 
 namespace rv12css {
 namespace {
@@ -18,7 +18,8 @@ namespace {
 using rv12::support::DecodedStyle;
 using rv12::support::DocumentDef;
 
-std::vector<uint8_t> Build(const DocumentDef& definition, rv12::support::BuiltDocument* built = nullptr) {
+std::vector<uint8_t> Build(const DocumentDef& definition,
+                           rv12::support::BuiltDocument* built = nullptr) {
     try {
         rv12::support::BuiltDocument document = rv12::support::BuildDocument(definition);
         std::vector<uint8_t> bytes = document.bytes;
@@ -47,7 +48,8 @@ rv12::StyleRecordFields StoredByHost(rv12::StyleRecordFields fields) {
         fields.faceNameWide.fill(0);
     }
     for (const FieldDef& field : NumericFields()) {
-        const uint32_t flags = field.group == FieldGroup::Character ? fields.charFlags : fields.paraFlags;
+        const uint32_t flags =
+            field.group == FieldGroup::Character ? fields.charFlags : fields.paraFlags;
         if (field.flagBit != 0 && (flags & field.flagBit) == 0) field.put(fields, field.unset);
     }
     return fields;
@@ -57,7 +59,8 @@ InputKind DetectInput(const std::vector<uint8_t>& bytes) {
     // Text is looked at by its characters: in UTF-16 every other byte is zero.
     size_t i = 0, step = 1, low = 0;
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;
-    if (bytes.size() >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+    if (bytes.size() >= 2 &&
+        ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
         step = 2;
         low = bytes[0] == 0xFF ? 0 : 1;
         i = 2;
@@ -67,7 +70,8 @@ InputKind DetectInput(const std::vector<uint8_t>& bytes) {
         if (step == 2 && bytes[at + 1 - low] != 0) return 0x100;
         return bytes[at + low];
     };
-    while (character(i) == ' ' || character(i) == '\t' || character(i) == '\r' || character(i) == '\n') i += step;
+    while (character(i) == ' ' || character(i) == '\t' || character(i) == '\r' || character(i) == '\n')
+        i += step;
     if (character(i) == '{') return InputKind::Description;
     if (step == 2) return InputKind::Text;
     namespace styleblock = rv12::styleblock;
@@ -93,9 +97,10 @@ InputKind DetectInput(const std::vector<uint8_t>& bytes) {
     }
     // Text holds no control bytes but line ends, tabs and form feeds.
     const size_t probe = std::min<size_t>(bytes.size(), 4096);
-    const bool text = probe > 0 && std::all_of(bytes.begin(), bytes.begin() + probe, [](uint8_t b) {
-        return b >= 0x20 || b == '\t' || b == '\n' || b == '\r' || b == '\f' || b == '\v';
-    });
+    const bool text =
+        probe > 0 && std::all_of(bytes.begin(), bytes.begin() + probe, [](uint8_t b) {
+            return b >= 0x20 || b == '\t' || b == '\n' || b == '\r' || b == '\f' || b == '\v';
+        });
     return text ? InputKind::Text : InputKind::Unknown;
 }
 
@@ -121,7 +126,8 @@ std::vector<uint8_t> DocumentFromStyleBlock(const uint8_t* block, size_t size) {
     size_t at = rv12::ReadU32(block + rv12::styleblock::kFirstRecord);
     for (size_t i = 0; i < styles.size(); ++i) {
         const size_t recordSize = styles[i].fields.recordSize;
-        const size_t next = i + 1 < built.recordOffsets.size() ? built.recordOffsets[i + 1] : document.size();
+        const size_t next =
+            i + 1 < built.recordOffsets.size() ? built.recordOffsets[i + 1] : document.size();
         if (next - built.recordOffsets[i] != recordSize)
             throw ToolError("a record of the style block cannot be copied");
         std::memcpy(document.data() + built.recordOffsets[i], block + at, recordSize);
@@ -143,7 +149,8 @@ std::string FirstUnwritableName(const std::vector<rv12::support::StyleDef>& styl
     for (const rv12::support::StyleDef& style : styles) {
         const bool written = !style.name.empty() && (style.type == rv12::record::kParagraphStyle ||
                                                      style.type == rv12::record::kCharacterStyle);
-        if (written && style.name.find_first_of(rv12::record::kNameCharactersCssCannotCarry) != std::string::npos)
+        if (written &&
+            style.name.find_first_of(rv12::record::kNameCharactersCssCannotCarry) != std::string::npos)
             return style.name;
     }
     return std::string();
@@ -165,12 +172,14 @@ ExportInput DocumentFromInput(const std::vector<uint8_t>& bytes, const std::stri
         case InputKind::StyleBlock: return DocumentFromBlock(bytes);
         case InputKind::DocumentBlock: return {bytes, std::string(), {}, {}};
         case InputKind::Text:
-            throw ToolError("text, not a JSON description of styles or a host block (for CSS, \"rv12css roundtrip " +
-                            name + "\" shows the CSS a host would write back)");
+            throw ToolError(
+                "text, not a JSON description of styles or a host block (for CSS, \"rv12css roundtrip " +
+                name + "\" shows the CSS a host would write back)");
         case InputKind::Unknown: break;
     }
-    throw ToolError("neither a JSON description of styles nor a style or document block (its header leads outside "
-                    "its bytes)");
+    throw ToolError(
+        "neither a JSON description of styles nor a style or document block (its header leads outside "
+        "its bytes)");
 }
 
 }  // namespace rv12css

@@ -48,7 +48,7 @@ std::string FirstUnwritableName(const std::vector<rv12::support::StyleDef>& styl
 
 struct ExportInput {
     std::vector<uint8_t> document;
-    std::string unwritableName;  // see FirstUnwritableName; empty for a document block
+    std::string unwritableName;         // see FirstUnwritableName; empty for a document block
     std::vector<std::string> warnings;  // a description's (see StyleDescription)
     std::vector<std::string> notes;     // what is worth knowing, not wrong (--quiet drops them)
 };

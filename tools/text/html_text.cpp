@@ -14,9 +14,7 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 const char kReplacementUtf8[] = "\xEF\xBF\xBD";
 
-bool IsControl(char32_t c) {
-    return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c < 0xA0);
-}
+bool IsControl(char32_t c) { return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c < 0xA0); }
 
 }  // namespace
 
@@ -52,7 +50,8 @@ bool Utf8Reader::Next(char32_t& c, std::string_view& bytes) {
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {
-    if (std::all_of(ansi.begin(), ansi.end(), [](char c) { return uint8_t(c) < 0x80; })) return std::string(ansi);
+    if (std::all_of(ansi.begin(), ansi.end(), [](char c) { return uint8_t(c) < 0x80; }))
+        return std::string(ansi);
     // Through the code page, as the filter converts names.
     rv12::WideString wide(ansi.size(), WCHAR(0));
     const int units =

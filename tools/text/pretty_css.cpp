@@ -6,7 +6,8 @@ namespace {
 // " name {a: b;c: 'd';}" as the export writes a rule.
 bool AppendRule(std::string_view line, std::string& out) {
     const size_t open = line.find(" {");
-    if (line.size() < 4 || line[0] != ' ' || open == std::string_view::npos || line.back() != '}') return false;
+    if (line.size() < 4 || line[0] != ' ' || open == std::string_view::npos || line.back() != '}')
+        return false;
     out.append(line.substr(1, open - 1));
     out += " {\n";
     const std::string_view body = line.substr(open + 2, line.size() - open - 3);

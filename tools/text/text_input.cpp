@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "document_builder.h"
 #include "calls/input_files.h"
 #include "calls/tool_error.h"
+#include "document_builder.h"
 #include "value_text.h"
 
 namespace rv12css {
@@ -98,7 +98,8 @@ bool IsAscii(const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> Utf16FromUtf8(const std::vector<uint8_t>& bytes, size_t skip) {
-    const std::u16string units = rv12::support::Utf8ToUtf16(std::string(bytes.begin() + skip, bytes.end()));
+    const std::u16string units =
+        rv12::support::Utf8ToUtf16(std::string(bytes.begin() + skip, bytes.end()));
     std::vector<uint8_t> text;
     text.reserve(2 * units.size() + 2);
     text.push_back(0xFF);
@@ -116,9 +117,10 @@ std::vector<uint8_t> MarkedUtf16(const std::vector<uint8_t>& bytes, Encoding enc
     const auto& other = encoding == Encoding::Utf16Le ? kBigMark : kLittleMark;
     if (StartsWith(bytes, mark)) return bytes;
     if (StartsWith(bytes, other))
-        throw ToolError(std::string("the text starts with the byte-order mark of ") +
-                        Row(encoding == Encoding::Utf16Le ? Encoding::Utf16Be : Encoding::Utf16Le).label +
-                        ", not " + Row(encoding).label);
+        throw ToolError(
+            std::string("the text starts with the byte-order mark of ") +
+            Row(encoding == Encoding::Utf16Le ? Encoding::Utf16Be : Encoding::Utf16Le).label + ", not " +
+            Row(encoding).label);
     std::vector<uint8_t> text(mark);
     text.insert(text.end(), bytes.begin(), bytes.end());
     return text;
@@ -169,13 +171,15 @@ CssText ReadCssText(const std::vector<uint8_t>& bytes, std::optional<Encoding> g
         case Encoding::Ansi:
             // The filter would take the text for UTF-16.
             if (StartsWith(bytes, kLittleMark) || StartsWith(bytes, kBigMark))
-                throw ToolError("the text starts with a UTF-16 byte-order mark: the filter cannot read it as ANSI");
+                throw ToolError(
+                    "the text starts with a UTF-16 byte-order mark: the filter cannot read it as ANSI");
             text.filterText = bytes;
             break;
         case Encoding::Utf8: {
             const size_t bad = FirstInvalidUtf8(bytes);
             if (bad != bytes.size())
-                throw ToolError("not valid UTF-8: byte " + HexText(bytes[bad], 2) + " at " + PlaceOf(bytes, bad));
+                throw ToolError("not valid UTF-8: byte " + HexText(bytes[bad], 2) + " at " +
+                                PlaceOf(bytes, bad));
             text.filterText = Utf16FromUtf8(bytes, StartsWith(bytes, kUtf8Mark) ? kUtf8Mark.size() : 0);
             break;
         }
@@ -188,9 +192,9 @@ CssText ReadCssText(const std::vector<uint8_t>& bytes, std::optional<Encoding> g
 
 std::string GuessNote(const CssText& text) {
     if (text.source != EncodingSource::Guessed || text.quiet) return std::string();
-    std::string why = text.encoding == Encoding::Ansi       ? "not UTF-8"
-                      : text.encoding == Encoding::Utf8     ? "valid UTF-8"
-                                                            : "zero bytes of UTF-16, no byte-order mark";
+    std::string why = text.encoding == Encoding::Ansi   ? "not UTF-8"
+                      : text.encoding == Encoding::Utf8 ? "valid UTF-8"
+                                                        : "zero bytes of UTF-16, no byte-order mark";
     return std::string(Row(text.encoding).label) + " (guessed: " + why + "; --encoding chooses another)";
 }
 
@@ -204,7 +208,8 @@ std::string JsonTextAsUtf8(const std::vector<uint8_t>& bytes) {
         const bool high = units[i] >= 0xD800 && units[i] <= 0xDBFF;
         const bool low = units[i] >= 0xDC00 && units[i] <= 0xDFFF;
         if (low || (high && (i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)))
-            throw ToolError("UTF-16 text with an unpaired surrogate (unit " + std::to_string(i + 1) + ")");
+            throw ToolError("UTF-16 text with an unpaired surrogate (unit " + std::to_string(i + 1) +
+                            ")");
         if (high) ++i;
     }
     return rv12::support::Utf16ToUtf8(units);

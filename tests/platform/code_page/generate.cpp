@@ -14,8 +14,10 @@ int main(int argc, char** argv) {
     const rv12::testing::CodePageTable table = rv12::testing::MeasureCodePage();
     const std::string pair = rv12::testing::FirstPairNotGiving(table.pairBytes);
     if (!pair.empty()) {
-        std::fprintf(stderr, "rv12_code_page_table: surrogate pairs convert differently (first: %s); "
-                             "the table cannot hold that\n", pair.c_str());
+        std::fprintf(stderr,
+                     "rv12_code_page_table: surrogate pairs convert differently (first: %s); "
+                     "the table cannot hold that\n",
+                     pair.c_str());
         return 1;
     }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

@@ -21,9 +21,9 @@ namespace rv12::testing {
 
 struct CodePageTable {
     unsigned codePage = 0;
-    std::vector<std::string> unitBytes;   // 65,536: what each unit alone becomes
-    std::vector<WideString> byteUnits;    // 256: what each byte becomes
-    std::string pairBytes;                // what the first surrogate pair becomes
+    std::vector<std::string> unitBytes;  // 65,536: what each unit alone becomes
+    std::vector<WideString> byteUnits;   // 256: what each byte becomes
+    std::string pairBytes;               // what the first surrogate pair becomes
 };
 
 // The system's ANSI code page (1252 for the portable stand-ins) through the
