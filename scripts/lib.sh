@@ -12,6 +12,8 @@ jobs=$(nproc 2>/dev/null || echo 4)
 #     with its 32-bit part: the DLL, its tests and the release ZIP;
 #   CLI11, nlohmann-json: the command-line tool; Google Benchmark: the
 #     benchmarks;
+#   clang-format: the check that every source is written as .clang-format
+#     gives it;
 #   clang with its runtimes, valgrind: the fuzzers, the sanitizer and leak
 #     checks;
 #   Chromium: the browser test of the tool's preview pages and of the
@@ -22,7 +24,7 @@ debian_packages=(
   cmake ninja-build g++ make googletest pkgconf
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
   libcli11-dev nlohmann-json3-dev libbenchmark-dev
-  clang libclang-rt-14-dev valgrind
+  clang-format clang libclang-rt-14-dev valgrind
   chromium emscripten node-typescript
 )
 
