@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "inspect/findings.h"
+#include "diagnostics/findings.h"
 #include "text/text_input.h"
 
 namespace rv12css {
 
-// The findings are the inspection room's.
-using rv12::inspect::Count;
-using rv12::inspect::Finding;
-using rv12::inspect::FindingCounts;
-using rv12::inspect::FindingKind;
-using rv12::inspect::IsAboutOneStyle;
-using rv12::inspect::IsPerStyle;
-using rv12::inspect::KindName;
-using rv12::inspect::SummaryText;
+// The findings are the diagnostics room's.
+using rv12::diagnostics::Count;
+using rv12::diagnostics::Finding;
+using rv12::diagnostics::FindingCounts;
+using rv12::diagnostics::FindingKind;
+using rv12::diagnostics::IsAboutOneStyle;
+using rv12::diagnostics::IsPerStyle;
+using rv12::diagnostics::KindName;
+using rv12::diagnostics::SummaryText;
 
 // Every finding, in text order, placed by line and column.
 std::vector<Finding> Explain(const CssText& text);

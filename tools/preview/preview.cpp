@@ -9,9 +9,9 @@
 #include "calls/input_files.h"
 #include "calls/tool_error.h"
 #include "cssom/style_sheet.h"
+#include "diagnostics/export_names.h"
 #include "explain/source_places.h"
 #include "hostformat/style_record.h"
-#include "inspect/export_names.h"
 #include "parser/css_parser.h"
 #include "platform/platform.h"
 #include "preview_author.h"
@@ -56,7 +56,8 @@ void PairExportedRules(const std::string& css, const std::vector<DecodedStyle>& 
         const std::string_view line(css.data() + at, (end == std::string::npos ? css.size() : end) - at);
         const size_t brace = line.find(" {");
         if (line.empty() || line[0] != ' ' || brace == std::string_view::npos) return;
-        const std::optional<std::string> selector = rv12::inspect::ExportedSelector(styles[i].nameUnits);
+        const std::optional<std::string> selector =
+            rv12::diagnostics::ExportedSelector(styles[i].nameUnits);
         if (!selector || line.substr(1, brace - 1) != *selector) continue;
         previews[i].exported = AnsiToUtf8(line.substr(1));
         at = end == std::string::npos ? css.size() : end + 2;

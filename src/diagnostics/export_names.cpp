@@ -1,9 +1,9 @@
-#include "inspect/export_names.h"
+#include "diagnostics/export_names.h"
 
 #include "base/filter_result.h"
 #include "export/convert_record.h"
 
-namespace rv12::inspect {
+namespace rv12::diagnostics {
 
 std::optional<std::string> ExportedSelector(const std::u16string& name) {
     try {
@@ -13,4 +13,4 @@ std::optional<std::string> ExportedSelector(const std::u16string& name) {
     }
 }
 
-}  // namespace rv12::inspect
+}  // namespace rv12::diagnostics

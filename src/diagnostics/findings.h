@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace rv12::inspect {
+namespace rv12::diagnostics {
 
 enum class FindingKind {
     // The text as a whole.
@@ -87,4 +87,4 @@ void Count(const std::vector<Finding>& findings, FindingCounts& counts);
 // "15 findings: 9 refused-value, 1 at-rule" (most first), or "nothing is dropped".
 std::string SummaryText(const FindingCounts& counts);
 
-}  // namespace rv12::inspect
+}  // namespace rv12::diagnostics

@@ -1,8 +1,8 @@
-#include "inspect/findings.h"
+#include "diagnostics/findings.h"
 
 #include <algorithm>
 
-namespace rv12::inspect {
+namespace rv12::diagnostics {
 namespace {
 
 struct KindRow {
@@ -84,4 +84,4 @@ std::string SummaryText(const FindingCounts& counts) {
     return text;
 }
 
-}  // namespace rv12::inspect
+}  // namespace rv12::diagnostics
