@@ -6,6 +6,7 @@
 #include "calls/input_files.h"
 #include "calls/tool_error.h"
 #include "document_builder.h"
+#include "html_text.h"
 #include "value_text.h"
 
 namespace rv12css {
@@ -39,32 +40,15 @@ constexpr std::initializer_list<uint8_t> kLittleMark = {0xFF, 0xFE};
 constexpr std::initializer_list<uint8_t> kBigMark = {0xFE, 0xFF};
 
 // Where the first byte that is no part of well-formed UTF-8 stands, or the
-// size when there is none.
+// size when there is none: where the reader answers a malformed sequence
+// (U+FFFD from a single byte; a well-formed U+FFFD takes three).
 size_t FirstInvalidUtf8(const std::vector<uint8_t>& bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const uint8_t lead = bytes[i];
-        size_t extra;
-        uint32_t smallest, cp;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, smallest = 0x80, cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, smallest = 0x800, cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, smallest = 0x10000, cp = lead & 0x07;
-        } else {
-            return i;
-        }
-        if (bytes.size() - i - 1 < extra) return i;
-        for (size_t k = 1; k <= extra; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) return i;
-            cp = (cp << 6) | (bytes[i + k] & 0x3F);
-        }
-        if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
-        i += extra + 1;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    Utf8Reader reader(text);
+    char32_t c;
+    std::string_view taken;
+    while (reader.Next(c, taken)) {
+        if (c == 0xFFFD && taken.size() == 1) return size_t(taken.data() - text.data());
     }
     return bytes.size();
 }
