@@ -171,6 +171,25 @@ struct StyleRecordView {
     uint8_t faceNameLength = 0;
 };
 
+// The bytes before the first zero byte of a face name's room (all of them
+// when it holds none), found a word at a time: face names differ in length
+// from style to style, so a loop that stops at the zero would be mispredicted
+// at its end for nearly every record.
+inline uint8_t FaceNameLength(const uint8_t* room) {
+    static_assert(record::kFaceNameBytes % 8 == 0 && record::kFaceNameBytes < 64, "whole words");
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    uint64_t zeros = uint64_t(1) << record::kFaceNameBytes;  // bit i: byte i is zero
+    for (size_t at = 0; at < record::kFaceNameBytes; at += 8) {
+        const uint64_t word = ReadU64(room + at);
+        // The high bit of every zero byte; a byte above a zero one may be
+        // marked too, never one below it, so the lowest mark is exact.
+        const uint64_t marks = (word - kOnes) & ~word & kHighs;
+        // Byte j's mark to bit j of the top byte (the products never overlap).
+        zeros |= (((marks >> 7) * 0x0102040810204080u) >> 56) << at;
+    }
+    return uint8_t(__builtin_ctzll(zeros));
+}
+
 // fixedPart must have record::kFixedSize readable bytes, which faceName then
 // points into. Inline: the export views every record at least twice.
 inline StyleRecordView ViewStyleRecord(const uint8_t* p) {
@@ -185,10 +204,7 @@ inline StyleRecordView ViewStyleRecord(const uint8_t* p) {
     RV12_RECORD_ATTRIBUTE_FIELDS(RV12_RECORD_VIEW)
 #undef RV12_RECORD_VIEW
     f.faceName = p + kFaceName;
-    // Face names are short: a plain scan beats a call to memchr.
-    uint8_t length = 0;
-    while (length < kFaceNameBytes && f.faceName[length] != 0) ++length;
-    f.faceNameLength = length;
+    f.faceNameLength = FaceNameLength(f.faceName);
     return f;
 }
 
