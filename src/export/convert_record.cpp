@@ -172,7 +172,8 @@ size_t WriteDeclarations(const ExportStyle& style, Out& out) {
     const StyleRecordView& r = style.fields;
     // Character attributes of a paragraph style count without their flag bit.
     const bool paragraph = r.styleType == kParagraphStyle;
-    auto present = [&](uint32_t bit) { return paragraph || (r.charFlags & bit) != 0; };
+    // Bitwise, as are the tests below: one branch a declaration, not two.
+    auto present = [&](uint32_t bit) { return paragraph | ((r.charFlags & bit) != 0); };
 
     switch (r.paraAlign & kAlignMask) {
         case kAlignRight: out.Keyword(prop::TextAlign, "right"); break;
@@ -196,7 +197,7 @@ size_t WriteDeclarations(const ExportStyle& style, Out& out) {
     }
 
     WriteBorders(out, style);
-    if ((r.paraFlags & pf::FramePadding) && !style.paddingInherited)
+    if (((r.paraFlags & pf::FramePadding) != 0) & !style.paddingInherited)
         out.Length(prop::Padding, r.framePadding);
 
     if (r.listType != kNoList) {
@@ -205,28 +206,28 @@ size_t WriteDeclarations(const ExportStyle& style, Out& out) {
         out.Keyword(prop::ListStylePosition, own.firstLineIndent < 0 ? "outside" : "inside");
     }
 
-    if (present(cf::FaceName) && r.faceNameLength != 0) out.FaceName(r);
-    if (present(cf::FontHeight) && r.fontHeight != 0)
+    if (present(cf::FaceName) & (r.faceNameLength != 0)) out.FaceName(r);
+    if (present(cf::FontHeight) & (r.fontHeight != 0))
         out.Number(prop::FontSize, int32_t(r.fontHeight) * -5, 100, "pt");
-    if (present(cf::FontWeight) && r.fontWeight != 0)
+    if (present(cf::FontWeight) & (r.fontWeight != 0))
         out.Keyword(prop::FontWeight, r.fontWeight == kWeightBold ? "bold" : "normal");
-    if (present(cf::Italic) && !style.italicInherited)
+    if (present(cf::Italic) & !style.italicInherited)
         out.Keyword(prop::FontStyle, r.italic != 0 ? "italic" : "normal");
 
-    const bool underline = present(cf::Underline) && r.underline != 0;
-    const bool strikeOut = present(cf::StrikeOut) && r.strikeOut != 0;
-    if (underline || strikeOut) {
+    const bool underline = present(cf::Underline) & (r.underline != 0);
+    const bool strikeOut = present(cf::StrikeOut) & (r.strikeOut != 0);
+    if (underline | strikeOut) {
         out.Keyword(prop::TextDecoration, !strikeOut  ? "underline "
                                           : underline ? "underline line-through"
                                                       : "line-through");
     }
 
-    if (present(cf::TextColor) && r.textColor != kAutoTextColor) out.Color(prop::Color, r.textColor);
+    if (present(cf::TextColor) & (r.textColor != kAutoTextColor)) out.Color(prop::Color, r.textColor);
     // A background equal to the text color is left out, compared both as
     // stored and as written (a window marker becomes the window color): a
     // window background under text of the window color would otherwise come
     // back as that color, and be dropped on the next export.
-    if (present(cf::BackColor) && r.backColor != kNoBackground && r.backColor != r.textColor) {
+    if (present(cf::BackColor) & (r.backColor != kNoBackground) & (r.backColor != r.textColor)) {
         uint32_t background = r.backColor;
         if (background == kWindowBackground || background == kWindowBackgroundAlt)
             background = GetSysColor(COLOR_WINDOW);

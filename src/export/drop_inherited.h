@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "hostformat/style_record.h"
 
@@ -58,25 +59,35 @@ struct ExportStyle {
 // is. paraFlags is never cleared.
 DroppedAttributes InheritedAttributes(const StyleRecordView& style, const StyleRecordView& parent);
 
+// value where keep, else unset, without a branch: which attributes a style
+// shares with its parent follows no pattern a processor could learn, so a
+// branch per field would be mispredicted about every other style.
+template <typename T>
+inline T KeptOr(bool keep, T value, T unset) {
+    using Bits = std::make_unsigned_t<T>;
+    const Bits dropMask = Bits(Bits(keep) - 1u);
+    return T(Bits((Bits(value) & Bits(~dropMask)) | (Bits(unset) & dropMask)));
+}
+
 // Clears in fields what dropped names, as a reduction does. Inline, as is
 // the reduced ExportStyle: both run for every style of an export, twice.
 inline void ClearDropped(StyleRecordView& r, DroppedAttributes d) {
     using namespace record;
     using namespace drop;
-    if (d == 0) return;
-    if (d & kDropFaceName) {
-        r.faceNameLength = 0;
-        r.charFlags &= ~cf::FaceName;
-    }
+    const bool keepFace = (d & kDropFaceName) == 0;
+    r.faceNameLength = KeptOr<uint8_t>(keepFace, r.faceNameLength, 0);
+    uint32_t charFlagsDropped = KeptOr<uint32_t>(keepFace, 0, cf::FaceName);
     // A character attribute's flag bit goes with it; paraFlags stays.
-#define RV12_DROP_CLEAR(name, Name, type, offset, group, flag, unset, reduction, ...)       \
-    RV12_RECORD_IF_VIEWED(                                                                  \
-        reduction, if (d & kDrop##Name) {                                                   \
-            if (FieldGroup::group == FieldGroup::Character) r.charFlags &= ~uint32_t(flag); \
-            r.name = type(unset);                                                           \
-        })
+#define RV12_DROP_CLEAR(name, Name, type, offset, group, flag, unset, reduction, ...) \
+    RV12_RECORD_IF_VIEWED(reduction, {                                                \
+        const bool keep = (d & kDrop##Name) == 0;                                     \
+        if (FieldGroup::group == FieldGroup::Character)                               \
+            charFlagsDropped |= KeptOr<uint32_t>(keep, 0, uint32_t(flag));            \
+        r.name = KeptOr<type>(keep, r.name, type(unset));                             \
+    })
     RV12_RECORD_ATTRIBUTE_FIELDS(RV12_DROP_CLEAR)
 #undef RV12_DROP_CLEAR
+    r.charFlags &= ~charFlagsDropped;
 }
 
 inline ExportStyle::ExportStyle(const StyleRecordView& record, DroppedAttributes dropped)

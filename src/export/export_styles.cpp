@@ -71,7 +71,8 @@ size_t CopyAsciiSelector(const uint8_t* record, uint16_t nameSize, char* out) {
         // An ASCII unit's high byte is zero, so the low byte alone tells the end.
         const char c = char(at[2 * length]);
         if (c == 0) break;
-        out[length] = c == ' ' ? '_' : c;
+        // Arithmetic rather than a choice: blanks come at no pattern.
+        out[length] = char(c ^ ((c == ' ') * (' ' ^ '_')));
     }
     return length;
 }
