@@ -1,6 +1,10 @@
 // Styles reduced against the style they are based on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "export/export_harness.h"
 #include "export/export_styles.h"
 
@@ -213,6 +217,41 @@ TEST(DropInherited, HostBlockIsNotWritten) {
     SheetWriter(testing::RecordsOf(built)).Write(sink);
     EXPECT_EQ(sink.ruleEnds.size(), 3u);
     EXPECT_EQ(built.bytes, before);
+}
+
+// A face is the parent's when the bytes before the zero agree, however the
+// rest of either room is filled, and only then: a longer or shorter name, or
+// one byte apart anywhere in the room, is a face of its own.
+TEST(DropInherited, FaceIsTheParentsByTheBytesBeforeItsZero) {
+    struct Case {
+        const char* what;
+        std::string own, parent;  // without the zero; 32 bytes fill the room
+        bool same;
+    };
+    const std::string full(record::kFaceNameBytes, 'x');
+    const Case cases[] = {
+        {"the same name", "Arial", "Arial", true},
+        {"both empty", "", "", true},
+        {"a longer name", "Arial", "Arials", false},
+        {"a shorter name", "Arials", "Arial", false},
+        {"apart at byte 8", "aaaaaaaaX", "aaaaaaaaY", false},
+        {"whole rooms alike", full, full, true},
+        {"whole rooms apart at the last byte", full, full.substr(1) + "y", false},
+    };
+    for (const Case& c : cases) {
+        // The rooms after the zero differ: 0x01 in one, 0xEE in the other.
+        auto fixedPart = [](const std::string& face, uint8_t filler) {
+            std::vector<uint8_t> fixed(record::kFixedSize, 0);
+            std::fill_n(fixed.begin() + record::kFaceName, record::kFaceNameBytes, filler);
+            std::copy(face.begin(), face.end(), fixed.begin() + record::kFaceName);
+            if (face.size() < record::kFaceNameBytes) fixed[record::kFaceName + face.size()] = 0;
+            return fixed;
+        };
+        const std::vector<uint8_t> own = fixedPart(c.own, 0x01), parent = fixedPart(c.parent, 0xEE);
+        const DroppedAttributes dropped =
+            InheritedAttributes(ViewStyleRecord(own.data()), ViewStyleRecord(parent.data()));
+        EXPECT_EQ((dropped & drop::kDropFaceName) != 0, c.same) << c.what;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "base/filter_result.h"
 #include "document_builder.h"
 #include "hostformat/attribute_entry.h"
@@ -218,6 +221,41 @@ TEST(StyleRecord, NameEndsAtItsZeroUnitOrItsSize) {
     bytes = BuildStyleRecord(ParagraphStyle("abc"));
     span = RecordSpan{bytes.data(), uint32_t(bytes.size()), 5};
     EXPECT_EQ(ReadRecordName(span), u"ab");
+}
+
+// The view's face name ends at the first zero byte of its room, whatever
+// follows: bytes of 0x01 just above the zero, bytes from 0x80 up, a zero at
+// each edge of the eight-byte words the view reads, or no zero at all.
+TEST(StyleRecord, FaceNameEndsAtTheFirstZeroByteOfItsRoom) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> room;  // the rest of the room holds 0x01 bytes
+        size_t length;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {0}, 0},
+        {"short, ones after the zero", {'A', 'r', 'i', 'a', 'l', 0}, 5},
+        {"high bytes count", {0x80, 0xFF, 0xE9, 0x7F, 0}, 4},
+        {"ones before the zero", {0x01, 0x01, 'x', 0}, 3},
+        {"zero at byte 7", std::vector<uint8_t>{'a', 'a', 'a', 'a', 'a', 'a', 'a', 0}, 7},
+        {"zero at byte 8", std::vector<uint8_t>{'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 0}, 8},
+        {"zero at byte 31",
+         [] {
+             std::vector<uint8_t> v(31, 'b');
+             v.push_back(0);
+             return v;
+         }(),
+         31},
+        {"no zero", std::vector<uint8_t>(record::kFaceNameBytes, 0xC3), record::kFaceNameBytes},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> fixed(record::kFixedSize, 0);
+        std::fill_n(fixed.begin() + record::kFaceName, record::kFaceNameBytes, uint8_t(1));
+        std::copy(c.room.begin(), c.room.end(), fixed.begin() + record::kFaceName);
+        const StyleRecordView view = ViewStyleRecord(fixed.data());
+        EXPECT_EQ(view.faceNameLength, c.length) << c.what;
+        EXPECT_EQ(view.faceName, fixed.data() + record::kFaceName) << c.what;
+    }
 }
 
 }  // namespace
