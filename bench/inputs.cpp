@@ -326,11 +326,13 @@ std::vector<uint8_t> DocumentFromRecords(const std::vector<uint8_t>& records, ui
                                     uint16_t(count));
 }
 
-std::vector<uint8_t> GeneratedDocument(int styles) {
-    styles = std::clamp(styles, 1, 65535);
+namespace {
+
+// The records of GeneratedDocument(styles, variant), back to back.
+std::vector<uint8_t> GeneratedRecords(int styles, uint32_t variant) {
     std::vector<uint8_t> records;
     records.reserve(size_t(styles) * 310);
-    Lcg rng{uint64_t(styles) + 17};
+    Lcg rng{uint64_t(styles) + 17 + (uint64_t(variant) << 32)};
     char name[64];
     for (int i = 1; i <= styles; ++i) {
         rv12::StyleRecordFields r;
@@ -411,7 +413,24 @@ std::vector<uint8_t> GeneratedDocument(int styles) {
         r.paraFlags = paraFlags;
         AppendRecord(records, r, name);
     }
-    return DocumentFromRecords(records, uint32_t(styles));
+    return records;
+}
+
+}  // namespace
+
+std::vector<uint8_t> GeneratedDocument(int styles, uint32_t variant) {
+    styles = std::clamp(styles, 1, 65535);
+    return DocumentFromRecords(GeneratedRecords(styles, variant), uint32_t(styles));
+}
+
+std::vector<uint8_t> RepeatedDocument(int styles, int copies) {
+    styles = std::clamp(styles, 1, 65535);
+    copies = std::clamp(copies, 1, 65535 / styles);
+    const std::vector<uint8_t> once = GeneratedRecords(styles, 0);
+    std::vector<uint8_t> records;
+    records.reserve(once.size() * size_t(copies));
+    for (int i = 0; i < copies; ++i) records.insert(records.end(), once.begin(), once.end());
+    return DocumentFromRecords(records, uint32_t(styles * copies));
 }
 
 Records ExportableRecords(const uint8_t* block, size_t size) {

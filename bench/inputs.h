@@ -50,7 +50,16 @@ std::vector<uint8_t> DocumentFromRecords(const std::vector<uint8_t>& records, ui
 // distance (near, far, or none), with varied faces, sizes, weights, colors,
 // indents, spacing, alignment, frames and lists, so that the reduction
 // against the parent leaves a realistic mix.
-std::vector<uint8_t> GeneratedDocument(int styles);
+// Another variant draws other records of the same kinds (variant 0 is the
+// document the series use).
+std::vector<uint8_t> GeneratedDocument(int styles, uint32_t variant = 0);
+
+// The records of GeneratedDocument(styles), copies times over (at most 65,535
+// styles in all; the parents of every copy are the first copy's styles): a
+// document as large as a generated one of styles x copies styles whose
+// records, and so the work and the branches each takes, repeat every styles
+// styles.
+std::vector<uint8_t> RepeatedDocument(int styles, int copies);
 
 // The records of an import's style block (header stripped), keeping only
 // those whose name the export accepts, and their count.
@@ -62,6 +71,10 @@ Records ExportableRecords(const uint8_t* block, size_t size);
 
 // The style counts of the generated documents that the export series use.
 constexpr int kGeneratedStyleCounts[] = {1000, 2000, 4000, 8000, 16000, 32000, 60000};
+// The copies of the 1,000-style document the export's repeated series use,
+// and the variants of it that its fresh series exports in turn.
+constexpr int kRepeatedCopies[] = {1, 60};
+constexpr int kFreshVariants = 60;
 
 // The exportable records an import of one corpus file makes (through the
 // library). Exits with a message when the import fails.
