@@ -6,6 +6,13 @@
 //   export/memory/corpus-all-x<k>         those of all files, k times over
 //   export/{memory,file}/styles/<N>       generated documents of N styles,
 //                                         most of them based on another
+//   export/{memory,file}/repeated/<N>     the 1,000-style document's records
+//                                         N / 1,000 times over: its size
+//                                         grows, its pattern does not
+//   export/{memory,file}/fresh/1000       60 documents of 1,000 styles drawn
+//                                         apart, one call each in turn: no
+//                                         call meets the records of the one
+//                                         before
 // Bytes per second count the CSS text written. One more call of each,
 // untimed, has its heap metered (peak and blocks asked for).
 #include <benchmark/benchmark.h>
@@ -41,6 +48,31 @@ const Document& GeneratedOf(int styles) {
         found = made.emplace(styles, std::move(doc)).first;
     }
     return found->second;
+}
+
+// The 1,000-style document copies times over.
+const Document& RepeatedOf(int copies) {
+    static std::map<int, Document> made;
+    auto found = made.find(copies);
+    if (found == made.end()) {
+        constexpr int kStyles = 1000;
+        Document doc{std::make_unique<HostBlock>(RepeatedDocument(kStyles, copies)),
+                     long(kStyles) * copies};
+        found = made.emplace(copies, std::move(doc)).first;
+    }
+    return found->second;
+}
+
+// kFreshVariants documents of 1,000 styles, each drawn apart.
+const std::vector<Document>& FreshDocuments() {
+    static const std::vector<Document> made = [] {
+        std::vector<Document> docs;
+        for (int variant = 0; variant < kFreshVariants; ++variant)
+            docs.push_back(
+                {std::make_unique<HostBlock>(GeneratedDocument(1000, uint32_t(variant))), 1000});
+        return docs;
+    }();
+    return made;
 }
 
 const Document& CorpusDocument(const NamedText& file) {
@@ -100,14 +132,18 @@ void Report(benchmark::State& state, const Document& doc, uint64_t written) {
         Counter(double(written) / double(iterations), Counter::kDefaults, Counter::kIs1024);
 }
 
-void ExportToMemory(benchmark::State& state, const Document& doc) {
+// Each call exports the next of docs, which hold as many styles each.
+void ExportToMemory(benchmark::State& state, const Document* docs, size_t count) {
+    const Document& doc = docs[0];
     const CpuTimes before = CpuTimes::Now();
     uint64_t written = 0;
+    size_t next = 0;
     for (auto _ : state) {
         void* out = nullptr;
         uint32_t length = 0;
         const uint16_t code =
-            RV_Ex_Export(doc.block->Handle(), RV12_MEMORY_OUTPUT, &out, nullptr, &length);
+            RV_Ex_Export(docs[next].block->Handle(), RV12_MEMORY_OUTPUT, &out, nullptr, &length);
+        next = next + 1 == count ? 0 : next + 1;
         if (code != 0) {
             state.SkipWithError(("export failed with code " + std::to_string(code)).c_str());
             return;
@@ -120,7 +156,10 @@ void ExportToMemory(benchmark::State& state, const Document& doc) {
     MeterOneCall(state, doc, RV12_MEMORY_OUTPUT);
 }
 
-void ExportToFile(benchmark::State& state, const Document& doc) {
+void ExportToMemory(benchmark::State& state, const Document& doc) { ExportToMemory(state, &doc, 1); }
+
+void ExportToFile(benchmark::State& state, const Document* docs, size_t count) {
+    const Document& doc = docs[0];
     const char* dir = std::getenv("TMPDIR");
     std::string path = std::string(dir != nullptr && *dir != 0 ? dir : "/tmp") + "/rv12_bench_XXXXXX";
     const int fd = mkstemp(path.data());
@@ -131,11 +170,14 @@ void ExportToFile(benchmark::State& state, const Document& doc) {
     unlink(path.c_str());
     const CpuTimes before = CpuTimes::Now();
     uint64_t written = 0;
+    size_t next = 0;
     for (auto _ : state) {
         lseek(fd, 0, SEEK_SET);
         uint32_t length = 0;
-        const uint16_t code = RV_Ex_Export(doc.block->Handle(), reinterpret_cast<void*>(intptr_t(fd)),
-                                           nullptr, nullptr, &length);
+        const uint16_t code =
+            RV_Ex_Export(docs[next].block->Handle(), reinterpret_cast<void*>(intptr_t(fd)), nullptr,
+                         nullptr, &length);
+        next = next + 1 == count ? 0 : next + 1;
         if (code != 0) {
             state.SkipWithError(("export failed with code " + std::to_string(code)).c_str());
             break;
@@ -150,6 +192,8 @@ void ExportToFile(benchmark::State& state, const Document& doc) {
     }
     close(fd);
 }
+
+void ExportToFile(benchmark::State& state, const Document& doc) { ExportToFile(state, &doc, 1); }
 
 template <typename Fn>
 void Add(const std::string& name, Fn fn) {
@@ -178,6 +222,19 @@ void Register() {
     for (const int styles : kGeneratedStyleCounts) {
         Add("export/file/styles/" + std::to_string(styles),
             [styles](benchmark::State& state) { ExportToFile(state, GeneratedOf(styles)); });
+    }
+    Add("export/memory/fresh/1000", [](benchmark::State& state) {
+        ExportToMemory(state, FreshDocuments().data(), FreshDocuments().size());
+    });
+    Add("export/file/fresh/1000", [](benchmark::State& state) {
+        ExportToFile(state, FreshDocuments().data(), FreshDocuments().size());
+    });
+    for (const int copies : kRepeatedCopies) {
+        const std::string styles = std::to_string(1000 * copies);
+        Add("export/memory/repeated/" + styles,
+            [copies](benchmark::State& state) { ExportToMemory(state, RepeatedOf(copies)); });
+        Add("export/file/repeated/" + styles,
+            [copies](benchmark::State& state) { ExportToFile(state, RepeatedOf(copies)); });
     }
 }
 
