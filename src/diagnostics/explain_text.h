@@ -11,19 +11,28 @@
 
 namespace rv12::diagnostics {
 
-// What a write back loses of one style (the style's name in UTF-8), said at
-// the style's first selector.
+// What a write back loses of one style, said at the style's first selector.
 struct StyleLoss {
-    std::string style;
+    size_t record = 0;  // the style's place among the records the import makes
+    std::string style;  // its name, UTF-8
     std::string message;
+};
+
+// Where the findings go, one at a time, in text order, as they are made.
+class FindingSink {
+public:
+    virtual ~FindingSink() = default;
+    virtual void Put(Finding&& finding) = 0;
 };
 
 // Every finding of the text the filter is handed (its bytes up to and with
 // the terminating zero; utf16 when it was said to be UTF-16), in text order,
-// placed by line and column; the losses among them. 0, or the import's
-// result when it refuses the text.
+// placed by line and column; the losses (by record) among them. A finding
+// is held only until nothing made later can stand before it, so that the
+// findings of a large text are never held all at once. 0, or the import's
+// result when it refuses the text (sink then has been given nothing).
 uint16_t ExplainText(const std::vector<uint8_t>& filterText, bool utf16,
-                     const std::vector<StyleLoss>& losses, std::vector<Finding>& findings);
+                     const std::vector<StyleLoss>& losses, FindingSink& sink);
 
 // The text as the import reads it: ANSI, a UTF-16 text converted. 0, or the
 // import's result when it refuses the text.

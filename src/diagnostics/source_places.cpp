@@ -28,7 +28,7 @@ void AppendCollapsed(std::string& out, std::string_view text, size_t from, size_
 }
 
 // Pieces between commas; each runs from its first to its last kept byte.
-void AddSelectors(std::string_view t, const std::vector<size_t>& kept, SourceBlock& block) {
+void AddSelectors(std::string_view t, const std::vector<size_t>& kept, bool texts, SourceBlock& block) {
     size_t first = 0;
     for (size_t k = 0; k <= kept.size(); ++k) {
         if (k < kept.size() && t[kept[k]] != ',') continue;
@@ -36,7 +36,7 @@ void AddSelectors(std::string_view t, const std::vector<size_t>& kept, SourceBlo
             SourceSelector selector;
             selector.offset = kept[first];
             selector.last = kept[k - 1];
-            AppendCollapsed(selector.text, t, kept[first], kept[k - 1] + 1);
+            if (texts) AppendCollapsed(selector.text, t, kept[first], kept[k - 1] + 1);
             block.selectors.push_back(std::move(selector));
         }
         first = k + 1;
@@ -96,6 +96,15 @@ void ReadDeclarations(std::string_view t, const PlacedBlock& placed, SourceBlock
     }
 }
 
+// The first "{" within the block: the block's bytes without comments, in
+// which the scanner drops no "{".
+size_t InnerBrace(const PlacedBlock& placed) {
+    for (size_t i = 0; i < placed.bytes.size(); ++i)
+        if (placed.bytes[i] == '{')
+            return placed.byteOffsets ? (*placed.byteOffsets)[i] : placed.offset + i;
+    return kNowhere;
+}
+
 }  // namespace
 
 void SourcePlaces::OnBlockPlaced(const PlacedBlock& placed) {
@@ -107,10 +116,13 @@ void SourcePlaces::OnBlockPlaced(const PlacedBlock& placed) {
         if (text_[at] == '@') block.atRule = true;
         if (text_[at] == '}') block.strayBraces.push_back(at);
     }
-    AddSelectors(text_, kept, block);
+    AddSelectors(text_, kept, keep_ == kTexts, block);
     block.closed = placed.closed;
     block.end = placed.end;
-    ReadDeclarations(text_, placed, block);
+    if (keep_ == kTexts)
+        ReadDeclarations(text_, placed, block);
+    else
+        block.innerBrace = InnerBrace(placed);
     blocks_.push_back(std::move(block));
 }
 

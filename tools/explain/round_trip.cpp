@@ -1,9 +1,14 @@
 #include "round_trip.h"
 
+#include <optional>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "calls/filter_calls.h"
 #include "calls/input_files.h"
+#include "calls/tool_error.h"
+#include "diagnostics/host_bytes.h"
+#include "rv12_css_formats.h"
 #include "styles/attribute_entries.h"
 #include "styles/documents.h"
 #include "styles/style_description.h"
@@ -30,51 +35,99 @@ std::string Shown(const FieldLine& line) {
     return line.value.text.empty() ? line.value.raw : line.value.text;
 }
 
+// The records of an import, as a host stores them, in a document for the
+// export: the records as the block holds them, in a document of the shape a
+// description of them makes.
+class StoredRecords {
+public:
+    explicit StoredRecords(const ImportedBlock& block) {
+        using rv12::diagnostics::ReadU32;
+        const uint8_t* header = block.Data();
+        count_ = ReadU32(header + RV12_STYLE_BLOCK_RECORD_COUNT);
+        const size_t first = ReadU32(header + RV12_STYLE_BLOCK_FIRST_RECORD);
+        bytes_ = ReadU32(header + RV12_STYLE_BLOCK_USED_SIZE) - first;
+        try {
+            document_ = rv12::diagnostics::DocumentAround(header + first, bytes_, count_, first_);
+        } catch (const std::invalid_argument& e) {
+            throw ToolError(std::string("cannot lay out the styles: ") + e.what());
+        }
+        std::optional<std::vector<rv12::RecordSpan>> spans =
+            rv12::diagnostics::RecordsOf(document_.data() + first_, bytes_, count_);
+        if (!spans) throw ToolError("the style block's records do not fit in it");
+        spans_ = std::move(*spans);
+        for (const rv12::RecordSpan& span : spans_) {
+            uint8_t* fixedPart = document_.data() + (span.data - document_.data());
+            rv12::diagnostics::WriteRecordFields(
+                StoredByHost(rv12::diagnostics::ReadRecordFields(fixedPart)), fixedPart);
+        }
+    }
+    const std::vector<uint8_t>& Document() const { return document_; }
+    size_t Count() const { return spans_.size(); }
+    DecodedStyle Decode(size_t index) const {
+        return std::move(
+            rv12::support::DecodeStyleRecords(spans_[index].data, spans_[index].size, 1)[0]);
+    }
+
+private:
+    std::vector<uint8_t> document_;
+    std::vector<rv12::RecordSpan> spans_;
+    uint32_t count_ = 0;
+    size_t bytes_ = 0, first_ = 0;
+};
+
 }  // namespace
 
-std::vector<RoundTripLoss> RoundTripLosses(const CssText& input) {
-    std::vector<RoundTripLoss> losses;
-    // A large text makes every stage large: each one's input goes as soon
-    // as the next is made.
-    std::vector<DecodedStyle> styles;
-    std::vector<uint8_t> exported;
+size_t RoundTripLosses(const CssText& input, const std::function<void(RoundTripLoss&&)>& take) {
+    size_t found = 0;
+    const auto loss = [&](RoundTripLoss&& lost) {
+        ++found;
+        take(std::move(lost));
+    };
+    // A large text makes every stage large: each holds its input only until
+    // the next is made (the import's block until the document is made of it,
+    // the CSS written until it is imported), and the records are decoded one
+    // at a time.
+    std::optional<StoredRecords> stored;
     {
         ImportedBlock block;
-        if (ImportCss(input.filterText, block) != 0) return losses;
-        {
-            std::string css;
-            const ExportInput document = DocumentFromBlock(block.Data(), block.Size());
-            if (ExportToMemory(document.document, css) != 0) return losses;
-            exported.assign(css.begin(), css.end());
-        }
-        styles = DecodeBlock(block.Data(), block.Size());
+        if (ImportCss(input.filterText, block) != 0) return found;
+        stored.emplace(block);
     }
-
-    std::unordered_map<std::string, const DecodedStyle*> written;
-    std::vector<DecodedStyle> back;
+    ImportedBlock again;
     {
-        ImportedBlock again;
-        const std::vector<uint8_t> text = FilterText(std::move(exported));
-        if (ImportCss(text, again) == 0) back = DecodeBlock(again.Data(), again.Size());
+        std::string css;
+        if (ExportToMemory(stored->Document(), css) != 0) return found;
+        std::vector<uint8_t> text(css.begin(), css.end());
+        css = std::string();
+        text = FilterText(std::move(text));
+        if (ImportCss(text, again) != 0) again = ImportedBlock();
     }
-    for (const DecodedStyle& style : back) written.emplace(style.definition.name, &style);
+    // What comes back, by name: the first record of each.
+    std::optional<StyleBlockRecords> back;
+    std::unordered_map<std::string, size_t> written;
+    if (again.Size() > 0) {
+        back.emplace(again.Data(), again.Size());
+        for (size_t i = 0; i < back->Count(); ++i) written.emplace(back->Decode(i).definition.name, i);
+    }
 
-    for (const DecodedStyle& style : styles) {
+    for (size_t record = 0; record < stored->Count(); ++record) {
+        const DecodedStyle style = stored->Decode(record);
         if (!Exported(style)) continue;  // explain says so on its own
         // The export writes blanks as "_"; the import makes no name with one.
         std::string name = style.definition.name;
         for (char& c : name)
             if (c == ' ') c = '_';
         const auto found = written.find(name);
-        const DecodedStyle* again_style = found == written.end() ? nullptr : found->second;
+        std::optional<DecodedStyle> returnedStyle;
+        if (found != written.end()) returnedStyle = back->Decode(found->second);
+        const DecodedStyle* again_style = returnedStyle ? &*returnedStyle : nullptr;
         if (again_style == nullptr) {
-            losses.push_back({style.definition.name, "the style", "the style", std::string()});
+            loss({record, style.definition.name, "the style", "the style", std::string()});
             continue;
         }
         if (again_style->definition.type != style.definition.type)
-            losses.push_back({style.definition.name, "the style's type",
-                              DescribeStyle(style, 1).type.text,
-                              DescribeStyle(*again_style, 1).type.text});
+            loss({record, style.definition.name, "the style's type", DescribeStyle(style, 1).type.text,
+                  DescribeStyle(*again_style, 1).type.text});
         std::unordered_map<std::string, FieldLine> returned;
         if (again_style)
             for (FieldLine& line : StoredLines(*again_style))
@@ -89,9 +142,8 @@ std::vector<RoundTripLoss> RoundTripLosses(const CssText& input) {
             if (other != returned.end() && other->second.note.empty() &&
                 other->second.value.raw == stored.value.raw)
                 continue;
-            losses.push_back({style.definition.name, stored.label + " (" + stored.key + ")",
-                              Shown(stored),
-                              other == returned.end() ? std::string() : Shown(other->second)});
+            loss({record, style.definition.name, stored.label + " (" + stored.key + ")", Shown(stored),
+                  other == returned.end() ? std::string() : Shown(other->second)});
         }
         // The export writes no attribute entry; one that comes back is made
         // anew from a declaration, and counts as kept when it is the same.
@@ -104,11 +156,10 @@ std::vector<RoundTripLoss> RoundTripLosses(const CssText& input) {
             std::string text = entry.text;
             for (const FieldLine& detail : entry.details)
                 text += "; " + detail.label + " " + Shown(detail);
-            losses.push_back(
-                {style.definition.name, "the " + entry.label + " entry", text, std::string()});
+            loss({record, style.definition.name, "the " + entry.label + " entry", text, std::string()});
         }
     }
-    return losses;
+    return found;
 }
 
 std::string LossText(const RoundTripLoss& loss) {
