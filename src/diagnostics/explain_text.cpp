@@ -164,8 +164,10 @@ public:
     // The place first added for the value, or kNowhere.
     size_t Find(const char* value) {
         if (!sorted_) {
-            std::stable_sort(places_.begin(), places_.end(),
-                             [](const Place& a, const Place& b) { return a.first < b.first; });
+            // By value, then by place: the parse adds in text order, so the
+            // first of a value is the one added first. Sorted in place, with
+            // no second list beside the first.
+            std::sort(places_.begin(), places_.end());
             sorted_ = true;
         }
         const auto found =
@@ -360,7 +362,7 @@ public:
     using Blocks = std::function<const std::vector<const SourceBlock*>&()>;
     ImportCollector(FindingList& list, StyleSheet& sheet, Blocks blocks,
                     DeclarationPlaces& declarationOffsets, const LineIndex& locator,
-                    const std::vector<StyleLoss>& losses)
+                    const StyleLosses& losses)
         : list_(list),
           losses_(losses),
           sheet_(sheet),
@@ -433,13 +435,13 @@ public:
         NoteRecord(fixedPart);
         // What the host keeps of it and a write back loses, at its first
         // selector (the record's name is the selector's text).
-        for (; loss_ < losses_.size() && losses_[loss_].record <= record; ++loss_) {
-            const StyleLoss& loss = losses_[loss_];
+        for (; loss_ < losses_.Size() && losses_[loss_].record <= record; ++loss_) {
+            const StyleLoss loss = losses_[loss_];
             if (loss.record < record) continue;
             list_
                 .AddLast(loss.style == currentName_ ? currentOffset_ : 0, FindingKind::NotWrittenBack,
-                         loss.message)
-                .selector = loss.style;
+                         LossText(loss))
+                .selector = std::string(loss.style);
         }
         current_ = nullptr;
     }
@@ -591,7 +593,7 @@ private:
     }
 
     FindingList& list_;
-    const std::vector<StyleLoss>& losses_;  // by record
+    const StyleLosses& losses_;  // by record
     size_t records_ = 0, loss_ = 0;
     StyleSheet& sheet_;
     const std::vector<StyleRule>& rules_;
@@ -836,8 +838,8 @@ void AddTextFindings(const std::vector<uint8_t>& bytes, bool utf16, std::string_
 
 }  // namespace
 
-uint16_t ExplainText(const std::vector<uint8_t>& filterText, bool utf16,
-                     const std::vector<StyleLoss>& losses, FindingSink& sink) {
+uint16_t ExplainText(const std::vector<uint8_t>& filterText, bool utf16, const StyleLosses& losses,
+                     FindingSink& sink) {
     ImportText text;
     try {
         text.Normalise(filterText.data());

@@ -5,6 +5,7 @@
 namespace rv12::diagnostics {
 
 LineIndex::LineIndex(std::string_view text) : lineStarts_{0} {
+    lineStarts_.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n') lineStarts_.push_back(i + 1);
 }

@@ -159,8 +159,11 @@ int RunRoundtrip(const Options& o) {
     }
     Export(input, path, o.output, o.pretty, o.quiet);
     if (!o.quiet) {
-        const size_t losses =
-            ForFile(InputName(path), [&] { return RoundTripLosses(text, [](RoundTripLoss&&) {}); });
+        const size_t losses = ForFile(InputName(path), [&] {
+            StyleLosses found;
+            RoundTripLosses(text, found);
+            return found.Size();
+        });
         if (losses > 0)
             Warn(InputName(path),
                  std::to_string(losses) + (losses == 1 ? " thing" : " things") +

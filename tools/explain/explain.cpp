@@ -20,11 +20,8 @@ public:
 void Explain(const CssText& input, FindingSink& sink) {
     // The round trip imports the text on its own: it runs before there are
     // findings, so that its peak and theirs do not add up.
-    std::vector<rv12::diagnostics::StyleLoss> losses;
-    RoundTripLosses(input, [&losses](RoundTripLoss&& loss) {
-        std::string message = LossText(loss);
-        losses.push_back({loss.record, std::move(loss.style), std::move(message)});
-    });
+    StyleLosses losses;
+    RoundTripLosses(input, losses);
     const uint16_t result =
         rv12::diagnostics::ExplainText(input.filterText, input.encoding != Encoding::Ansi, losses, sink);
     if (result != 0) throw ToolError(FailureText(result, Call::Import));

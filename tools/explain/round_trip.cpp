@@ -35,68 +35,54 @@ std::string Shown(const FieldLine& line) {
     return line.value.text.empty() ? line.value.raw : line.value.text;
 }
 
-// The records of an import, as a host stores them, in a document for the
-// export: the records as the block holds them, in a document of the shape a
-// description of them makes.
-class StoredRecords {
-public:
-    explicit StoredRecords(const ImportedBlock& block) {
-        using rv12::diagnostics::ReadU32;
-        const uint8_t* header = block.Data();
-        count_ = ReadU32(header + RV12_STYLE_BLOCK_RECORD_COUNT);
-        const size_t first = ReadU32(header + RV12_STYLE_BLOCK_FIRST_RECORD);
-        bytes_ = ReadU32(header + RV12_STYLE_BLOCK_USED_SIZE) - first;
-        try {
-            document_ = rv12::diagnostics::DocumentAround(header + first, bytes_, count_, first_);
-        } catch (const std::invalid_argument& e) {
-            throw ToolError(std::string("cannot lay out the styles: ") + e.what());
-        }
-        std::optional<std::vector<rv12::RecordSpan>> spans =
-            rv12::diagnostics::RecordsOf(document_.data() + first_, bytes_, count_);
-        if (!spans) throw ToolError("the style block's records do not fit in it");
-        spans_ = std::move(*spans);
-        for (const rv12::RecordSpan& span : spans_) {
-            uint8_t* fixedPart = document_.data() + (span.data - document_.data());
-            rv12::diagnostics::WriteRecordFields(
-                StoredByHost(rv12::diagnostics::ReadRecordFields(fixedPart)), fixedPart);
-        }
+// The document a host stores of an import's records, for the export: the
+// records as the block holds them, stored as the host stores them, in a
+// document of the shape a description of them makes.
+std::vector<uint8_t> StoredDocument(const ImportedBlock& block) {
+    using rv12::diagnostics::ReadU32;
+    const uint8_t* header = block.Data();
+    const uint32_t count = ReadU32(header + RV12_STYLE_BLOCK_RECORD_COUNT);
+    const size_t start = ReadU32(header + RV12_STYLE_BLOCK_FIRST_RECORD);
+    const size_t bytes = ReadU32(header + RV12_STYLE_BLOCK_USED_SIZE) - start;
+    std::vector<uint8_t> document;
+    size_t first = 0;
+    try {
+        document = rv12::diagnostics::DocumentAround(header + start, bytes, count, first);
+    } catch (const std::invalid_argument& e) {
+        throw ToolError(std::string("cannot lay out the styles: ") + e.what());
     }
-    const std::vector<uint8_t>& Document() const { return document_; }
-    size_t Count() const { return spans_.size(); }
-    DecodedStyle Decode(size_t index) const {
-        return std::move(
-            rv12::support::DecodeStyleRecords(spans_[index].data, spans_[index].size, 1)[0]);
+    const std::optional<std::vector<rv12::RecordSpan>> spans =
+        rv12::diagnostics::RecordsOf(document.data() + first, bytes, count);
+    if (!spans) throw ToolError("the style block's records do not fit in it");
+    for (const rv12::RecordSpan& span : *spans) {
+        uint8_t* fixedPart = document.data() + (span.data - document.data());
+        rv12::diagnostics::WriteRecordFields(
+            StoredByHost(rv12::diagnostics::ReadRecordFields(fixedPart)), fixedPart);
     }
-
-private:
-    std::vector<uint8_t> document_;
-    std::vector<rv12::RecordSpan> spans_;
-    uint32_t count_ = 0;
-    size_t bytes_ = 0, first_ = 0;
-};
+    return document;
+}
 
 }  // namespace
 
-size_t RoundTripLosses(const CssText& input, const std::function<void(RoundTripLoss&&)>& take) {
-    size_t found = 0;
-    const auto loss = [&](RoundTripLoss&& lost) {
-        ++found;
-        take(std::move(lost));
-    };
-    // A large text makes every stage large: each holds its input only until
-    // the next is made (the import's block until the document is made of it,
-    // the CSS written until it is imported), and the records are decoded one
-    // at a time.
-    std::optional<StoredRecords> stored;
-    {
-        ImportedBlock block;
-        if (ImportCss(input.filterText, block) != 0) return found;
-        stored.emplace(block);
-    }
+void RoundTripLosses(const CssText& input, StyleLosses& losses) {
+    // A large text makes every stage large, so each holds only its own
+    // input and output: the import's block until the document is made of
+    // it, the document until the export has written it, the CSS until it is
+    // imported. The text is then imported once more, for the records to
+    // compare (kept through the second import, they would add to its peak),
+    // and the records are decoded one at a time.
     ImportedBlock again;
     {
         std::string css;
-        if (ExportToMemory(stored->Document(), css) != 0) return found;
+        {
+            std::vector<uint8_t> document;
+            {
+                ImportedBlock block;
+                if (ImportCss(input.filterText, block) != 0) return;
+                document = StoredDocument(block);
+            }
+            if (ExportToMemory(document, css) != 0) return;
+        }
         std::vector<uint8_t> text(css.begin(), css.end());
         css = std::string();
         text = FilterText(std::move(text));
@@ -110,8 +96,11 @@ size_t RoundTripLosses(const CssText& input, const std::function<void(RoundTripL
         for (size_t i = 0; i < back->Count(); ++i) written.emplace(back->Decode(i).definition.name, i);
     }
 
-    for (size_t record = 0; record < stored->Count(); ++record) {
-        const DecodedStyle style = stored->Decode(record);
+    ImportedBlock imported;
+    if (ImportCss(input.filterText, imported) != 0) return;
+    const StyleBlockRecords stored(imported.Data(), imported.Size());
+    for (size_t record = 0; record < stored.Count(); ++record) {
+        const DecodedStyle style = stored.Decode(record);
         if (!Exported(style)) continue;  // explain says so on its own
         // The export writes blanks as "_"; the import makes no name with one.
         std::string name = style.definition.name;
@@ -122,12 +111,12 @@ size_t RoundTripLosses(const CssText& input, const std::function<void(RoundTripL
         if (found != written.end()) returnedStyle = back->Decode(found->second);
         const DecodedStyle* again_style = returnedStyle ? &*returnedStyle : nullptr;
         if (again_style == nullptr) {
-            loss({record, style.definition.name, "the style", "the style", std::string()});
+            losses.Add({record, style.definition.name, "the style", "the style", std::string()});
             continue;
         }
         if (again_style->definition.type != style.definition.type)
-            loss({record, style.definition.name, "the style's type", DescribeStyle(style, 1).type.text,
-                  DescribeStyle(*again_style, 1).type.text});
+            losses.Add({record, style.definition.name, "the style's type",
+                        DescribeStyle(style, 1).type.text, DescribeStyle(*again_style, 1).type.text});
         std::unordered_map<std::string, FieldLine> returned;
         if (again_style)
             for (FieldLine& line : StoredLines(*again_style))
@@ -142,8 +131,8 @@ size_t RoundTripLosses(const CssText& input, const std::function<void(RoundTripL
             if (other != returned.end() && other->second.note.empty() &&
                 other->second.value.raw == stored.value.raw)
                 continue;
-            loss({record, style.definition.name, stored.label + " (" + stored.key + ")", Shown(stored),
-                  other == returned.end() ? std::string() : Shown(other->second)});
+            losses.Add({record, style.definition.name, stored.label + " (" + stored.key + ")",
+                        Shown(stored), other == returned.end() ? std::string() : Shown(other->second)});
         }
         // The export writes no attribute entry; one that comes back is made
         // anew from a declaration, and counts as kept when it is the same.
@@ -156,20 +145,10 @@ size_t RoundTripLosses(const CssText& input, const std::function<void(RoundTripL
             std::string text = entry.text;
             for (const FieldLine& detail : entry.details)
                 text += "; " + detail.label + " " + Shown(detail);
-            loss({record, style.definition.name, "the " + entry.label + " entry", text, std::string()});
+            losses.Add(
+                {record, style.definition.name, "the " + entry.label + " entry", text, std::string()});
         }
     }
-    return found;
-}
-
-std::string LossText(const RoundTripLoss& loss) {
-    std::string text = "style \"" + loss.style + "\": ";
-    if (loss.what == "the style")
-        return text + "the export writes no rule for it: a round trip loses the style";
-    text += loss.what + " \"" + loss.kept + "\" is kept by the host, but the export ";
-    return text + (loss.back.empty()
-                       ? "does not write it back: a round trip loses it"
-                       : "writes it back otherwise: a round trip gives \"" + loss.back + "\"");
 }
 
 }  // namespace rv12css
