@@ -68,13 +68,14 @@ public:
     FindingList(std::string_view text, const LineIndex& locator, FindingSink& sink)
         : text_(text), locator_(locator), sink_(sink) {}
 
+    // The finding made, to be filled in before the next is made.
     Finding& Add(size_t offset, FindingKind kind, std::string message) {
-        return Wait(offset, made_++, kind, std::move(message));
+        return Make(offset, made_++, kind, std::move(message));
     }
     // One that goes after every other of its offset, whenever it is made:
     // what a write back loses, said once the import has said all it has.
     Finding& AddLast(size_t offset, FindingKind kind, std::string message) {
-        return Wait(offset, kLast + madeLast_++, kind, std::move(message));
+        return Make(offset, kLast + madeLast_++, kind, std::move(message));
     }
 
     // The blocks of the text, once the parse has placed them: the findings
@@ -83,12 +84,13 @@ public:
 
     // Hands on every finding before offset: nothing made from now on stands there.
     void Pass(size_t offset) {
+        Hold();
         std::vector<Finding> group;  // the findings of one offset, in the order made
         while (!waiting_.empty() && waiting_.begin()->first.first < offset) {
             const size_t at = waiting_.begin()->first.first;
             for (auto f = waiting_.begin(); f != waiting_.end() && f->first.first == at;
                  f = waiting_.erase(f))
-                group.push_back(std::move(f->second));
+                group.push_back(f->second.Unpacked(at));
             // What one declaration gives several styles stands together.
             std::stable_sort(group.begin(), group.end(), [](const Finding& a, const Finding& b) {
                 if (!IsPerStyle(a.kind) || !IsPerStyle(b.kind)) return false;
@@ -121,12 +123,54 @@ public:
 private:
     static constexpr size_t kLast = size_t(1) << (sizeof(size_t) * 8 - 2);
 
-    Finding& Wait(size_t offset, size_t order, FindingKind kind, std::string message) {
-        Finding f;
-        f.offset = offset;
-        f.kind = kind;
-        f.message = std::move(message);
-        return waiting_.emplace(std::make_pair(offset, order), std::move(f)).first->second;
+    // A finding while it waits: its texts back to back in one string.
+    class Held {
+    public:
+        explicit Held(const Finding& f) : kind_(f.kind) {
+            const std::string* texts[] = {&f.property, &f.value, &f.selector, &f.message};
+            size_t size = 0;
+            for (const std::string* text : texts) size += text->size();
+            texts_.reserve(size);
+            for (size_t i = 0; i < 4; ++i) {
+                if (i < 3) sizes_[i] = uint32_t(texts[i]->size());
+                texts_ += *texts[i];
+            }
+        }
+        Finding Unpacked(size_t offset) const {
+            Finding f;
+            f.kind = kind_;
+            f.offset = offset;
+            std::string* texts[] = {&f.property, &f.value, &f.selector};
+            size_t at = 0;
+            for (size_t i = 0; i < 3; ++i) {
+                texts[i]->assign(texts_, at, sizes_[i]);
+                at += sizes_[i];
+            }
+            f.message.assign(texts_, at, std::string::npos);
+            return f;
+        }
+
+    private:
+        FindingKind kind_;
+        uint32_t sizes_[3] = {};  // property, value, selector; the message is the rest
+        std::string texts_;
+    };
+
+    Finding& Make(size_t offset, size_t order, FindingKind kind, std::string message) {
+        Hold();
+        lastMade_ = Finding();
+        lastMade_.offset = offset;
+        lastMade_.kind = kind;
+        lastMade_.message = std::move(message);
+        madeOrder_ = order;
+        held_ = false;
+        return lastMade_;
+    }
+    // The finding last made, to wait with the others.
+    void Hold() {
+        if (held_) return;
+        held_ = true;
+        waiting_.emplace(std::make_pair(lastMade_.offset, madeOrder_), Held(lastMade_));
     }
 
     // The rule's selectors as written, for the findings inside its block;
@@ -146,8 +190,11 @@ private:
     std::string_view text_;
     const LineIndex& locator_;
     FindingSink& sink_;
-    std::map<std::pair<size_t, size_t>, Finding> waiting_;  // by offset, then as made
+    std::map<std::pair<size_t, size_t>, Held> waiting_;  // by offset, then as made
     size_t made_ = 0, madeLast_ = 0;
+    Finding lastMade_;  // the last made, until the next is made or any are passed
+    size_t madeOrder_ = 0;
+    bool held_ = true;
     const std::vector<SourceBlock>* blocks_ = nullptr;
     size_t block_ = 0;
 };

@@ -2,7 +2,24 @@
 
 #include <algorithm>
 
+#include "parser/byte_classes.h"
+
 namespace rv12::diagnostics {
+
+std::string Collapsed(std::string_view text, size_t from, size_t to) {
+    std::string out;
+    bool blank = false;
+    for (size_t i = from; i < to; ++i) {
+        if (IsWhitespaceByte(text[i]) || IsControlByte(text[i])) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += text[i];
+    }
+    return out;
+}
 
 LineIndex::LineIndex(std::string_view text) : lineStarts_{0} {
     lineStarts_.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);

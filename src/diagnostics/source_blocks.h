@@ -18,8 +18,15 @@ constexpr size_t kNowhere = size_t(-1);
 struct SourceSelector {
     size_t offset = 0;  // its first byte
     size_t last = 0;    // its last byte the scanner keeps
-    std::string text;   // as written; each run of blanks and controls is one blank
 };
+
+// text[from, to) with each run of blanks and controls as one blank, none at
+// either end.
+std::string Collapsed(std::string_view text, size_t from, size_t to);
+// A selector as written, each run of blanks and controls one blank.
+inline std::string WrittenText(std::string_view text, const SourceSelector& selector) {
+    return Collapsed(text, selector.offset, selector.last + 1);
+}
 
 struct SourceDeclaration {
     size_t offset = 0;  // the first byte of its name

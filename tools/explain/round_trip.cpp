@@ -75,15 +75,22 @@ void RoundTripLosses(const CssText& input, StyleLosses& losses) {
     {
         std::string css;
         {
-            std::vector<uint8_t> document;
+            GlobalBlock document;
             {
-                ImportedBlock block;
-                if (ImportCss(input.filterText, block) != 0) return;
-                document = StoredDocument(block);
+                std::vector<uint8_t> bytes;
+                {
+                    ImportedBlock block;
+                    if (ImportCss(input.filterText, block) != 0) return;
+                    bytes = StoredDocument(block);
+                }
+                document = GlobalBlock::CopyOf(bytes);
             }
             if (ExportToMemory(document, css) != 0) return;
         }
-        std::vector<uint8_t> text(css.begin(), css.end());
+        // With room for the zero bytes that end it, so that they move nothing.
+        std::vector<uint8_t> text;
+        text.reserve(css.size() + kFilterTextEnd);
+        text.assign(css.begin(), css.end());
         css = std::string();
         text = FilterText(std::move(text));
         if (ImportCss(text, again) != 0) again = ImportedBlock();
