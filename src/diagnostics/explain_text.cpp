@@ -200,13 +200,20 @@ private:
 };
 
 // Where each declaration stands, by the address of its value text, which
-// the sheet never moves. A sorted list rather than a map: a large sheet has
-// a great many declarations, and the lookups come after the parse.
+// the sheet never moves. Sorted lists rather than a map: a large sheet has a
+// great many declarations, and the lookups come after the parse. Most values
+// are views of the text, held by their offset in half the room; the others
+// are copies in the sheet's arena.
 class DeclarationPlaces {
 public:
+    explicit DeclarationPlaces(std::string_view text) : text_(text) {}
+
     void Add(const char* value, size_t at) {
-        places_.emplace_back(value, at);
         sorted_ = false;
+        if (InText(value) && at <= UINT32_MAX)
+            viewed_.emplace_back(uint32_t(value - text_.data()), uint32_t(at));
+        else
+            copied_.emplace_back(value, at);
     }
     // The place first added for the value, or kNowhere.
     size_t Find(const char* value) {
@@ -214,18 +221,28 @@ public:
             // By value, then by place: the parse adds in text order, so the
             // first of a value is the one added first. Sorted in place, with
             // no second list beside the first.
-            std::sort(places_.begin(), places_.end());
+            std::sort(viewed_.begin(), viewed_.end());
+            std::sort(copied_.begin(), copied_.end());
             sorted_ = true;
         }
-        const auto found =
-            std::lower_bound(places_.begin(), places_.end(), value,
-                             [](const Place& place, const char* key) { return place.first < key; });
-        return found != places_.end() && found->first == value ? found->second : kNowhere;
+        return InText(value) ? First(viewed_, uint32_t(value - text_.data())) : First(copied_, value);
     }
 
 private:
-    using Place = std::pair<const char*, size_t>;
-    std::vector<Place> places_;
+    bool InText(const char* value) const {
+        return text_.size() <= UINT32_MAX && !text_.empty() && value >= text_.data() &&
+               value < text_.data() + text_.size();
+    }
+    template <typename Key, typename Place>
+    static size_t First(const std::vector<std::pair<Key, Place>>& places, Key key) {
+        const auto found = std::lower_bound(places.begin(), places.end(), key,
+                                            [](const auto& place, Key k) { return place.first < k; });
+        return found != places.end() && found->first == key ? size_t(found->second) : kNowhere;
+    }
+
+    std::string_view text_;
+    std::vector<std::pair<uint32_t, uint32_t>> viewed_;
+    std::vector<std::pair<const char*, size_t>> copied_;
     bool sorted_ = true;
 };
 
@@ -234,7 +251,9 @@ class ParseCollector : public SourcePlaces {
 public:
     // The blocks without their texts: the findings need only where they stand.
     explicit ParseCollector(FindingList& list)
-        : SourcePlaces(list.Text(), SourcePlaces::kPlacesOnly), list_(list) {}
+        : SourcePlaces(list.Text(), SourcePlaces::kPlacesOnly),
+          declarationOffsets(list.Text()),
+          list_(list) {}
 
     std::vector<size_t> blocksWithoutRule;  // "{" offsets of blocks that made no rule
     DeclarationPlaces declarationOffsets;

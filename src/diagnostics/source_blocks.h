@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,13 @@ public:
     std::string Position(size_t offset) const;
 
 private:
-    std::vector<size_t> lineStarts_;
+    size_t LineStart(size_t line) const { return wide_ ? wideStarts_[line] : starts_[line]; }
+
+    // Where each line starts: in 32 bits for a text of up to 4 GiB, which
+    // halves the room, and in a size_t beyond.
+    bool wide_;
+    std::vector<uint32_t> starts_;
+    std::vector<size_t> wideStarts_;
 };
 
 }  // namespace rv12::diagnostics
