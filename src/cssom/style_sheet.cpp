@@ -186,6 +186,12 @@ void StyleSheet::EnsureIndex() const {
         links_.reserve(selectors);
         selectorNames_.reserve(selectors);
         ReserveIndex(std::min<size_t>(selectors, 1024));
+        // Slots for as many names as there are selectors, made at once (what
+        // the table grows to where every selector has a text of its own), so
+        // that indexing the sheet never rehashes.
+        size_t slots = slots_.size();
+        while (slots < 2 * selectors) slots *= 2;
+        if (slots != slots_.size()) Rehash(slots);
         for (uint32_t rule = 0; rule < rules_.size(); ++rule) IndexRule(rule);
     } catch (...) {
         entries_.clear();
@@ -197,9 +203,45 @@ void StyleSheet::EnsureIndex() const {
     indexed_ = true;
 }
 
+namespace {
+
+uint64_t Load8(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+uint32_t Load4(const char* p) {
+    uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+uint64_t Mix(uint64_t hash, uint64_t word) {
+    hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+    return hash ^ (hash >> 32);
+}
+
+}  // namespace
+
+// Selector texts are short: eight bytes at a time, the last eight (or the
+// first and last four) overlapping what came before, and the length, mixed
+// in place, with no call.
 uint32_t StyleSheet::HashName(std::string_view name) {
-    const size_t hash = std::hash<std::string_view>()(name);
-    return uint32_t(hash ^ (uint64_t(hash) >> 32));
+    const char* p = name.data();
+    const size_t n = name.size();
+    uint64_t hash = 0x9e3779b97f4a7c15ull ^ n;
+    if (n >= 8) {
+        for (size_t at = 0; at + 8 < n; at += 8) hash = Mix(hash, Load8(p + at));
+        hash = Mix(hash, Load8(p + n - 8));
+    } else if (n >= 4) {
+        hash = Mix(hash, uint64_t(Load4(p)) | uint64_t(Load4(p + n - 4)) << 32);
+    } else if (n > 0) {
+        hash = Mix(hash, uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 |
+                             uint64_t(uint8_t(p[n - 1])) << 16);
+    }
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    return uint32_t(hash >> 32);
 }
 
 size_t StyleSheet::Probe(std::string_view name, uint32_t hash) const {
