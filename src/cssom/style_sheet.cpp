@@ -38,11 +38,7 @@ void ResolvedStyle::Store(PropertyId id, std::string_view value) {
     }
 }
 
-std::string_view ResolvedStyle::ValueRef(PropertyId id) const {
-    if (IsTableId(id)) {
-        const uint8_t slot = slots_[id];
-        return slot != 0 ? values_[slot - 1] : std::string_view();
-    }
+std::string_view ResolvedStyle::OtherValueRef(PropertyId id) const {
     const auto found = otherValues_.find(id);
     return found != otherValues_.end() ? found->second : std::string_view();
 }

@@ -25,14 +25,22 @@ public:
     ResolvedStyle(const ResolvedStyle&) = delete;
     ResolvedStyle& operator=(const ResolvedStyle&) = delete;
 
-    // The value stored under the id; empty when none.
-    std::string_view ValueRef(PropertyId id) const;
+    // The value stored under the id; empty when none. Inline: a record's
+    // converters ask for every property they know.
+    std::string_view ValueRef(PropertyId id) const {
+        if (id >= 1 && id <= prop::Count) {
+            const uint8_t slot = slots_[id];
+            return slot != 0 ? values_[slot - 1] : std::string_view();
+        }
+        return OtherValueRef(id);
+    }
     bool IsEmpty() const { return values_.empty() && otherValues_.empty(); }
     // Forgets every value, keeping the room made for them.
     void Clear();
 
 private:
     friend class StyleSheet;
+    std::string_view OtherValueRef(PropertyId id) const;
     // Stores the value under the id, in place of any before it.
     void Store(PropertyId id, std::string_view value);
 
