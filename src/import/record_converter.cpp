@@ -52,11 +52,6 @@ const DisplayRow* FindDisplayRow(ValueId keyword) {
 RecordConverter::RecordConverter(StyleSheet& sheet, RecordBuffer& buffer, FixedPart& fixed)
     : sheet_(sheet), buffer_(buffer), fixed_(fixed) {}
 
-std::string_view RecordConverter::ValueOf(PropertyId id) const {
-    if (observer_ != nullptr) observer_->OnValueRead(id);
-    return style_->ValueRef(id);
-}
-
 void RecordConverter::Read(std::initializer_list<PropertyId> ids) const {
     if (observer_ == nullptr) return;
     for (PropertyId id : ids) observer_->OnValueRead(id);

@@ -33,7 +33,10 @@ public:
     void SetObserver(ImportObserver* observer) { observer_ = observer; }
 
 private:
-    std::string_view ValueOf(PropertyId id) const;
+    std::string_view ValueOf(PropertyId id) const {
+        if (observer_ != nullptr) observer_->OnValueRead(id);
+        return style_->ValueRef(id);
+    }
     // For the observer: whether the style has a value, without reading it.
     bool Given(PropertyId id) const { return !style_->ValueRef(id).empty(); }
     void Read(std::initializer_list<PropertyId> ids) const;
