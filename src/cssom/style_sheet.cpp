@@ -81,26 +81,24 @@ StoredDeclaration StyleSheet::StoreValue(PropertyId id, std::string_view value) 
 void StyleSheet::AddSelector(std::string_view text) {
     if (text.size() >= Selector::kMaxText || selectors_.size() >= UINT32_MAX - 1) throw std::bad_alloc();
     Grow(selectors_, 1);
-    if (text == "*") {
-        selectors_.emplace_back(Keep(text), SelectorKind::Universal);
-        return;
-    }
+    Grow(selectorHashes_, 1);
+    const Selector selector = MakeSelector(text);
+    selectors_.push_back(selector);
+    // Hashed now, while the text is in the cache, for the index made later.
+    selectorHashes_.push_back(HashName(selector.GetText()));
+}
+
+Selector StyleSheet::MakeSelector(std::string_view text) {
+    if (text == "*") return Selector(Keep(text), SelectorKind::Universal);
     size_t split = text.find('.');
     if (split == std::string_view::npos) split = text.find('#');
-    if (split == std::string_view::npos) {
-        selectors_.emplace_back(Keep(text), SelectorKind::Simple);
-        return;
-    }
-    if (text[split] == '.') {
-        selectors_.emplace_back(Keep(text), SelectorKind::Class, uint32_t(split));
-        return;
-    }
+    if (split == std::string_view::npos) return Selector(Keep(text), SelectorKind::Simple);
+    if (text[split] == '.') return Selector(Keep(text), SelectorKind::Class, uint32_t(split));
     // An id part is read as a class part: the text is written anew.
     char* rewritten = texts_.Allocate(text.size());
     std::memcpy(rewritten, text.data(), text.size());
     rewritten[split] = '.';
-    selectors_.emplace_back(std::string_view(rewritten, text.size()), SelectorKind::Class,
-                            uint32_t(split));
+    return Selector(std::string_view(rewritten, text.size()), SelectorKind::Class, uint32_t(split));
 }
 
 Declaration StyleSheet::AddDeclaration(PropertyId id, std::string_view value) {
@@ -128,6 +126,7 @@ void StyleSheet::KeepRule() {
 
 void StyleSheet::DropRule() {
     selectors_.resize(pendingSelector_);
+    selectorHashes_.resize(pendingSelector_);
     declarations_.DropOpen();
 }
 
@@ -141,6 +140,8 @@ void StyleSheet::FinishBuilding() {
         std::vector<StyleRule>(rules_.begin(), rules_.end()).swap(rules_);
     if (selectors_.capacity() != selectors_.size())
         std::vector<Selector>(selectors_.begin(), selectors_.end()).swap(selectors_);
+    if (selectorHashes_.capacity() != selectorHashes_.size())
+        std::vector<uint32_t>(selectorHashes_.begin(), selectorHashes_.end()).swap(selectorHashes_);
 }
 
 size_t StyleSheet::NameCount() const {
@@ -260,7 +261,7 @@ void StyleSheet::IndexRule(uint32_t rule) const {
     const Span<const Selector> selectors = SelectorsOf(rules_[rule]);
     for (size_t k = 0; k < selectors.size(); ++k) {
         const std::string_view text = selectors[k].GetText();
-        const uint32_t hash = HashName(text);
+        const uint32_t hash = selectorHashes_[rules_[rule].firstSelector + k];
         size_t i = Probe(text, hash);
         if (slots_[i].entry == 0) {
             if (entries_.size() >= UINT32_MAX / 4) throw std::bad_alloc();

@@ -194,6 +194,8 @@ private:
     void CollectFrom(const NameEntry& entry, DeclarationList& out) const;
     void Rehash(size_t slots) const;
 
+    // The selector of a text, its text kept.
+    Selector MakeSelector(std::string_view text);
     bool InSource(std::string_view text) const;
     // A text the sheet keeps: a view of the source or a copy.
     std::string_view Keep(std::string_view text);
@@ -203,6 +205,7 @@ private:
     std::string_view source_;
     TextArena texts_;
     std::vector<Selector> selectors_;
+    std::vector<uint32_t> selectorHashes_;  // per selector: HashName of its text
     RunStore<StoredDeclaration> declarations_;
     // Values too long, or placed too far, for a stored declaration's fields.
     std::vector<std::string_view> longValues_;
