@@ -323,8 +323,9 @@ constexpr uint64_t kCaseBits = 0x2020202020202020ull;
 
 // A hash of the length and of the first and last eight (or four) bytes with
 // the 0x20 bit set, so that a name in any letter case lands on its row; the
-// seed is the table's. Only for 3 bytes or more.
-constexpr uint32_t HashFolded(std::string_view text, uint64_t seed) {
+// seed is the table's. One multiplication: a slot is taken from its top
+// bits. Only for 3 bytes or more.
+constexpr uint64_t HashFolded(std::string_view text, uint64_t seed) {
     const char* p = text.data();
     const size_t n = text.size();
     uint64_t first = 0;
@@ -340,10 +341,20 @@ constexpr uint32_t HashFolded(std::string_view text, uint64_t seed) {
                  uint32_t(uint8_t(p[n - 1])) << 16) |
                 uint32_t(kCaseBits);
     }
-    uint64_t hash = (first ^ (last * 0x9e3779b97f4a7c15ull) ^ n ^ seed) * 0xff51afd7ed558ccdull;
-    hash ^= hash >> 29;
-    hash *= 0xc4ceb9fe1a85ec53ull;
-    return uint32_t(hash >> 32);
+    const uint64_t mixed = first + (last << 7 | last >> 57);
+    return (mixed ^ n ^ seed) * 0x9e3779b97f4a7c15ull;
+}
+
+constexpr unsigned Log2(size_t power) {
+    unsigned bits = 0;
+    while ((size_t(1) << bits) < power) ++bits;
+    return bits;
+}
+
+// The slot of a hash among Slots (a power of two): its top bits.
+template <size_t Slots>
+constexpr size_t SlotOf(uint64_t hash) {
+    return size_t(hash >> (64 - Log2(Slots)));
 }
 
 // Any byte below 0x20 in the word: those are the bytes that the 0x20 bit
@@ -394,7 +405,7 @@ struct PerfectIndex {
 };
 
 // Seeds tried before giving up; the tables' sizes leave most seeds good.
-constexpr uint64_t kSeedsTried = 64;
+constexpr uint64_t kSeedsTried = 256;
 
 template <size_t Slots, size_t Rows>
 constexpr PerfectIndex<Slots> BuildIndex(const std::string_view (&names)[Rows], size_t minLength,
@@ -414,14 +425,14 @@ constexpr PerfectIndex<Slots> BuildIndex(const std::string_view (&names)[Rows], 
         uint64_t taken[Slots / 64] = {};
         bool apart = true;
         for (size_t id = 1; id < Rows && apart; ++id) {
-            const size_t slot = HashFolded(names[id], seed) & (Slots - 1);
+            const size_t slot = SlotOf<Slots>(HashFolded(names[id], seed));
             const uint64_t bit = uint64_t(1) << (slot % 64);
             apart = (taken[slot / 64] & bit) == 0;
             taken[slot / 64] |= bit;
         }
         if (!apart) continue;
         for (size_t id = 1; id < Rows; ++id)
-            index.slots[HashFolded(names[id], seed) & (Slots - 1)] = uint8_t(id);
+            index.slots[SlotOf<Slots>(HashFolded(names[id], seed))] = uint8_t(id);
         index.seed = seed;
         index.placed = true;
     }
@@ -450,7 +461,7 @@ inline bool EqualsExactly(const char* text, const char* name, size_t n) {
 template <bool Folded, size_t Slots, size_t Rows>
 inline int16_t Find(const PerfectIndex<Slots>& index, const std::string_view (&names)[Rows],
                     std::string_view text) {
-    const int16_t id = index.slots[HashFolded(text, index.seed) & (Slots - 1)];
+    const int16_t id = index.slots[SlotOf<Slots>(HashFolded(text, index.seed))];
     if (id == 0) return 0;
     const std::string_view name = names[size_t(id)];
     const bool same =
