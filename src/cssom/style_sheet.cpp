@@ -30,7 +30,9 @@ void ResolvedStyle::Store(PropertyId id, std::string_view value) {
         if (slots_[id] != 0) {
             values_[slots_[id] - 1] = value;
         } else {
-            values_.push_back(value);
+            // Made in place: a copy of the view through memory stalls on
+            // the halves just written.
+            values_.emplace_back(value.data(), value.size());
             slots_[id] = uint8_t(values_.size());
         }
     } else {
