@@ -79,7 +79,8 @@ const std::vector<std::string_view>& SplitWords(std::string_view value,
         while (pos < value.size() && value[pos] == ' ') ++pos;
         const size_t begin = pos;
         while (pos < value.size() && value[pos] != ' ') ++pos;
-        if (pos > begin) words.push_back(value.substr(begin, pos - begin));
+        // Made in place, not copied from a view made first.
+        if (pos > begin) words.emplace_back(value.data() + begin, pos - begin);
     }
     return words;
 }
