@@ -133,19 +133,21 @@ void ExpandBorderSide(DeclarationSink& sink, Side side, std::string_view value) 
                                                            prop::BorderRight, prop::BorderBottom};
     const std::vector<std::string_view>& words = SplitWords(value, sink.Buffers().words);
     size_t next = 0;
+    // A length is a width, a border style keyword a style, as their checks have it.
     if (next < words.size() && IsLength(words[next]))
-        AddDeclaration(sink, kBorderWidths[side], words[next++]);
+        AddAcceptedDeclaration(sink, kBorderWidths[side], words[next++]);
     if (next < words.size() && IsBorderStyle(words[next]))
-        AddDeclaration(sink, kBorderStyles[side], words[next++]);
+        AddAcceptedDeclaration(sink, kBorderStyles[side], words[next++]);
     if (next < words.size()) AddDeclaration(sink, kBorderColors[side], words[next++]);
     for (; next < words.size(); ++next) sink.ReportUnused(kShorthands[side], words[next]);
 }
 
 void ExpandListStyle(DeclarationSink& sink, std::string_view value) {
+    // Each keyword below is one its longhand takes.
     for (std::string_view word : SplitWords(value, sink.Buffers().words)) {
         switch (LookupValueId(word)) {
             case kw::Outside:
-            case kw::Inside: AddDeclaration(sink, prop::ListStylePosition, word); break;
+            case kw::Inside: AddAcceptedDeclaration(sink, prop::ListStylePosition, word); break;
             case kw::Disc:
             case kw::Circle:
             case kw::Square:
@@ -159,7 +161,7 @@ void ExpandListStyle(DeclarationSink& sink, std::string_view value) {
             case kw::UpperAlpha:
             case kw::UpperLatin:
             case kw::Armenian:
-            case kw::Georgian: AddDeclaration(sink, prop::ListStyleType, word); break;
+            case kw::Georgian: AddAcceptedDeclaration(sink, prop::ListStyleType, word); break;
             default: sink.ReportUnused(prop::ListStyle, word); break;
         }
     }
@@ -169,7 +171,7 @@ void ExpandBackground(DeclarationSink& sink, std::string_view value) {
     bool found = false;
     for (std::string_view word : SplitWords(value, sink.Buffers().words)) {
         if (!found && IsColor(word)) {
-            AddDeclaration(sink, prop::BackgroundColor, word);
+            AddAcceptedDeclaration(sink, prop::BackgroundColor, word);
             found = true;
         } else {
             sink.ReportUnused(prop::Background, word);
@@ -248,11 +250,13 @@ void ExpandFont(DeclarationSink& sink, std::string_view value) {
     size_t end = 0;
     while (NextFontWord(value, pos, begin, end)) {
         const std::string_view word = std::string_view(lowered).substr(begin, end - begin);
+        // Each keyword below is one its longhand takes, and so is a length
+        // or an integer for the size.
         switch (LookupValueId(word)) {
             case kw::Normal:
             case kw::Italic:
-            case kw::Oblique: AddDeclaration(sink, prop::FontStyle, word); continue;
-            case kw::SmallCaps: AddDeclaration(sink, prop::FontVariant, word); continue;
+            case kw::Oblique: AddAcceptedDeclaration(sink, prop::FontStyle, word); continue;
+            case kw::SmallCaps: AddAcceptedDeclaration(sink, prop::FontVariant, word); continue;
             case kw::Bold:
             case kw::Bolder:
             case kw::Lighter:
@@ -265,14 +269,14 @@ void ExpandFont(DeclarationSink& sink, std::string_view value) {
             case kw::Weight600:
             case kw::Weight700:
             case kw::Weight800:
-            case kw::Weight900: AddDeclaration(sink, prop::FontWeight, word); continue;
+            case kw::Weight900: AddAcceptedDeclaration(sink, prop::FontWeight, word); continue;
             default: break;
         }
 
         if (IsInteger(word) || IsLength(word)) {
             const size_t slash = word.find('/');
             if (slash == std::string_view::npos) {
-                AddDeclaration(sink, prop::FontSize, word);
+                AddAcceptedDeclaration(sink, prop::FontSize, word);
             } else {
                 AddDeclaration(sink, prop::FontSize, word.substr(0, slash));
                 AddDeclaration(sink, prop::LineHeight, word.substr(slash + 1));
