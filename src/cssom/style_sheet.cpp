@@ -184,13 +184,13 @@ void StyleSheet::EnsureIndex() const {
         if (selectors > UINT32_MAX / 4) throw std::bad_alloc();
         links_.reserve(selectors);
         selectorNames_.reserve(selectors);
-        ReserveIndex(std::min<size_t>(selectors, 1024));
         // Slots for as many names as there are selectors, made at once (what
         // the table grows to where every selector has a text of its own), so
         // that indexing the sheet never rehashes.
-        size_t slots = slots_.size();
+        size_t slots = slots_.empty() ? 16 : slots_.size();
         while (slots < 2 * selectors) slots *= 2;
         if (slots != slots_.size()) Rehash(slots);
+        ReserveIndex(std::min<size_t>(selectors, 1024));
         for (uint32_t rule = 0; rule < rules_.size(); ++rule) IndexRule(rule);
     } catch (...) {
         entries_.clear();
