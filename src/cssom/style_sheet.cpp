@@ -83,11 +83,12 @@ StoredDeclaration StyleSheet::StoreValue(PropertyId id, std::string_view value) 
 void StyleSheet::AddSelector(std::string_view text) {
     if (text.size() >= Selector::kMaxText || selectors_.size() >= UINT32_MAX - 1) throw std::bad_alloc();
     Grow(selectors_, 1);
-    Grow(selectorHashes_, 1);
+    // Hashed now, while the text is in the cache, for the index made later;
+    // once it is made, a rule's selectors are indexed as the rule is kept.
+    if (!indexed_) Grow(selectorHashes_, 1);
     const Selector selector = MakeSelector(text);
     selectors_.push_back(selector);
-    // Hashed now, while the text is in the cache, for the index made later.
-    selectorHashes_.push_back(HashName(selector.GetText()));
+    if (!indexed_) selectorHashes_.push_back(HashName(selector.GetText()));
 }
 
 Selector StyleSheet::MakeSelector(std::string_view text) {
@@ -128,7 +129,7 @@ void StyleSheet::KeepRule() {
 
 void StyleSheet::DropRule() {
     selectors_.resize(pendingSelector_);
-    selectorHashes_.resize(pendingSelector_);
+    if (selectorHashes_.size() > pendingSelector_) selectorHashes_.resize(pendingSelector_);
     declarations_.DropOpen();
 }
 
@@ -142,8 +143,6 @@ void StyleSheet::FinishBuilding() {
         std::vector<StyleRule>(rules_.begin(), rules_.end()).swap(rules_);
     if (selectors_.capacity() != selectors_.size())
         std::vector<Selector>(selectors_.begin(), selectors_.end()).swap(selectors_);
-    if (selectorHashes_.capacity() != selectorHashes_.size())
-        std::vector<uint32_t>(selectorHashes_.begin(), selectorHashes_.end()).swap(selectorHashes_);
 }
 
 size_t StyleSheet::NameCount() const {
@@ -184,14 +183,10 @@ void StyleSheet::EnsureIndex() const {
         if (selectors > UINT32_MAX / 4) throw std::bad_alloc();
         links_.reserve(selectors);
         selectorNames_.reserve(selectors);
-        // Slots for as many names as there are selectors, made at once (what
-        // the table grows to where every selector has a text of its own), so
-        // that indexing the sheet never rehashes.
-        size_t slots = slots_.empty() ? 16 : slots_.size();
-        while (slots < 2 * selectors) slots *= 2;
-        if (slots != slots_.size()) Rehash(slots);
         ReserveIndex(std::min<size_t>(selectors, 1024));
         for (uint32_t rule = 0; rule < rules_.size(); ++rule) IndexRule(rule);
+        // The hashes have served: their room goes before the sheet is read.
+        std::vector<uint32_t>().swap(selectorHashes_);
     } catch (...) {
         entries_.clear();
         slots_.clear();
@@ -263,7 +258,9 @@ void StyleSheet::IndexRule(uint32_t rule) const {
     const Span<const Selector> selectors = SelectorsOf(rules_[rule]);
     for (size_t k = 0; k < selectors.size(); ++k) {
         const std::string_view text = selectors[k].GetText();
-        const uint32_t hash = selectorHashes_[rules_[rule].firstSelector + k];
+        const size_t selector = rules_[rule].firstSelector + k;
+        const uint32_t hash =
+            selector < selectorHashes_.size() ? selectorHashes_[selector] : HashName(text);
         size_t i = Probe(text, hash);
         if (slots_[i].entry == 0) {
             if (entries_.size() >= UINT32_MAX / 4) throw std::bad_alloc();

@@ -205,7 +205,6 @@ private:
     std::string_view source_;
     TextArena texts_;
     std::vector<Selector> selectors_;
-    std::vector<uint32_t> selectorHashes_;  // per selector: HashName of its text
     RunStore<StoredDeclaration> declarations_;
     // Values too long, or placed too far, for a stored declaration's fields.
     std::vector<std::string_view> longValues_;
@@ -218,6 +217,8 @@ private:
     mutable std::vector<NameSlot> slots_;  // a power of two, at most half in use
     mutable std::vector<RuleLink> links_;
     mutable std::vector<uint32_t> selectorNames_;  // per kept selector: its entry
+    // Until the index is made: per selector, HashName of its text.
+    mutable std::vector<uint32_t> selectorHashes_;
     mutable bool indexed_ = false;
 };
 
