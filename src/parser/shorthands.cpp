@@ -86,13 +86,17 @@ const std::vector<std::string_view>& SplitWords(std::string_view value,
 }
 
 void ApplyBoxRule(DeclarationSink& sink, PropertyId shorthand, const PropertyId (&longhands)[kSideCount],
-                  const std::string_view* words, size_t count) {
+                  const std::string_view* words, size_t count, bool accepted) {
     if (count == 0 || count > 4) {
         for (size_t i = 0; i < count; ++i) sink.ReportUnused(shorthand, words[i]);
         return;
     }
-    for (const BoxStep& step : kBoxRule[count - 1])
-        AddDeclaration(sink, longhands[step.side], words[step.word]);
+    for (const BoxStep& step : kBoxRule[count - 1]) {
+        if (accepted)
+            AddAcceptedDeclaration(sink, longhands[step.side], words[step.word]);
+        else
+            AddDeclaration(sink, longhands[step.side], words[step.word]);
+    }
 }
 
 void ExpandBoxProperty(DeclarationSink& sink, PropertyId shorthand, std::string_view value) {
@@ -113,17 +117,34 @@ void ExpandBorder(DeclarationSink& sink, std::string_view value) {
     const std::vector<std::string_view>& words = SplitWords(value, sink.Buffers().words);
     size_t widths = 0;
     size_t styles = 0;
+    // The lengths that lead and the border styles right after them: where
+    // they make the groups, each word has passed its longhand's test.
+    size_t leadingLengths = 0;
+    size_t followingStyles = 0;
+    bool inLengths = true;
+    bool inStyles = true;
     for (std::string_view word : words) {
-        if (IsLength(word))
-            ++widths;
-        else if (IsBorderStyle(word))
-            ++styles;
+        const bool length = IsLength(word);
+        const bool style = !length && IsBorderStyle(word);
+        if (length) ++widths;
+        if (style) ++styles;
+        if (inLengths && length) {
+            ++leadingLengths;
+            continue;
+        }
+        inLengths = false;
+        if (inStyles && style)
+            ++followingStyles;
+        else
+            inStyles = false;
     }
     // Groups by position only: the counts say how many, not which words.
+    const bool widthsInPlace = leadingLengths == widths;
     const std::string_view* next = words.data();
-    ApplyBoxRule(sink, prop::Border, kBorderWidths, next, widths);
+    ApplyBoxRule(sink, prop::Border, kBorderWidths, next, widths, widthsInPlace);
     next += widths;
-    ApplyBoxRule(sink, prop::Border, kBorderStyles, next, styles);
+    ApplyBoxRule(sink, prop::Border, kBorderStyles, next, styles,
+                 widthsInPlace && followingStyles == styles);
     next += styles;
     ApplyBoxRule(sink, prop::Border, kBorderColors, next, words.size() - widths - styles);
 }
