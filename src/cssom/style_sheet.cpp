@@ -30,7 +30,9 @@ void ResolvedStyle::Store(PropertyId id, std::string_view value) {
         if (slots_[id] != 0) {
             values_[slots_[id] - 1] = value;
         } else {
-            values_.push_back(value);
+            // Made in place: a copy of the view through memory stalls on
+            // the halves just written.
+            values_.emplace_back(value.data(), value.size());
             slots_[id] = uint8_t(values_.size());
         }
     } else {
@@ -38,11 +40,7 @@ void ResolvedStyle::Store(PropertyId id, std::string_view value) {
     }
 }
 
-std::string_view ResolvedStyle::ValueRef(PropertyId id) const {
-    if (IsTableId(id)) {
-        const uint8_t slot = slots_[id];
-        return slot != 0 ? values_[slot - 1] : std::string_view();
-    }
+std::string_view ResolvedStyle::OtherValueRef(PropertyId id) const {
     const auto found = otherValues_.find(id);
     return found != otherValues_.end() ? found->second : std::string_view();
 }
@@ -85,26 +83,25 @@ StoredDeclaration StyleSheet::StoreValue(PropertyId id, std::string_view value) 
 void StyleSheet::AddSelector(std::string_view text) {
     if (text.size() >= Selector::kMaxText || selectors_.size() >= UINT32_MAX - 1) throw std::bad_alloc();
     Grow(selectors_, 1);
-    if (text == "*") {
-        selectors_.emplace_back(Keep(text), SelectorKind::Universal);
-        return;
-    }
+    // Hashed now, while the text is in the cache, for the index made later;
+    // once it is made, a rule's selectors are indexed as the rule is kept.
+    if (!indexed_) Grow(selectorHashes_, 1);
+    const Selector selector = MakeSelector(text);
+    selectors_.push_back(selector);
+    if (!indexed_) selectorHashes_.push_back(HashName(selector.GetText()));
+}
+
+Selector StyleSheet::MakeSelector(std::string_view text) {
+    if (text == "*") return Selector(Keep(text), SelectorKind::Universal);
     size_t split = text.find('.');
     if (split == std::string_view::npos) split = text.find('#');
-    if (split == std::string_view::npos) {
-        selectors_.emplace_back(Keep(text), SelectorKind::Simple);
-        return;
-    }
-    if (text[split] == '.') {
-        selectors_.emplace_back(Keep(text), SelectorKind::Class, uint32_t(split));
-        return;
-    }
+    if (split == std::string_view::npos) return Selector(Keep(text), SelectorKind::Simple);
+    if (text[split] == '.') return Selector(Keep(text), SelectorKind::Class, uint32_t(split));
     // An id part is read as a class part: the text is written anew.
     char* rewritten = texts_.Allocate(text.size());
     std::memcpy(rewritten, text.data(), text.size());
     rewritten[split] = '.';
-    selectors_.emplace_back(std::string_view(rewritten, text.size()), SelectorKind::Class,
-                            uint32_t(split));
+    return Selector(std::string_view(rewritten, text.size()), SelectorKind::Class, uint32_t(split));
 }
 
 Declaration StyleSheet::AddDeclaration(PropertyId id, std::string_view value) {
@@ -132,6 +129,7 @@ void StyleSheet::KeepRule() {
 
 void StyleSheet::DropRule() {
     selectors_.resize(pendingSelector_);
+    if (selectorHashes_.size() > pendingSelector_) selectorHashes_.resize(pendingSelector_);
     declarations_.DropOpen();
 }
 
@@ -187,6 +185,8 @@ void StyleSheet::EnsureIndex() const {
         selectorNames_.reserve(selectors);
         ReserveIndex(std::min<size_t>(selectors, 1024));
         for (uint32_t rule = 0; rule < rules_.size(); ++rule) IndexRule(rule);
+        // The hashes have served: their room goes before the sheet is read.
+        std::vector<uint32_t>().swap(selectorHashes_);
     } catch (...) {
         entries_.clear();
         slots_.clear();
@@ -197,9 +197,45 @@ void StyleSheet::EnsureIndex() const {
     indexed_ = true;
 }
 
+namespace {
+
+uint64_t Load8(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+uint32_t Load4(const char* p) {
+    uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+uint64_t Mix(uint64_t hash, uint64_t word) {
+    hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+    return hash ^ (hash >> 32);
+}
+
+}  // namespace
+
+// Selector texts are short: eight bytes at a time, the last eight (or the
+// first and last four) overlapping what came before, and the length, mixed
+// in place, with no call.
 uint32_t StyleSheet::HashName(std::string_view name) {
-    const size_t hash = std::hash<std::string_view>()(name);
-    return uint32_t(hash ^ (uint64_t(hash) >> 32));
+    const char* p = name.data();
+    const size_t n = name.size();
+    uint64_t hash = 0x9e3779b97f4a7c15ull ^ n;
+    if (n >= 8) {
+        for (size_t at = 0; at + 8 < n; at += 8) hash = Mix(hash, Load8(p + at));
+        hash = Mix(hash, Load8(p + n - 8));
+    } else if (n >= 4) {
+        hash = Mix(hash, uint64_t(Load4(p)) | uint64_t(Load4(p + n - 4)) << 32);
+    } else if (n > 0) {
+        hash = Mix(hash, uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 |
+                             uint64_t(uint8_t(p[n - 1])) << 16);
+    }
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    return uint32_t(hash >> 32);
 }
 
 size_t StyleSheet::Probe(std::string_view name, uint32_t hash) const {
@@ -222,7 +258,9 @@ void StyleSheet::IndexRule(uint32_t rule) const {
     const Span<const Selector> selectors = SelectorsOf(rules_[rule]);
     for (size_t k = 0; k < selectors.size(); ++k) {
         const std::string_view text = selectors[k].GetText();
-        const uint32_t hash = HashName(text);
+        const size_t selector = rules_[rule].firstSelector + k;
+        const uint32_t hash =
+            selector < selectorHashes_.size() ? selectorHashes_[selector] : HashName(text);
         size_t i = Probe(text, hash);
         if (slots_[i].entry == 0) {
             if (entries_.size() >= UINT32_MAX / 4) throw std::bad_alloc();

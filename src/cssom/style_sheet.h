@@ -25,14 +25,22 @@ public:
     ResolvedStyle(const ResolvedStyle&) = delete;
     ResolvedStyle& operator=(const ResolvedStyle&) = delete;
 
-    // The value stored under the id; empty when none.
-    std::string_view ValueRef(PropertyId id) const;
+    // The value stored under the id; empty when none. Inline: a record's
+    // converters ask for every property they know.
+    std::string_view ValueRef(PropertyId id) const {
+        if (id >= 1 && id <= prop::Count) {
+            const uint8_t slot = slots_[id];
+            return slot != 0 ? values_[slot - 1] : std::string_view();
+        }
+        return OtherValueRef(id);
+    }
     bool IsEmpty() const { return values_.empty() && otherValues_.empty(); }
     // Forgets every value, keeping the room made for them.
     void Clear();
 
 private:
     friend class StyleSheet;
+    std::string_view OtherValueRef(PropertyId id) const;
     // Stores the value under the id, in place of any before it.
     void Store(PropertyId id, std::string_view value);
 
@@ -186,6 +194,8 @@ private:
     void CollectFrom(const NameEntry& entry, DeclarationList& out) const;
     void Rehash(size_t slots) const;
 
+    // The selector of a text, its text kept.
+    Selector MakeSelector(std::string_view text);
     bool InSource(std::string_view text) const;
     // A text the sheet keeps: a view of the source or a copy.
     std::string_view Keep(std::string_view text);
@@ -207,6 +217,8 @@ private:
     mutable std::vector<NameSlot> slots_;  // a power of two, at most half in use
     mutable std::vector<RuleLink> links_;
     mutable std::vector<uint32_t> selectorNames_;  // per kept selector: its entry
+    // Until the index is made: per selector, HashName of its text.
+    mutable std::vector<uint32_t> selectorHashes_;
     mutable bool indexed_ = false;
 };
 

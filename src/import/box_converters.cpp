@@ -19,16 +19,6 @@ constexpr size_t kMarginField[kSideCount] = {record::kLeftIndent, record::kSpace
 constexpr uint32_t kMarginFlag[kSideCount] = {record::pf::LeftIndent, record::pf::SpaceBefore,
                                               record::pf::RightIndent, record::pf::SpaceAfter};
 
-// The properties of each side, in side order.
-constexpr PropertyId kBorderWidth[kSideCount] = {prop::BorderLeftWidth, prop::BorderTopWidth,
-                                                 prop::BorderRightWidth, prop::BorderBottomWidth};
-constexpr PropertyId kBorderStyle[kSideCount] = {prop::BorderLeftStyle, prop::BorderTopStyle,
-                                                 prop::BorderRightStyle, prop::BorderBottomStyle};
-constexpr PropertyId kPadding[kSideCount] = {prop::PaddingLeft, prop::PaddingTop, prop::PaddingRight,
-                                             prop::PaddingBottom};
-constexpr PropertyId kMargin[kSideCount] = {prop::MarginLeft, prop::MarginTop, prop::MarginRight,
-                                            prop::MarginBottom};
-
 }  // namespace
 
 RecordConverter::SizePayload RecordConverter::SizeOf(PropertyId id, bool emAllowed) const {
@@ -79,7 +69,7 @@ void RecordConverter::ConvertBoxSizes() {
 }
 
 void RecordConverter::ConvertParagraphFrame() {
-    const FrameResult frame = ReadFrame(MatchingDeclarations());
+    const FrameResult frame = ReadFrame(*style_);
     if (observer_ != nullptr) {
         for (int side = 0; side < kSideCount; ++side) Read({kBorderWidth[side], kBorderStyle[side]});
         NoteFrame(frame, true);
@@ -99,7 +89,7 @@ void RecordConverter::ConvertTable() {
     payload.padding[kLeft] = table::kDefaultSidePadding;
     payload.padding[kRight] = table::kDefaultSidePadding;
 
-    const FrameResult frame = ReadFrame(MatchingDeclarations());
+    const FrameResult frame = ReadFrame(*style_);
     if (observer_ != nullptr) {
         for (int side = 0; side < kSideCount; ++side) Read({kBorderWidth[side], kBorderStyle[side]});
         NoteFrame(frame, false);
@@ -130,7 +120,7 @@ void RecordConverter::ConvertTable() {
         default: payload.verticalAlign = table::kAlignDefault; break;
     }
 
-    const PaddingResult padding = ReadPadding(MatchingDeclarations());
+    const PaddingResult padding = ReadPadding(*style_);
     Read({prop::PaddingLeft, prop::PaddingTop, prop::PaddingRight, prop::PaddingBottom});
     for (int side = 0; side < kSideCount; ++side) {
         if (padding.side[side] < 0) {
@@ -149,9 +139,7 @@ void RecordConverter::ConvertTable() {
 }
 
 void RecordConverter::ConvertMargins() {
-    const DeclarationList& declarations = MatchingDeclarations();
-    if (declarations.empty()) return;
-    const MarginResult margins = ReadMargins(declarations);
+    const MarginResult margins = ReadMargins(*style_);
     Read({prop::MarginLeft, prop::MarginTop, prop::MarginRight, prop::MarginBottom});
     const bool allEqual = margins.AllEqual();
 

@@ -10,47 +10,6 @@ namespace rv12 {
 
 namespace {
 
-// The side a property addresses, or -1.
-int BorderStyleSide(PropertyId id) {
-    switch (id) {
-        case prop::BorderLeftStyle: return kLeft;
-        case prop::BorderTopStyle: return kTop;
-        case prop::BorderRightStyle: return kRight;
-        case prop::BorderBottomStyle: return kBottom;
-        default: return -1;
-    }
-}
-
-int BorderWidthSide(PropertyId id) {
-    switch (id) {
-        case prop::BorderLeftWidth: return kLeft;
-        case prop::BorderTopWidth: return kTop;
-        case prop::BorderRightWidth: return kRight;
-        case prop::BorderBottomWidth: return kBottom;
-        default: return -1;
-    }
-}
-
-int PaddingSide(PropertyId id) {
-    switch (id) {
-        case prop::PaddingLeft: return kLeft;
-        case prop::PaddingTop: return kTop;
-        case prop::PaddingRight: return kRight;
-        case prop::PaddingBottom: return kBottom;
-        default: return -1;
-    }
-}
-
-int MarginSide(PropertyId id) {
-    switch (id) {
-        case prop::MarginLeft: return kLeft;
-        case prop::MarginTop: return kTop;
-        case prop::MarginRight: return kRight;
-        case prop::MarginBottom: return kBottom;
-        default: return -1;
-    }
-}
-
 int LineKindOf(std::string_view value) {
     switch (LookupValueId(value)) {
         case kw::Dotted:
@@ -76,24 +35,16 @@ int64_t AbsoluteTwipsOr(const LengthValue& length, int64_t otherwise) {
     return IsAbsoluteUnit(length.unit) ? ToTwips(length.number, length.unit) : otherwise;
 }
 
-FrameResult ReadFrame(const DeclarationList& declarations) {
+FrameResult ReadFrame(const ResolvedStyle& style) {
     FrameResult frame;
-    for (const Declaration& declaration : declarations) {
-        const PropertyId id = declaration.GetPropertyId();
-        const int styleSide = BorderStyleSide(id);
-        const int widthSide = BorderWidthSide(id);
-        if (styleSide < 0 && widthSide < 0) continue;
-        const std::string_view value = declaration.GetValue();
-        if (widthSide >= 0) {
-            int64_t width = 1;
-            if (!value.empty()) {
-                const LengthValue length = ParseLength(value);
-                width = ToTwips(length.number, length.unit);
-            }
-            frame.sideWidth[widthSide] = width;
-        } else {
-            frame.lineKind[styleSide] = value.empty() ? kNoLine : LineKindOf(value);
+    for (int side = 0; side < kSideCount; ++side) {
+        const std::string_view width = style.ValueRef(kBorderWidth[side]);
+        if (!width.empty()) {
+            const LengthValue length = ParseLength(width);
+            frame.sideWidth[side] = ToTwips(length.number, length.unit);
         }
+        const std::string_view lineStyle = style.ValueRef(kBorderStyle[side]);
+        if (!lineStyle.empty()) frame.lineKind[side] = LineKindOf(lineStyle);
     }
 
     int running = 0;
@@ -122,24 +73,23 @@ FrameResult ReadFrame(const DeclarationList& declarations) {
     return frame;
 }
 
-PaddingResult ReadPadding(const DeclarationList& declarations) {
+PaddingResult ReadPadding(const ResolvedStyle& style) {
     PaddingResult padding;
-    for (const Declaration& declaration : declarations) {
-        const int side = PaddingSide(declaration.GetPropertyId());
-        if (side < 0 || declaration.GetValue().empty()) continue;
-        // A relative value for a side takes back an earlier length.
-        padding.side[side] = AbsoluteTwipsOr(ParseLength(declaration.GetValue()), -1);
+    for (int side = 0; side < kSideCount; ++side) {
+        const std::string_view value = style.ValueRef(kPadding[side]);
+        // A relative value takes the side back to not given.
+        if (!value.empty()) padding.side[side] = AbsoluteTwipsOr(ParseLength(value), -1);
     }
     for (int64_t side : padding.side) padding.found = padding.found || side != -1;
     return padding;
 }
 
-MarginResult ReadMargins(const DeclarationList& declarations) {
+MarginResult ReadMargins(const ResolvedStyle& style) {
     MarginResult margins;
-    for (const Declaration& declaration : declarations) {
-        const int side = MarginSide(declaration.GetPropertyId());
-        if (side < 0) continue;
-        const LengthValue length = ParseLength(declaration.GetValue());
+    for (int side = 0; side < kSideCount; ++side) {
+        const std::string_view value = style.ValueRef(kMargin[side]);
+        if (value.empty()) continue;
+        const LengthValue length = ParseLength(value);
         margins.number[side] = length.number;
         margins.unit[side] = length.unit;
     }

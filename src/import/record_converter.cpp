@@ -52,11 +52,6 @@ const DisplayRow* FindDisplayRow(ValueId keyword) {
 RecordConverter::RecordConverter(StyleSheet& sheet, RecordBuffer& buffer, FixedPart& fixed)
     : sheet_(sheet), buffer_(buffer), fixed_(fixed) {}
 
-std::string_view RecordConverter::ValueOf(PropertyId id) const {
-    if (observer_ != nullptr) observer_->OnValueRead(id);
-    return style_->ValueRef(id);
-}
-
 void RecordConverter::Read(std::initializer_list<PropertyId> ids) const {
     if (observer_ == nullptr) return;
     for (PropertyId id : ids) observer_->OnValueRead(id);
@@ -94,14 +89,6 @@ ValueId RecordConverter::KeywordOf(PropertyId id) const {
     return value.empty() ? ValueId(0) : LookupValueId(value);
 }
 
-const DeclarationList& RecordConverter::MatchingDeclarations() {
-    if (!matchingFetched_) {
-        sheet_.CollectMatchingDeclarations(name_, matching_);
-        matchingFetched_ = true;
-    }
-    return matching_;
-}
-
 void RecordConverter::AppendEntryHeader(uint32_t size, uint32_t id, uint32_t value, uint32_t unit) {
     uint8_t header[entry::kHeaderSize];
     WriteEntryHeader(header, size, id, value, unit);
@@ -120,8 +107,6 @@ void RecordConverter::AppendEntryWithPayload(uint32_t id, uint32_t value, int32_
 }
 
 void RecordConverter::ConvertProperties(uint32_t name) {
-    name_ = name;
-    matchingFetched_ = false;
     table_ = false;
     sheet_.ResolveInto(name, resolved_);
     style_ = &resolved_;

@@ -33,7 +33,10 @@ public:
     void SetObserver(ImportObserver* observer) { observer_ = observer; }
 
 private:
-    std::string_view ValueOf(PropertyId id) const;
+    std::string_view ValueOf(PropertyId id) const {
+        if (observer_ != nullptr) observer_->OnValueRead(id);
+        return style_->ValueRef(id);
+    }
     // For the observer: whether the style has a value, without reading it.
     bool Given(PropertyId id) const { return !style_->ValueRef(id).empty(); }
     void Read(std::initializer_list<PropertyId> ids) const;
@@ -46,8 +49,6 @@ private:
     int32_t ToInt32(PropertyId id, int64_t value) const;
     // Keyword of the whole value as written; 0 when it is none.
     ValueId KeywordOf(PropertyId id) const;
-    // Every declaration matching the current name, fetched once per record.
-    const DeclarationList& MatchingDeclarations();
 
     // Attribute entries: size, id, value, unit, reserved.
     void AppendEntryHeader(uint32_t size, uint32_t id, uint32_t value, uint32_t unit);
@@ -96,14 +97,11 @@ private:
     FixedPart& fixed_;
     ImportObserver* observer_ = nullptr;
 
-    // Per record; the style and the list keep their room from one record
-    // to the next, since each name is resolved once.
-    uint32_t name_ = 0;
+    // Per record; the style keeps its room from one record to the next,
+    // since each name is resolved once.
     ResolvedStyle resolved_;
     const ResolvedStyle* style_ = nullptr;
     bool table_ = false;
-    DeclarationList matching_;
-    bool matchingFetched_ = false;
     // The face name zero-terminated and in UTF-16, reused.
     std::string faceText_;
     WideString face_;

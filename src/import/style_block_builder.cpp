@@ -79,7 +79,7 @@ SelectorOutcome StyleBlockBuilder::ConvertSelector(const Selector& selector, uin
         Report(selector, SelectorOutcome::UnwritableName);
         return SelectorOutcome::UnwritableName;
     }
-    SelectorOutcome outcome = MakeWideName(name);
+    SelectorOutcome outcome = MakeWideName(name, scan.ascii);
     if (outcome == SelectorOutcome::NameTooLong || HasStyleNamed(scan.ascii, outcome)) {
         if (outcome != SelectorOutcome::NameTooLong) outcome = SelectorOutcome::Repeated;
         Report(selector, outcome);
@@ -116,11 +116,20 @@ void StyleBlockBuilder::StartNameSet() {
     asciiNamesOnly_ = false;
 }
 
-SelectorOutcome StyleBlockBuilder::MakeWideName(std::string_view name) {
+SelectorOutcome StyleBlockBuilder::MakeWideName(std::string_view name, bool ascii) {
     // Converted as the zero-terminated text it was read as, so that a lead
-    // byte at its end meets the zero as before.
-    zeroTerminated_.assign(name.data(), name.size());
-    if (!ToWide(zeroTerminated_.c_str(), wideName_)) {
+    // byte at its end meets the zero as before. ASCII without a zero byte
+    // has no lead byte: its bytes are converted where they lie, the zero
+    // unit added (the same units, from the same calls).
+    bool converted = false;
+    if (ascii && !name.empty()) {
+        converted = ToWide(name.data(), name.size(), wideName_);
+        if (converted) wideName_.push_back(WCHAR(0));
+    } else {
+        zeroTerminated_.assign(name.data(), name.size());
+        converted = ToWide(zeroTerminated_.c_str(), wideName_);
+    }
+    if (!converted) {
         // Unconvertible text keeps a record, under the empty name.
         wideName_.assign(1, WCHAR(0));
         return SelectorOutcome::NameUnconverted;
@@ -130,9 +139,11 @@ SelectorOutcome StyleBlockBuilder::MakeWideName(std::string_view name) {
 }
 
 void StyleBlockBuilder::BeginRecord() {
-    nameBytes_.resize(wideName_.size() * 2);
-    uint8_t* bytes = nameBytes_.data();
-    for (size_t i = 0; i < wideName_.size(); ++i) WriteU16(bytes + 2 * i, uint16_t(wideName_[i]));
+    const WCHAR* const units = wideName_.data();
+    const size_t count = wideName_.size();
+    nameBytes_.resize(count * 2);
+    uint8_t* const bytes = nameBytes_.data();
+    for (size_t i = 0; i < count; ++i) WriteU16(bytes + 2 * i, uint16_t(units[i]));
 
     buffer_.BeginRecord();
     fixed_.Reset(uint16_t(nameBytes_.size()));

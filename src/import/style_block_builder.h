@@ -42,8 +42,9 @@ public:
 
 private:
     // Sets wideName_ (zero unit included): Converted, NameUnconverted (the
-    // empty name), or NameTooLong for a name too long for a record.
-    SelectorOutcome MakeWideName(std::string_view name);
+    // empty name), or NameTooLong for a name too long for a record. ascii:
+    // the text is ASCII without a zero byte.
+    SelectorOutcome MakeWideName(std::string_view name, bool ascii);
     void Report(const Selector& selector, SelectorOutcome outcome) const {
         if (observer_ != nullptr) observer_->OnSelector(selector, outcome);
     }

@@ -322,9 +322,10 @@ constexpr uint32_t Load4(const char* p) {
 constexpr uint64_t kCaseBits = 0x2020202020202020ull;
 
 // A hash of the length and of the first and last eight (or four) bytes with
-// the 0x20 bit set, so that a name in any letter case lands on its row. Only
-// for 3 bytes or more.
-constexpr uint32_t HashFolded(std::string_view text) {
+// the 0x20 bit set, so that a name in any letter case lands on its row; the
+// seed is the table's. One multiplication: a slot is taken from its top
+// bits. Only for 3 bytes or more.
+constexpr uint64_t HashFolded(std::string_view text, uint64_t seed) {
     const char* p = text.data();
     const size_t n = text.size();
     uint64_t first = 0;
@@ -340,10 +341,20 @@ constexpr uint32_t HashFolded(std::string_view text) {
                  uint32_t(uint8_t(p[n - 1])) << 16) |
                 uint32_t(kCaseBits);
     }
-    uint64_t hash = (first ^ (last * 0x9e3779b97f4a7c15ull) ^ n) * 0xff51afd7ed558ccdull;
-    hash ^= hash >> 29;
-    hash *= 0xc4ceb9fe1a85ec53ull;
-    return uint32_t(hash >> 32);
+    const uint64_t mixed = first + (last << 7 | last >> 57);
+    return (mixed ^ n ^ seed) * 0x9e3779b97f4a7c15ull;
+}
+
+constexpr unsigned Log2(size_t power) {
+    unsigned bits = 0;
+    while ((size_t(1) << bits) < power) ++bits;
+    return bits;
+}
+
+// The slot of a hash among Slots (a power of two): its top bits.
+template <size_t Slots>
+constexpr size_t SlotOf(uint64_t hash) {
+    return size_t(hash >> (64 - Log2(Slots)));
 }
 
 // Any byte below 0x20 in the word: those are the bytes that the 0x20 bit
@@ -351,13 +362,26 @@ constexpr uint32_t HashFolded(std::string_view text) {
 constexpr bool HasControlByte(uint64_t word) {
     return ((word - 0x2020202020202020ull) & ~word & 0x8080808080808080ull) != 0;
 }
+constexpr bool HasControlByte(uint32_t word) {
+    return ((word - 0x20202020u) & ~word & 0x80808080u) != 0;
+}
 
-// Whether text, in any letter case, is the table name (same length).
+// Whether text, in any letter case, is the table name (same length). A
+// text byte matches a table byte when they are equal or, with the 0x20 bit
+// set, equal and not a control byte: exactly a capital for its letter.
 inline bool EqualsFolded(const char* text, const char* name, size_t n) {
-    if (n < 8) {
+    if (n < 4) {
         for (size_t i = 0; i < n; ++i)
             if (LowerAscii(text[i]) != name[i]) return false;
         return true;
+    }
+    if (n < 8) {
+        // The first and the last four bytes, overlapping.
+        const uint32_t first = Load4(text);
+        const uint32_t last = Load4(text + n - 4);
+        return (first | uint32_t(kCaseBits)) == Load4(name) &&
+               (last | uint32_t(kCaseBits)) == Load4(name + n - 4) && !HasControlByte(first) &&
+               !HasControlByte(last);
     }
     const auto same = [text, name](size_t at) {
         const uint64_t word = Load8(text + at);
@@ -368,45 +392,59 @@ inline bool EqualsFolded(const char* text, const char* name, size_t n) {
     return same(n - 8);
 }
 
-// Open addressing with linear probing, built at compile time. A slot holds an
-// id, 0 when empty; no row lies more than maxProbes slots from its hash, so a
-// lookup looks at no more than that many.
+// A perfect hash, built at compile time: the first seed under which every
+// name has a slot of its own. A slot holds an id, 0 when empty, so a lookup
+// is one hash, one slot and one comparison.
 template <size_t Slots>
-struct HashIndex {
-    static_assert((Slots & (Slots - 1)) == 0, "slot count is a power of two");
-    int16_t slots[Slots] = {};
-    size_t maxProbes = 0;
+struct PerfectIndex {
+    static_assert((Slots & (Slots - 1)) == 0 && Slots % 64 == 0, "slot count is a power of two");
+    uint8_t slots[Slots] = {};
+    uint64_t seed = 0;
     bool sound = true;
+    bool placed = false;
 };
 
+// Seeds tried before giving up; the tables' sizes leave most seeds good.
+constexpr uint64_t kSeedsTried = 256;
+
 template <size_t Slots, size_t Rows>
-constexpr HashIndex<Slots> BuildIndex(const std::string_view (&names)[Rows], size_t minLength,
-                                      size_t maxLength) {
-    HashIndex<Slots> index;
+constexpr PerfectIndex<Slots> BuildIndex(const std::string_view (&names)[Rows], size_t minLength,
+                                         size_t maxLength) {
+    static_assert(Rows <= 256, "ids fit a byte");
+    PerfectIndex<Slots> index;
     for (size_t id = 1; id < Rows; ++id) {
         const std::string_view name = names[id];
         if (name.size() < minLength || name.size() > maxLength) index.sound = false;
         for (char c : name) {
             if (!IsTableByte(c)) index.sound = false;
         }
-        size_t slot = HashFolded(name) & (Slots - 1);
-        size_t probes = 1;
-        while (index.slots[slot] != 0) {
-            if (names[size_t(index.slots[slot])] == name) index.sound = false;  // duplicate
-            slot = (slot + 1) & (Slots - 1);
-            ++probes;
+        for (size_t other = 1; other < id; ++other)
+            if (names[other] == name) index.sound = false;  // duplicate
+    }
+    for (uint64_t seed = 0; seed < kSeedsTried && !index.placed; ++seed) {
+        uint64_t taken[Slots / 64] = {};
+        bool apart = true;
+        for (size_t id = 1; id < Rows && apart; ++id) {
+            const size_t slot = SlotOf<Slots>(HashFolded(names[id], seed));
+            const uint64_t bit = uint64_t(1) << (slot % 64);
+            apart = (taken[slot / 64] & bit) == 0;
+            taken[slot / 64] |= bit;
         }
-        if (probes > index.maxProbes) index.maxProbes = probes;
-        index.slots[slot] = int16_t(id);
+        if (!apart) continue;
+        for (size_t id = 1; id < Rows; ++id)
+            index.slots[SlotOf<Slots>(HashFolded(names[id], seed))] = uint8_t(id);
+        index.seed = seed;
+        index.placed = true;
     }
     return index;
 }
 
-constexpr auto kPropertyIndex = BuildIndex<512>(kPropertyNames, kMinPropertyLength, kMaxPropertyLength);
-constexpr auto kValueIndex = BuildIndex<1024>(kValueNames, kMinValueLength, kMaxValueLength);
+constexpr auto kPropertyIndex = BuildIndex<2048>(kPropertyNames, kMinPropertyLength, kMaxPropertyLength);
+constexpr auto kValueIndex = BuildIndex<4096>(kValueNames, kMinValueLength, kMaxValueLength);
 static_assert(kPropertyIndex.sound, "property names: unique, a-z 0-9 -, within the bounds");
 static_assert(kValueIndex.sound, "value keywords: unique, a-z 0-9 -, within the bounds");
-static_assert(kPropertyIndex.maxProbes <= 4 && kValueIndex.maxProbes <= 4, "short probe runs");
+static_assert(kPropertyIndex.placed && kValueIndex.placed,
+              "a seed that gives every name a slot of its own (else more slots)");
 
 // Whether text is exactly the table name (same length, 3 bytes or more).
 inline bool EqualsExactly(const char* text, const char* name, size_t n) {
@@ -421,20 +459,15 @@ inline bool EqualsExactly(const char* text, const char* name, size_t n) {
 
 // The row of text (length already within the table's bounds), or 0.
 template <bool Folded, size_t Slots, size_t Rows>
-inline int16_t Find(const HashIndex<Slots>& index, const std::string_view (&names)[Rows],
+inline int16_t Find(const PerfectIndex<Slots>& index, const std::string_view (&names)[Rows],
                     std::string_view text) {
-    size_t slot = HashFolded(text) & (Slots - 1);
-    for (size_t probe = 0; probe < index.maxProbes; ++probe) {
-        const int16_t id = index.slots[slot];
-        if (id == 0) return 0;
-        const std::string_view name = names[size_t(id)];
-        if (name.size() == text.size() &&
-            (Folded ? EqualsFolded(text.data(), name.data(), text.size())
-                    : EqualsExactly(text.data(), name.data(), text.size())))
-            return id;
-        slot = (slot + 1) & (Slots - 1);
-    }
-    return 0;
+    const int16_t id = index.slots[SlotOf<Slots>(HashFolded(text, index.seed))];
+    if (id == 0) return 0;
+    const std::string_view name = names[size_t(id)];
+    const bool same =
+        name.size() == text.size() && (Folded ? EqualsFolded(text.data(), name.data(), text.size())
+                                              : EqualsExactly(text.data(), name.data(), text.size()));
+    return same ? id : 0;
 }
 
 // Length of a zero-terminated text, counted no further than limit + 1 bytes.

@@ -49,6 +49,22 @@ void DeclarationSink::ReportUnused(PropertyId shorthand, std::string_view word) 
     if (observer_ != nullptr) observer_->OnWordUnused(OffsetOf(word), shorthand, word);
 }
 
+namespace {
+
+// A value the property takes, trimmed, its outer quotes gone.
+void Store(DeclarationSink& sink, PropertyId id, std::string_view value, std::string_view stored) {
+    const Declaration declaration = sink.Sheet().AddDeclaration(id, stored);
+    if (ParseObserver* observer = sink.Observer())
+        observer->OnDeclarationAdded(sink.OffsetOf(value), declaration);
+}
+
+}  // namespace
+
+void AddAcceptedDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value) {
+    value = TrimEnd(value);
+    Store(sink, id, value, WithoutOuterQuotes(value));
+}
+
 void AddDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value) {
     value = TrimEnd(value);
     if (IsValidValue(id, value)) {
@@ -56,9 +72,7 @@ void AddDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value
         // left with nothing or blanks: it names no font.
         const std::string_view stored = WithoutOuterQuotes(value);
         if (id != prop::FontFamily || !TrimEnd(stored).empty()) {
-            const Declaration declaration = sink.Sheet().AddDeclaration(id, stored);
-            if (ParseObserver* observer = sink.Observer())
-                observer->OnDeclarationAdded(sink.OffsetOf(value), declaration);
+            Store(sink, id, value, stored);
             return;
         }
     }

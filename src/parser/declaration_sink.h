@@ -69,6 +69,11 @@ private:
 // quotes leave empty or blank makes none either.
 void AddDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value);
 
+// The same for a value the caller has found the property takes, as a
+// shorthand handler finds a word by the test the property's check makes:
+// the check is not made again. Never for a font family.
+void AddAcceptedDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value);
+
 // The text without its trailing whitespace bytes.
 std::string_view TrimEnd(std::string_view text);
 

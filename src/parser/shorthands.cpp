@@ -79,19 +79,24 @@ const std::vector<std::string_view>& SplitWords(std::string_view value,
         while (pos < value.size() && value[pos] == ' ') ++pos;
         const size_t begin = pos;
         while (pos < value.size() && value[pos] != ' ') ++pos;
-        if (pos > begin) words.push_back(value.substr(begin, pos - begin));
+        // Made in place, not copied from a view made first.
+        if (pos > begin) words.emplace_back(value.data() + begin, pos - begin);
     }
     return words;
 }
 
 void ApplyBoxRule(DeclarationSink& sink, PropertyId shorthand, const PropertyId (&longhands)[kSideCount],
-                  const std::string_view* words, size_t count) {
+                  const std::string_view* words, size_t count, bool accepted) {
     if (count == 0 || count > 4) {
         for (size_t i = 0; i < count; ++i) sink.ReportUnused(shorthand, words[i]);
         return;
     }
-    for (const BoxStep& step : kBoxRule[count - 1])
-        AddDeclaration(sink, longhands[step.side], words[step.word]);
+    for (const BoxStep& step : kBoxRule[count - 1]) {
+        if (accepted)
+            AddAcceptedDeclaration(sink, longhands[step.side], words[step.word]);
+        else
+            AddDeclaration(sink, longhands[step.side], words[step.word]);
+    }
 }
 
 void ExpandBoxProperty(DeclarationSink& sink, PropertyId shorthand, std::string_view value) {
@@ -112,17 +117,34 @@ void ExpandBorder(DeclarationSink& sink, std::string_view value) {
     const std::vector<std::string_view>& words = SplitWords(value, sink.Buffers().words);
     size_t widths = 0;
     size_t styles = 0;
+    // The lengths that lead and the border styles right after them: where
+    // they make the groups, each word has passed its longhand's test.
+    size_t leadingLengths = 0;
+    size_t followingStyles = 0;
+    bool inLengths = true;
+    bool inStyles = true;
     for (std::string_view word : words) {
-        if (IsLength(word))
-            ++widths;
-        else if (IsBorderStyle(word))
-            ++styles;
+        const bool length = IsLength(word);
+        const bool style = !length && IsBorderStyle(word);
+        if (length) ++widths;
+        if (style) ++styles;
+        if (inLengths && length) {
+            ++leadingLengths;
+            continue;
+        }
+        inLengths = false;
+        if (inStyles && style)
+            ++followingStyles;
+        else
+            inStyles = false;
     }
     // Groups by position only: the counts say how many, not which words.
+    const bool widthsInPlace = leadingLengths == widths;
     const std::string_view* next = words.data();
-    ApplyBoxRule(sink, prop::Border, kBorderWidths, next, widths);
+    ApplyBoxRule(sink, prop::Border, kBorderWidths, next, widths, widthsInPlace);
     next += widths;
-    ApplyBoxRule(sink, prop::Border, kBorderStyles, next, styles);
+    ApplyBoxRule(sink, prop::Border, kBorderStyles, next, styles,
+                 widthsInPlace && followingStyles == styles);
     next += styles;
     ApplyBoxRule(sink, prop::Border, kBorderColors, next, words.size() - widths - styles);
 }
@@ -132,19 +154,21 @@ void ExpandBorderSide(DeclarationSink& sink, Side side, std::string_view value) 
                                                            prop::BorderRight, prop::BorderBottom};
     const std::vector<std::string_view>& words = SplitWords(value, sink.Buffers().words);
     size_t next = 0;
+    // A length is a width, a border style keyword a style, as their checks have it.
     if (next < words.size() && IsLength(words[next]))
-        AddDeclaration(sink, kBorderWidths[side], words[next++]);
+        AddAcceptedDeclaration(sink, kBorderWidths[side], words[next++]);
     if (next < words.size() && IsBorderStyle(words[next]))
-        AddDeclaration(sink, kBorderStyles[side], words[next++]);
+        AddAcceptedDeclaration(sink, kBorderStyles[side], words[next++]);
     if (next < words.size()) AddDeclaration(sink, kBorderColors[side], words[next++]);
     for (; next < words.size(); ++next) sink.ReportUnused(kShorthands[side], words[next]);
 }
 
 void ExpandListStyle(DeclarationSink& sink, std::string_view value) {
+    // Each keyword below is one its longhand takes.
     for (std::string_view word : SplitWords(value, sink.Buffers().words)) {
         switch (LookupValueId(word)) {
             case kw::Outside:
-            case kw::Inside: AddDeclaration(sink, prop::ListStylePosition, word); break;
+            case kw::Inside: AddAcceptedDeclaration(sink, prop::ListStylePosition, word); break;
             case kw::Disc:
             case kw::Circle:
             case kw::Square:
@@ -158,7 +182,7 @@ void ExpandListStyle(DeclarationSink& sink, std::string_view value) {
             case kw::UpperAlpha:
             case kw::UpperLatin:
             case kw::Armenian:
-            case kw::Georgian: AddDeclaration(sink, prop::ListStyleType, word); break;
+            case kw::Georgian: AddAcceptedDeclaration(sink, prop::ListStyleType, word); break;
             default: sink.ReportUnused(prop::ListStyle, word); break;
         }
     }
@@ -168,7 +192,7 @@ void ExpandBackground(DeclarationSink& sink, std::string_view value) {
     bool found = false;
     for (std::string_view word : SplitWords(value, sink.Buffers().words)) {
         if (!found && IsColor(word)) {
-            AddDeclaration(sink, prop::BackgroundColor, word);
+            AddAcceptedDeclaration(sink, prop::BackgroundColor, word);
             found = true;
         } else {
             sink.ReportUnused(prop::Background, word);
@@ -247,11 +271,13 @@ void ExpandFont(DeclarationSink& sink, std::string_view value) {
     size_t end = 0;
     while (NextFontWord(value, pos, begin, end)) {
         const std::string_view word = std::string_view(lowered).substr(begin, end - begin);
+        // Each keyword below is one its longhand takes, and so is a length
+        // or an integer for the size.
         switch (LookupValueId(word)) {
             case kw::Normal:
             case kw::Italic:
-            case kw::Oblique: AddDeclaration(sink, prop::FontStyle, word); continue;
-            case kw::SmallCaps: AddDeclaration(sink, prop::FontVariant, word); continue;
+            case kw::Oblique: AddAcceptedDeclaration(sink, prop::FontStyle, word); continue;
+            case kw::SmallCaps: AddAcceptedDeclaration(sink, prop::FontVariant, word); continue;
             case kw::Bold:
             case kw::Bolder:
             case kw::Lighter:
@@ -264,14 +290,14 @@ void ExpandFont(DeclarationSink& sink, std::string_view value) {
             case kw::Weight600:
             case kw::Weight700:
             case kw::Weight800:
-            case kw::Weight900: AddDeclaration(sink, prop::FontWeight, word); continue;
+            case kw::Weight900: AddAcceptedDeclaration(sink, prop::FontWeight, word); continue;
             default: break;
         }
 
         if (IsInteger(word) || IsLength(word)) {
             const size_t slash = word.find('/');
             if (slash == std::string_view::npos) {
-                AddDeclaration(sink, prop::FontSize, word);
+                AddAcceptedDeclaration(sink, prop::FontSize, word);
             } else {
                 AddDeclaration(sink, prop::FontSize, word.substr(0, slash));
                 AddDeclaration(sink, prop::LineHeight, word.substr(slash + 1));

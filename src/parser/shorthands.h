@@ -21,9 +21,10 @@ const std::vector<std::string_view>& SplitWords(std::string_view value,
                                                 std::vector<std::string_view>& words);
 
 // The box rule: one to four words given to the four longhands, which are
-// listed by side. Other counts add nothing.
+// listed by side. Other counts add nothing. accepted: every word is one the
+// longhands take, as a test their check makes has found.
 void ApplyBoxRule(DeclarationSink& sink, PropertyId shorthand, const PropertyId (&longhands)[kSideCount],
-                  const std::string_view* words, size_t count);
+                  const std::string_view* words, size_t count, bool accepted = false);
 
 // "margin", "padding", "border-width", "border-style", "border-color".
 void ExpandBoxProperty(DeclarationSink& sink, PropertyId shorthand, std::string_view value);

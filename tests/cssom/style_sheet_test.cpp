@@ -153,6 +153,39 @@ TEST_F(CascadeFixture, RulesKeptAfterALookupJoinTheCascade) {
     EXPECT_EQ(sheet.NameOf(sheet.AllSelectors().size() - 1), 13u);
 }
 
+// The index made while a rule is being built: the rule's selectors, those
+// of rules dropped around it and of rules kept after it each join the
+// index as the text they are.
+TEST(StyleSheetBuilding, AnIndexMadeMidRuleTakesEveryKeptSelector) {
+    StyleSheet sheet;
+    const auto rule = [&sheet](std::vector<const char*> selectors, const char* color, bool keep) {
+        sheet.BeginRule();
+        for (const char* text : selectors) sheet.AddSelector(text);
+        sheet.AddDeclaration(prop::Color, color);
+        if (keep) sheet.KeepRule();
+    };
+    const auto color = [&sheet](const char* name) {
+        ResolvedStyle style;
+        sheet.ResolveInto(name, style);
+        return std::string(style.ValueRef(prop::Color));
+    };
+    rule({"dropped", "a"}, "red", false);
+    rule({"a", "b#x"}, "green", true);
+    rule({"b.x", "pending"}, "blue", false);  // left open
+    EXPECT_EQ(color("a"), "green");
+    EXPECT_EQ(color("pending"), "");
+    sheet.KeepRule();
+    rule({"late", "dropped"}, "black", false);
+    rule({"later", "a"}, "white", true);
+    EXPECT_EQ(color("b.x"), "blue");
+    EXPECT_EQ(color("pending"), "blue");
+    EXPECT_EQ(color("a"), "white");
+    EXPECT_EQ(color("later"), "white");
+    EXPECT_EQ(color("dropped"), "");
+    EXPECT_EQ(color("late"), "");
+    EXPECT_EQ(sheet.NameCount(), 4u);
+}
+
 TEST(StyleSheetBuilding, SelectorKindsAndTexts) {
     static const struct {
         const char* text;
