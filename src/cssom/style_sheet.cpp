@@ -147,6 +147,50 @@ void StyleSheet::FinishBuilding() {
         std::vector<Selector>(selectors_.begin(), selectors_.end()).swap(selectors_);
 }
 
+namespace {
+
+template <class Vector>
+size_t RoomOf(const Vector& vector) {
+    return vector.capacity() * sizeof(typename Vector::value_type);
+}
+
+// Empties the vector; keeps its room when that fits in what is left of
+// bytes, and takes it from there.
+template <class Vector>
+void ClearWithin(Vector& vector, size_t& bytes) {
+    vector.clear();
+    if (RoomOf(vector) <= bytes) {
+        bytes -= RoomOf(vector);
+    } else {
+        Vector().swap(vector);
+    }
+}
+
+}  // namespace
+
+size_t StyleSheet::RoomBytes() const {
+    return declarations_.RoomBytes() + texts_.RoomBytes() + RoomOf(selectors_) + RoomOf(rules_) +
+           RoomOf(longValues_) + RoomOf(entries_) + RoomOf(slots_) + RoomOf(links_) +
+           RoomOf(selectorNames_);
+}
+
+void StyleSheet::ClearKeeping(size_t bytes) {
+    source_ = std::string_view();
+    pendingSelector_ = 0;
+    indexed_ = false;
+    declarations_.ClearKeeping(bytes);
+    bytes -= declarations_.RoomBytes();
+    texts_.ClearKeeping(bytes);
+    bytes -= texts_.RoomBytes();
+    ClearWithin(selectors_, bytes);
+    ClearWithin(rules_, bytes);
+    ClearWithin(entries_, bytes);
+    ClearWithin(slots_, bytes);
+    ClearWithin(links_, bytes);
+    ClearWithin(selectorNames_, bytes);
+    ClearWithin(longValues_, bytes);
+}
+
 size_t StyleSheet::NameCount() const {
     EnsureIndex();
     return entries_.size();
@@ -173,6 +217,11 @@ void StyleSheet::ReserveIndex(size_t names) const {
 }
 
 void StyleSheet::Rehash(size_t slots) const {
+    // An empty table takes its size in the room kept from the sheet before.
+    if (slots_.empty() && slots <= slots_.capacity()) {
+        slots_.assign(slots, NameSlot());
+        return;
+    }
     RehashSlots(slots_, slots, IsFreeSlot, [](const NameSlot& slot) { return slot.hash; });
 }
 

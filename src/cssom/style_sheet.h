@@ -106,6 +106,16 @@ public:
     // not to be used after.
     void FinishBuilding();
 
+    // Bytes of the room the sheet's arrays, chunks and index hold, in use
+    // or kept.
+    size_t RoomBytes() const;
+    // Empties the sheet for another text, as if it were made anew, keeping
+    // of its room what fits in bytes (the declarations' chunks first, then
+    // the texts', the selectors', the rules' and the index's arrays, each
+    // whole or not at all), so that the next sheet reuses it instead of
+    // taking fresh memory; frees the rest.
+    void ClearKeeping(size_t bytes);
+
     const std::vector<StyleRule>& GetRules() const { return rules_; }
     // The rule is one of GetRules().
     Span<const Selector> SelectorsOf(const StyleRule& rule) const {

@@ -31,10 +31,9 @@ void ImportJob::PrepareInput() {
 
 void ImportJob::Run() {
     PrepareInput();
-    sheet_.reset(new StyleSheet);
     // The text outlives the sheet: its selectors and values are views of
     // the import's own copy, never of the host's memory.
-    builder_ = ImportSheet(input_.View(), *sheet_, ImportObservers());
+    builder_ = ImportSheet(input_.View(), sheet_.Sheet(), ImportObservers());
     StoreHandle(builder_->TakeBlock());
 }
 

@@ -65,6 +65,8 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 DWORD GetSysColor(int index);
+// Nonzero, and distinct among the threads that run at once.
+DWORD GetCurrentThreadId();
 
 #endif  // _WIN32
 

@@ -408,4 +408,21 @@ DWORD GetSysColor(int index) {
     return (index >= 0 && index < 31) ? kPalette[index] : 0;
 }
 
+#if defined(__wasm__)
+
+DWORD GetCurrentThreadId() { return 1; }
+
+#else
+
+// The kernel's number of the thread, asked once per thread (each gettid is a
+// system call). Numbers go up from one thread to the next, so a new thread
+// does not take the number of one that ended a moment before.
+DWORD GetCurrentThreadId() {
+    static thread_local DWORD own = 0;
+    if (own == 0) own = DWORD(syscall(SYS_gettid));
+    return own;
+}
+
+#endif  // __wasm__
+
 #endif  // !_WIN32

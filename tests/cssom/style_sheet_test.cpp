@@ -377,6 +377,59 @@ TEST(ResolvedStyle, LaterValuesReplaceEarlierOnesPerId) {
     EXPECT_EQ(style.ValueRef(32767), "");
 }
 
+// A sheet emptied for another text keeps room for it, but nothing of what it
+// held: names, rules, values, the index and texts in the arena and in the
+// source it viewed are all as in a new sheet, whether the room was kept
+// whole, in part or not at all.
+TEST(StyleSheet, EmptiedForAnotherTextAnswersAsANewSheet) {
+    const auto fill = [](StyleSheet& sheet, const std::string& source, int rules, const char* stem) {
+        sheet.ViewTextsOf(source);
+        for (int i = 0; i < rules; ++i) {
+            sheet.BeginRule();
+            sheet.AddSelector(std::string(stem) + std::to_string(i));
+            sheet.AddSelector("h#x");  // rewritten into the arena
+            sheet.AddDeclaration(prop::Color, std::string_view(source).substr(0, 3));  // a view
+            sheet.AddDeclaration(prop::FontSize, std::to_string(i) + "pt");            // a copy
+            sheet.KeepRule();
+        }
+        sheet.FinishBuilding();
+    };
+    const auto dump = [](const StyleSheet& sheet) {
+        std::string out = std::to_string(sheet.GetRules().size()) + " rules, " +
+                          std::to_string(sheet.NameCount()) + " names:";
+        for (uint32_t name = 0; name < sheet.NameCount(); ++name) {
+            ResolvedStyle style;
+            sheet.ResolveInto(name, style);
+            out += " " + std::string(sheet.NameText(name)) + "=" +
+                   std::string(style.ValueRef(prop::Color)) + "/" +
+                   std::string(style.ValueRef(prop::FontSize));
+        }
+        return out;
+    };
+    const std::string first = "red and more", second = "blue and more";
+    for (const size_t keep : {size_t(0), size_t(4096), size_t(64) << 20}) {
+        StyleSheet reused;
+        fill(reused, first, 20000, "old");
+        const size_t grown = reused.RoomBytes();
+        reused.ClearKeeping(keep);
+        EXPECT_LE(reused.RoomBytes(), std::min(keep, grown)) << keep;
+        if (keep > grown) {
+            EXPECT_EQ(reused.RoomBytes(), grown) << "kept whole";
+        }
+        EXPECT_TRUE(reused.GetRules().empty());
+        EXPECT_EQ(reused.NameCount(), 0u);
+        ResolvedStyle style;
+        reused.ResolveInto("old1", style);
+        EXPECT_TRUE(style.IsEmpty());
+
+        StyleSheet fresh;
+        fill(reused, second, 300, "new");
+        fill(fresh, second, 300, "new");
+        EXPECT_EQ(dump(reused), dump(fresh)) << keep;
+        EXPECT_EQ(dump(reused).substr(0, 40), "300 rules, 301 names: new0=blu/0pt h.x=b");
+    }
+}
+
 TEST(TextArena, StoresLargeAndEmptyTexts) {
     TextArena arena;
     const std::string_view empty = arena.Store("");
