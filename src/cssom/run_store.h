@@ -70,9 +70,9 @@ public:
     }
 
 private:
-    // Chunks grow from a few hundred elements to a limit, so that small
+    // Chunks grow from a few dozen elements to a limit, so that small
     // sheets stay small and large ones take few chunks.
-    static constexpr size_t kFirstChunk = 256;
+    static constexpr size_t kFirstChunk = 64;
     static constexpr size_t kLargestChunk = 65536;
 
     void NewChunk() {

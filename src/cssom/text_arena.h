@@ -43,7 +43,7 @@ public:
 private:
     // The first chunk is small, for the many small sheets; later ones double
     // up to a limit, so that the waste stays below one chunk.
-    static constexpr size_t kFirstChunk = 4096;
+    static constexpr size_t kFirstChunk = 1024;
     static constexpr size_t kLargestChunk = size_t(1) << 20;
     // A position: the chunk's number above the offset in it.
     static constexpr unsigned kOffsetBits = 20;

@@ -14,7 +14,7 @@ namespace rv12 {
 
 class RecordBuffer {
 public:
-    static constexpr size_t kFirstCapacity = 2048;
+    static constexpr size_t kFirstCapacity = 1024;
     // Full, the buffer moves its complete records into the block.
     static constexpr size_t kCapacity = 64000;
 

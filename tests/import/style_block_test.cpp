@@ -152,13 +152,14 @@ TEST(RecordBuffer, FlushesCompleteRecordsAndGrowsForALargeRecord) {
     std::vector<uint8_t> a(40000, 'a'), b(30000, 'b'), c(70000, 'c');
 
     buffer.BeginRecord();
+    const size_t first = RecordBuffer::kFirstCapacity;
     buffer.AppendToRecord(a.data(), 300);
-    EXPECT_EQ(buffer.Capacity(), RecordBuffer::kFirstCapacity);
-    buffer.AppendToRecord(a.data() + 300, 1748);
-    EXPECT_EQ(buffer.Capacity(), RecordBuffer::kFirstCapacity);
-    buffer.AppendToRecord(a.data() + 2048, 1);  // doubles
-    EXPECT_EQ(buffer.Capacity(), 2 * RecordBuffer::kFirstCapacity);
-    buffer.AppendToRecord(a.data() + 2049, a.size() - 2049);  // to what the record needs
+    EXPECT_EQ(buffer.Capacity(), first);
+    buffer.AppendToRecord(a.data() + 300, first - 300);
+    EXPECT_EQ(buffer.Capacity(), first);
+    buffer.AppendToRecord(a.data() + first, 1);  // doubles
+    EXPECT_EQ(buffer.Capacity(), 2 * first);
+    buffer.AppendToRecord(a.data() + first + 1, a.size() - first - 1);  // to what the record needs
     EXPECT_EQ(buffer.Capacity(), a.size());
     buffer.BeginRecord();
     buffer.AppendToRecord(b.data(), 10000);  // to the full size, nothing moved out
