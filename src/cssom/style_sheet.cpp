@@ -30,6 +30,10 @@ void ResolvedStyle::Store(PropertyId id, std::string_view value) {
         if (slots_[id] != 0) {
             values_[slots_[id] - 1] = value;
         } else {
+            // Room for every table id at once: a style is resolved again
+            // and again, and its first values would otherwise grow the list
+            // step by step.
+            if (values_.capacity() == 0) values_.reserve(prop::Count);
             values_.push_back(value);
             slots_[id] = uint8_t(values_.size());
         }
@@ -307,6 +311,9 @@ void StyleSheet::FillFrom(const NameEntry& entry, ResolvedStyle& style) const {
 }
 
 void StyleSheet::CollectFrom(const NameEntry& entry, DeclarationList& out) const {
+    // A list filled for one name after another starts with room for a few
+    // rules' declarations rather than growing from one.
+    if (out.capacity() == 0) out.reserve(kFirstCollected);
     for (uint32_t link = entry.firstLink; link != kNoLink; link = links_[link].next) {
         for (const Declaration declaration : DeclarationsOf(rules_[links_[link].rule]))
             out.push_back(declaration);

@@ -156,6 +156,7 @@ public:
 
 private:
     static constexpr uint32_t kNoLink = UINT32_MAX;
+    static constexpr size_t kFirstCollected = 32;
     // A stored value's place: an offset into the viewed source, or with
     // this bit a position in the arena.
     static constexpr uint32_t kInArena = uint32_t(1) << 31;
