@@ -9,6 +9,7 @@
 #include "hostformat/byte_io.h"
 #include "hostformat/document_block.h"
 #include "hostformat/style_block.h"
+#include "platform/code_page.h"
 
 namespace rv12::support {
 namespace {
@@ -70,25 +71,6 @@ StyleDef DescriptionOf(const StyleRecordFields& f, const std::u16string& nameUni
     s.charFlags = f.charFlags;
     s.paraFlags = f.paraFlags;
     return s;
-}
-
-// Appends a code point as UTF-8.
-void PutUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 }  // namespace
@@ -267,21 +249,7 @@ std::u16string Utf8ToUtf16(const std::string& text) {
 }
 
 std::string Utf16ToUtf8(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const uint32_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            PutUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            PutUtf8(out, 0xFFFD);
-        } else {
-            PutUtf8(out, unit);
-        }
-    }
-    return out;
+    return rv12::Utf16ToUtf8(text.data(), text.size());
 }
 
 std::vector<uint8_t> Utf16Text(const std::string& ansi, bool swapped) {

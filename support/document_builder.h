@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "base/filter_result.h"  // FilterError, which the decoders throw
 #include "hostformat/attribute_entry.h"
 #include "hostformat/document_shape.h"
 #include "hostformat/style_record.h"

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,44 @@ bool ToWide(const char* zeroTerminated, WideString& wide);
 // U+FFFD, one for each maximal part of it as Unicode recommends: a broken
 // byte costs that character alone, never the syntax after it.
 void Utf8ToWide(const char* bytes, size_t count, WideString& wide);
+
+// UTF-16 units to UTF-8, the same in both builds; a lone surrogate becomes
+// U+FFFD. Inline, for the programs beside the filter: the filter itself
+// never writes UTF-8.
+inline std::string Utf16ToUtf8(const char16_t* units, size_t count) {
+    std::string out;
+    out.reserve(count);
+    const auto put = [&out](uint32_t cp) {
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            put(0x10000 + ((unit - 0xD800) << 10) + (uint32_t(units[i + 1]) - 0xDC00));
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            put(0xFFFD);
+        } else {
+            put(unit);
+        }
+    }
+    return out;
+}
 
 // Offsets of the units that have no exact ANSI form, in order: where ToAnsi
 // puts the default character.

@@ -7,7 +7,7 @@
 
 #include "calls/filter_calls.h"
 #include "calls/tool_error.h"
-#include "hostformat/byte_io.h"
+#include "diagnostics/host_bytes.h"
 #include "styles/documents.h"
 #include "styles/json_text.h"
 #include "styles/style_description.h"
@@ -24,21 +24,21 @@ using rv12::support::StyleDef;
 std::vector<uint8_t> StyleBlockOf(const std::vector<std::vector<uint8_t>>& records) {
     std::vector<uint8_t> block(16, 0);
     for (const auto& r : records) block.insert(block.end(), r.begin(), r.end());
-    rv12::WriteU32(block.data(), uint32_t(block.size()));
-    rv12::WriteU32(block.data() + 4, 16);
-    rv12::WriteU32(block.data() + 8, 100);
-    rv12::WriteU32(block.data() + 12, uint32_t(records.size()));
+    rv12::diagnostics::WriteU32(block.data(), uint32_t(block.size()));
+    rv12::diagnostics::WriteU32(block.data() + 4, 16);
+    rv12::diagnostics::WriteU32(block.data() + 8, 100);
+    rv12::diagnostics::WriteU32(block.data() + 12, uint32_t(records.size()));
     return block;
 }
 
 std::array<uint8_t, 32> Table() {
     std::array<uint8_t, 32> t{};
     const uint16_t sides[8] = {10, 20, 30, 40, 30, 0, 30, 65535};
-    for (size_t i = 0; i < 8; ++i) rv12::WriteU16(&t[2 * i], sides[i]);
-    rv12::WriteU32(&t[16], 0x50000000);
-    rv12::WriteU32(&t[20], 7);  // no named vertical alignment
-    rv12::WriteU32(&t[24], 3);
-    rv12::WriteU32(&t[28], 0x80000BFF);
+    for (size_t i = 0; i < 8; ++i) rv12::diagnostics::WriteU16(&t[2 * i], sides[i]);
+    rv12::diagnostics::WriteU32(&t[16], 0x50000000);
+    rv12::diagnostics::WriteU32(&t[20], 7);  // no named vertical alignment
+    rv12::diagnostics::WriteU32(&t[24], 3);
+    rv12::diagnostics::WriteU32(&t[28], 0x80000BFF);
     return t;
 }
 
@@ -336,7 +336,7 @@ std::vector<uint8_t> Bytes(const std::string& text) {
 TEST(InputDetection, TellsDescriptionsBlocksAndTextApart) {
     const std::vector<uint8_t> styleBlock = StyleBlockOf({});
     std::vector<uint8_t> lying = styleBlock;
-    rv12::WriteU32(lying.data(), 400);  // more than the bytes there are
+    rv12::diagnostics::WriteU32(lying.data(), 400);  // more than the bytes there are
     rv12::support::DocumentDef tooNew;
     tooNew.formatVersion = 1202;
     std::vector<uint8_t> random(300);
@@ -372,7 +372,8 @@ TEST(StyleBlockDocument, HoldsTheBlockRecordsAsAHostStoresThem) {
     // set" values (the second record's flags leave most of its fields out).
     std::vector<uint8_t> joined;
     for (std::vector<uint8_t> r : records) {
-        rv12::WriteStyleRecordFields(StoredByHost(rv12::ReadStyleRecordFields(r.data())), r.data());
+        rv12::diagnostics::WriteRecordFields(StoredByHost(rv12::diagnostics::ReadRecordFields(r.data())),
+                                             r.data());
         joined.insert(joined.end(), r.begin(), r.end());
     }
     ASSERT_NE(joined, std::vector<uint8_t>(block.begin() + 16, block.end()));
@@ -385,7 +386,7 @@ TEST(StyleBlockDocument, HoldsTheBlockRecordsAsAHostStoresThem) {
 // Fixed parts compare by their bytes.
 std::vector<uint8_t> FixedPart(const rv12::StyleRecordFields& fields) {
     std::vector<uint8_t> bytes(rv12::record::kFixedSize, 0);
-    rv12::WriteStyleRecordFields(fields, bytes.data());
+    rv12::diagnostics::WriteRecordFields(fields, bytes.data());
     return bytes;
 }
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "calls/tool_error.h"
-#include "explain/source_places.h"
-#include "hostformat/byte_io.h"
+#include "diagnostics/host_bytes.h"
+#include "diagnostics/source_places.h"
 #include "preview/preview.h"
 #include "preview/preview_author.h"
 #include "preview/preview_digest.h"
@@ -26,6 +26,11 @@
 namespace rv12css {
 namespace {
 
+using rv12::diagnostics::LineIndex;
+using rv12::diagnostics::ScanBlocks;
+using rv12::diagnostics::SourceBlock;
+using rv12::diagnostics::SourceDeclaration;
+using rv12::diagnostics::SourceSelector;
 using rv12::support::AttributeEntryDef;
 using rv12::support::StyleDef;
 
@@ -202,10 +207,10 @@ std::array<uint8_t, 32> CellPayload() {
     std::array<uint8_t, 32> t{};
     const uint16_t sides[8] = {10, 0,  20, 40,
                                80, 40, 80, 0};  // borders, then paddings: left, top, right, bottom
-    for (size_t i = 0; i < 8; ++i) rv12::WriteU16(&t[2 * i], sides[i]);
-    rv12::WriteU32(&t[16], 0x00F3E2D9);
-    rv12::WriteU32(&t[20], 1);
-    rv12::WriteU32(&t[28], 0x1 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40 | 0x200);
+    for (size_t i = 0; i < 8; ++i) rv12::diagnostics::WriteU16(&t[2 * i], sides[i]);
+    rv12::diagnostics::WriteU32(&t[16], 0x00F3E2D9);
+    rv12::diagnostics::WriteU32(&t[20], 1);
+    rv12::diagnostics::WriteU32(&t[28], 0x1 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40 | 0x200);
     return t;
 }
 

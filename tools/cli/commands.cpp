@@ -12,10 +12,10 @@
 #include "calls/same_file.h"
 #include "calls/tool_error.h"
 #include "calls/visible_text.h"
+#include "diagnostics/host_bytes.h"
 #include "explain/explain.h"
 #include "explain/findings_report.h"
 #include "explain/round_trip.h"
-#include "hostformat/byte_io.h"
 #include "prepared/prepare_command.h"
 #include "prepared_preview.h"
 #include "preview/preview.h"
@@ -266,11 +266,12 @@ struct InfoRecord {
 InfoRecord ReadFilterInfo() {
     const std::vector<uint8_t> info = FilterInfo();
     const uint8_t* record = info.data();
-    return {rv12::ReadU32(record + RV12_FILTER_INFO_FILLED),
-            rv12::ReadU32(record + RV12_FILTER_INFO_LOWEST_VERSION),
-            rv12::ReadU32(record + RV12_FILTER_INFO_HIGHEST_VERSION),
-            rv12::ReadU32(record + RV12_FILTER_INFO_INTERFACE),
-            rv12::ReadU16(record + RV12_FILTER_INFO_INTERFACE_CONSTANT)};
+    using rv12::diagnostics::ReadU16;
+    using rv12::diagnostics::ReadU32;
+    return {ReadU32(record + RV12_FILTER_INFO_FILLED), ReadU32(record + RV12_FILTER_INFO_LOWEST_VERSION),
+            ReadU32(record + RV12_FILTER_INFO_HIGHEST_VERSION),
+            ReadU32(record + RV12_FILTER_INFO_INTERFACE),
+            ReadU16(record + RV12_FILTER_INFO_INTERFACE_CONSTANT)};
 }
 
 int RunInfo(const Options& o) {

@@ -4,7 +4,6 @@
 #include <set>
 #include <string_view>
 
-#include "base/ascii.h"
 #include "calls/filter_calls.h"
 #include "calls/tool_error.h"
 #include "styles/documents.h"
@@ -55,8 +54,10 @@ StyleTotals Totals(const std::vector<DecodedStyle>& styles) {
 // The import copies a font family's first word as it stands: an unresolved
 // "var(--name)" becomes a face name that names no font.
 bool IsVarReference(const rv12::StyleRecordFields& f) {
-    const std::string_view face(reinterpret_cast<const char*>(f.faceName.data()), 4);
-    return rv12::EqualsIgnoringAsciiCase(face, "var(");
+    std::string face(reinterpret_cast<const char*>(f.faceName.data()), 4);
+    for (char& c : face)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return face == "var(";
 }
 
 std::string StyleName(const DecodedStyle& s) { return rv12::support::Utf16ToUtf8(s.nameUnits); }

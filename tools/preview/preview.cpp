@@ -1,20 +1,18 @@
 #include "preview.h"
 
 #include <algorithm>
-#include <set>
 #include <string_view>
 #include <unordered_map>
 
 #include "calls/filter_calls.h"
 #include "calls/input_files.h"
 #include "calls/tool_error.h"
-#include "cssom/style_sheet.h"
+#include "diagnostics/code_page_text.h"
 #include "diagnostics/export_names.h"
-#include "explain/source_places.h"
-#include "hostformat/style_record.h"
-#include "parser/css_parser.h"
-#include "platform/platform.h"
+#include "diagnostics/sheet_rules.h"
+#include "diagnostics/source_blocks.h"
 #include "preview_author.h"
+#include "rv12_css_formats.h"
 #include "styles/documents.h"
 #include "text/html_text.h"
 #include "text/result_text.h"
@@ -22,29 +20,13 @@
 namespace rv12css {
 namespace {
 
-namespace record = rv12::record;
 using rv12::support::DecodedStyle;
 
-// Every block as the parse places it, and the "{" of every block that makes
-// no rule: with those left out, the blocks and the parser's rules pair one
-// to one.
-class BlocksWithoutRule : public SourcePlaces {
-public:
-    using SourcePlaces::SourcePlaces;
-    std::set<size_t> braces;
-    void OnUnclosedBlock(size_t at) override { braces.insert(at); }
-    void OnEmptyBlock(size_t at) override { braces.insert(at); }
-    void OnBlockWithoutSelector(size_t at) override { braces.insert(at); }
-};
-
-std::u16string Widened(const std::string& ansi) {
-    if (ansi.empty()) return std::u16string();
-    rv12::WideString wide(ansi.size(), WCHAR(0));
-    const int units =
-        MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), &wide[0], int(wide.size()));
-    if (units <= 0) return std::u16string();
-    return std::u16string(wide.begin(), wide.begin() + units);
-}
+using rv12::diagnostics::LineIndex;
+using rv12::diagnostics::SheetRules;
+using rv12::diagnostics::SourceBlock;
+using rv12::diagnostics::SourceDeclaration;
+using rv12::diagnostics::SourceSelector;
 
 // Each record's rule, from the export's text: one " selector {...}" line
 // per rule written, in record order, records that write nothing left out.
@@ -66,7 +48,7 @@ void PairExportedRules(const std::string& css, const std::vector<DecodedStyle>& 
 
 StyleKind KindOf(const DecodedStyle& style, bool firstNormal, std::string& reason) {
     const uint16_t type = style.fields.styleType;
-    if (type != record::kParagraphStyle && type != record::kCharacterStyle) {
+    if (type != RV12_STYLE_PARAGRAPH && type != RV12_STYLE_CHARACTER) {
         reason = "style type " + std::to_string(type) + ": neither a paragraph nor a character style";
         return StyleKind::Skipped;
     }
@@ -78,26 +60,7 @@ StyleKind KindOf(const DecodedStyle& style, bool firstNormal, std::string& reaso
         reason = "the first style named [NORMAL] stands for the document's default";
         return StyleKind::Skipped;
     }
-    return type == record::kParagraphStyle ? StyleKind::Paragraph : StyleKind::Character;
-}
-
-// The rules of the text, each with the scanned block it came from.
-struct ParsedRules {
-    rv12::StyleSheet sheet;
-    std::vector<SourceBlock> scanned;        // every block, as the parse placed it
-    std::vector<const SourceBlock*> blocks;  // per rule; empty when the two do not pair
-};
-
-void ParseRules(const std::string& text, ParsedRules& parsed) {
-    BlocksWithoutRule observer(text);
-    rv12::CssParser parser;
-    parser.SetObserver(&observer);
-    parser.Parse(text.data(), text.size(), parsed.sheet);
-    parsed.scanned = observer.Take();
-    for (const SourceBlock& block : parsed.scanned)
-        if (block.closed && observer.braces.count(block.brace) == 0) parsed.blocks.push_back(&block);
-    // A different count would pair rules with the wrong places: none are given.
-    if (parsed.blocks.size() != parsed.sheet.GetRules().size()) parsed.blocks.clear();
+    return type == RV12_STYLE_PARAGRAPH ? StyleKind::Paragraph : StyleKind::Character;
 }
 
 // The line of a rule's selector: its piece's, or its "{"'s when the pieces
@@ -115,7 +78,7 @@ std::string SelectorText(const SourceBlock* block, size_t index, const std::stri
 // The declarations that win for a name: the last of each property over all
 // its rules, in the order of the text.
 std::vector<AuthorDeclaration> WinningDeclarations(const std::vector<size_t>& rules,
-                                                   const ParsedRules& parsed, const LineIndex& lines) {
+                                                   const SheetRules& parsed, const LineIndex& lines) {
     std::vector<const SourceDeclaration*> order;
     std::unordered_map<std::string, size_t> slot;  // property: its place in order
     for (size_t rule : rules) {
@@ -153,7 +116,7 @@ std::vector<AuthorDeclaration> WinningDeclarations(const std::vector<size_t>& ru
 // Findings to the styles of the rule they stand in. A finding that names its
 // style, or that stands at a selector, concerns that style alone; one outside
 // every rule is general.
-void PlaceFindings(PreviewModel& model, const ParsedRules& parsed,
+void PlaceFindings(PreviewModel& model, const SheetRules& parsed,
                    const std::vector<std::vector<size_t>>& ruleStyles,
                    const std::vector<std::vector<size_t>>& selectorStyle) {
     const std::vector<const SourceBlock*>& blocks = parsed.blocks;
@@ -203,10 +166,10 @@ PreviewModel BuildPreview(const CssText& input, const std::string& file) {
     if (exported != 0) model.exportFailure = FailureText(exported, Call::Export);
 
     model.findings = Explain(input);
-    ParsedRules parsed;
-    ParseRules(text, parsed);
-    const std::vector<rv12::StyleRule>& rules = parsed.sheet.GetRules();
-    model.rules = rules.size();
+    SheetRules parsed;
+    rv12::diagnostics::ReadRules(text, parsed);
+    const size_t rules = parsed.selectors.size();
+    model.rules = rules;
     const LineIndex lines(text);
 
     std::unordered_map<std::u16string, size_t> byName;
@@ -230,19 +193,19 @@ PreviewModel BuildPreview(const CssText& input, const std::string& file) {
 
     // Which style each selector names; which rules feed each style.
     std::vector<std::vector<size_t>> styleRules(styles.size());
-    std::vector<std::vector<size_t>> ruleStyles(rules.size());
-    std::vector<std::vector<size_t>> selectorStyle(rules.size());
-    for (size_t r = 0; r < rules.size(); ++r) {
+    std::vector<std::vector<size_t>> ruleStyles(rules);
+    std::vector<std::vector<size_t>> selectorStyle(rules);
+    for (size_t r = 0; r < rules; ++r) {
         const SourceBlock* source = parsed.blocks.empty() ? nullptr : parsed.blocks[r];
-        const rv12::Span<const rv12::Selector> selectors = parsed.sheet.SelectorsOf(rules[r]);
+        const std::vector<std::string>& selectors = parsed.selectors[r];
         for (size_t s = 0; s < selectors.size(); ++s) {
-            const std::string name(selectors[s].GetText());
+            const std::string& name = selectors[s];
             const SourceLine where{SelectorLine(source, s, lines), SelectorText(source, s, name)};
-            const auto found = byName.find(Widened(name));
+            const auto found = byName.find(rv12::diagnostics::AnsiToUtf16(name));
             if (found == byName.end()) {
                 selectorStyle[r].push_back(SIZE_MAX);
                 const bool uncarried =
-                    name.find_first_of(record::kNameCharactersCssCannotCarry) != std::string::npos;
+                    name.find_first_of(RV12_NAME_CHARACTERS_REFUSED) != std::string::npos;
                 model.unmade.push_back(
                     {where, uncarried ? "its name holds one of #{}/@\\, which a style name cannot carry"
                                       : "no style is made of its name"});

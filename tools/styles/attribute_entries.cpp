@@ -1,8 +1,7 @@
 #include "attribute_entries.h"
 
 #include "calls/tool_error.h"
-#include "hostformat/attribute_entry.h"
-#include "hostformat/byte_io.h"
+#include "diagnostics/host_bytes.h"
 #include "text/value_text.h"
 
 namespace rv12css {
@@ -153,7 +152,7 @@ ShownValue ShowSides(const uint8_t* at) {
     Json json = Json::object();
     std::string text, raw;
     for (size_t i = 0; i < 4; ++i) {
-        const uint16_t twips = rv12::ReadU16(at + 2 * i);
+        const uint16_t twips = rv12::diagnostics::ReadU16(at + 2 * i);
         json[kSides[i]] = PointsText(twips);
         text += (i ? ", " : "") + std::string(kSides[i]) + " " + PointsText(twips);
         raw += (i ? " " : "twips ") + std::to_string(twips);
@@ -182,14 +181,15 @@ Json DescribeTable(const std::vector<uint8_t>& table, std::vector<FieldLine>& li
     const uint8_t* t = table.data();
     const ShownValue borders = ShowSides(t + table::kBorderWidths);
     const ShownValue paddings = ShowSides(t + table::kPaddings);
-    const ShownValue background = ShowTableBackground(rv12::ReadU32(t + table::kBackground));
-    const uint32_t align = rv12::ReadU32(t + table::kVerticalAlign);
+    const ShownValue background =
+        ShowTableBackground(rv12::diagnostics::ReadU32(t + table::kBackground));
+    const uint32_t align = rv12::diagnostics::ReadU32(t + table::kVerticalAlign);
     const char* alignName = CodeName(kVerticalAlignments, align);
     const ShownValue vertical =
         alignName ? ShownValue{Json(alignName), alignName, std::to_string(align)}
                   : ShownValue{Json(align), std::to_string(align), std::to_string(align)};
-    const uint32_t reserved = rv12::ReadU32(t + table::kReserved);
-    const ShownValue flags = ShowTableFlags(rv12::ReadU32(t + table::kFlags));
+    const uint32_t reserved = rv12::diagnostics::ReadU32(t + table::kReserved);
+    const ShownValue flags = ShowTableFlags(rv12::diagnostics::ReadU32(t + table::kFlags));
 
     lines.push_back({"borderWidth", "border widths", borders, ""});
     lines.push_back({"padding", "paddings", paddings, ""});
@@ -223,7 +223,7 @@ void PutSides(const Json& sides, uint8_t* at, const std::string& what) {
             twips = ParseInteger(it.value(), 0, 0xFFFF, "table: " + what + " " + it.key());
         if (twips < 0 || twips > 0xFFFF)
             throw ToolError("table: " + what + " " + it.key() + " is out of range");
-        rv12::WriteU16(at + 2 * side, uint16_t(twips));
+        rv12::diagnostics::WriteU16(at + 2 * side, uint16_t(twips));
     }
 }
 
@@ -245,19 +245,19 @@ std::vector<uint8_t> ParseTable(const Json& table) {
                 color = text == "window" ? std::optional<uint32_t>(record::kWindowBackgroundAlt)
                                          : ParseColorText(text);
             }
-            rv12::WriteU32(
+            rv12::diagnostics::WriteU32(
                 t + table::kBackground,
                 color ? *color : uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: background")));
         } else if (key == "verticalAlign") {
             const auto named = value.is_string()
                                    ? CodeValue(kVerticalAlignments, value.get<std::string>())
                                    : std::nullopt;
-            rv12::WriteU32(
+            rv12::diagnostics::WriteU32(
                 t + table::kVerticalAlign,
                 named ? *named : uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: verticalAlign")));
         } else if (key == "reserved") {
-            rv12::WriteU32(t + table::kReserved,
-                           uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: reserved")));
+            rv12::diagnostics::WriteU32(t + table::kReserved,
+                                        uint32_t(ParseInteger(value, 0, UINT32_MAX, "table: reserved")));
         } else if (key == "flags") {
             uint32_t flags = 0;
             if (!value.is_array()) throw ToolError("table: flags is not a list");
@@ -266,7 +266,7 @@ std::vector<uint8_t> ParseTable(const Json& table) {
                     item.is_string() ? CodeValue(kTableFlags, item.get<std::string>()) : std::nullopt;
                 flags |= named ? *named : uint32_t(ParseInteger(item, 0, UINT32_MAX, "table: flags"));
             }
-            rv12::WriteU32(t + table::kFlags, flags);
+            rv12::diagnostics::WriteU32(t + table::kFlags, flags);
         } else {
             throw ToolError("table: unknown key \"" + key + "\"");
         }
@@ -279,7 +279,8 @@ std::vector<uint8_t> ParseTable(const Json& table) {
 EntryLine DescribeEntry(const AttributeEntryDef& entry) {
     EntryLine line;
     const EntryDef* def = FindEntry(entry.id);
-    line.label = def ? rv12::AttributeEntryName(def->id) : "entry " + std::to_string(entry.id);
+    line.label =
+        def ? rv12::diagnostics::AttributeEntryName(def->id) : "entry " + std::to_string(entry.id);
     const size_t size = rv12::entry::kHeaderSize + entry.payload.size();
     line.raw = "id " + std::to_string(entry.id) + ", value " + std::to_string(entry.value) + ", unit " +
                std::to_string(entry.unit) + ", " + std::to_string(size) + " bytes";
@@ -288,7 +289,7 @@ EntryLine DescribeEntry(const AttributeEntryDef& entry) {
     const bool hasNumber =
         entry.payload.size() == rv12::entry::kNumberEntrySize - rv12::entry::kHeaderSize;
     const bool hasTable = entry.payload.size() == table::kPayloadSize;
-    const int32_t number = hasNumber ? rv12::ReadI32(entry.payload.data()) : 0;
+    const int32_t number = hasNumber ? rv12::diagnostics::ReadI32(entry.payload.data()) : 0;
 
     if (def && def->shape == Shape::Code) {
         const char* name = CodeName(def->codes, def->codeCount, entry.value);
@@ -308,7 +309,7 @@ EntryLine DescribeEntry(const AttributeEntryDef& entry) {
 
     Json& json = line.json;
     json = Json::object();
-    if (def) json["entry"] = rv12::AttributeEntryName(def->id);
+    if (def) json["entry"] = rv12::diagnostics::AttributeEntryName(def->id);
     json["id"] = entry.id;
     json["value"] = entry.value;
     json["unit"] = entry.unit;
@@ -338,7 +339,8 @@ AttributeEntryDef ParseEntry(const Json& json) {
         } else if (key == "entry") {
             if (value.is_string())
                 for (const EntryDef& d : kEntries)
-                    if (value.get<std::string>() == rv12::AttributeEntryName(d.id)) named = &d;
+                    if (value.get<std::string>() == rv12::diagnostics::AttributeEntryName(d.id))
+                        named = &d;
             if (!named) throw ToolError("entry: " + WrittenValue(value) + " names no attribute entry");
         } else if (key == "value") {
             entry.value = uint32_t(ParseInteger(value, 0, UINT32_MAX, "entry value"));
@@ -348,8 +350,9 @@ AttributeEntryDef ParseEntry(const Json& json) {
             entry.reserved = uint32_t(ParseInteger(value, 0, UINT32_MAX, "entry reserved"));
         } else if (key == "payload") {
             entry.payload.resize(rv12::entry::kNumberEntrySize - rv12::entry::kHeaderSize);
-            rv12::WriteU32(entry.payload.data(),
-                           uint32_t(ParseInteger(value, INT32_MIN, INT32_MAX, "entry payload")));
+            rv12::diagnostics::WriteU32(
+                entry.payload.data(),
+                uint32_t(ParseInteger(value, INT32_MIN, INT32_MAX, "entry payload")));
             ++payloads;
         } else if (key == "table") {
             entry.payload = ParseTable(value);

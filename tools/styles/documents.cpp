@@ -4,11 +4,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "base/filter_result.h"
 #include "calls/tool_error.h"
-#include "hostformat/byte_io.h"
-#include "hostformat/document_block.h"
-#include "hostformat/style_block.h"
+#include "diagnostics/host_bytes.h"
+#include "rv12_css_formats.h"
 #include "style_reader.h"
 #include "text/text_input.h"
 
@@ -35,7 +33,8 @@ std::vector<uint8_t> Build(const DocumentDef& definition,
 void StoreAsHost(std::vector<uint8_t>& document, const rv12::support::BuiltDocument& built) {
     for (size_t offset : built.recordOffsets) {
         uint8_t* fixedPart = document.data() + offset;
-        rv12::WriteStyleRecordFields(StoredByHost(rv12::ReadStyleRecordFields(fixedPart)), fixedPart);
+        rv12::diagnostics::WriteRecordFields(
+            StoredByHost(rv12::diagnostics::ReadRecordFields(fixedPart)), fixedPart);
     }
 }
 
@@ -74,27 +73,8 @@ InputKind DetectInput(const std::vector<uint8_t>& bytes) {
         i += step;
     if (character(i) == '{') return InputKind::Description;
     if (step == 2) return InputKind::Text;
-    namespace styleblock = rv12::styleblock;
-    if (bytes.size() >= styleblock::kHeaderSize) {
-        const uint32_t used = rv12::ReadU32(bytes.data() + styleblock::kUsedSize);
-        if (used >= styleblock::kHeaderSize && used <= bytes.size() &&
-            rv12::ReadU32(bytes.data() + styleblock::kFirstRecord) == styleblock::kHeaderSize &&
-            rv12::ReadU32(bytes.data() + styleblock::kConstant) == styleblock::kConstantValue)
-            return InputKind::StyleBlock;
-    }
-    // Whatever its format version, a document block leads to its style list
-    // without leaving its bytes; the filter judges the rest.
-    if (bytes.size() > rv12::kDocumentHeaderSize) {
-        rv12::DocumentHeader header = rv12::ReadDocumentHeader(bytes.data());
-        header.formatVersion = rv12::kLowestFormatVersion;
-        if (rv12::CheckDocumentHeader(header) == rv12::FilterResult::Success) {
-            try {
-                rv12::FindStyleList(bytes.data(), bytes.size(), header);
-                return InputKind::DocumentBlock;
-            } catch (const rv12::FilterError&) {
-            }
-        }
-    }
+    if (rv12::diagnostics::IsStyleBlock(bytes.data(), bytes.size())) return InputKind::StyleBlock;
+    if (rv12::diagnostics::IsDocumentBlock(bytes.data(), bytes.size())) return InputKind::DocumentBlock;
     // Text holds no control bytes but line ends, tabs and form feeds.
     const size_t probe = std::min<size_t>(bytes.size(), 4096);
     const bool text =
@@ -123,7 +103,7 @@ std::vector<uint8_t> DocumentFromStyleBlock(const uint8_t* block, size_t size) {
     rv12::support::BuiltDocument built;
     std::vector<uint8_t> document = Build(definition, &built);
     // The records go in as the block holds them, not as rebuilt.
-    size_t at = rv12::ReadU32(block + rv12::styleblock::kFirstRecord);
+    size_t at = rv12::diagnostics::ReadU32(block + RV12_STYLE_BLOCK_FIRST_RECORD);
     for (size_t i = 0; i < styles.size(); ++i) {
         const size_t recordSize = styles[i].fields.recordSize;
         const size_t next =

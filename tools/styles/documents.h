@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "document_builder.h"
-#include "hostformat/style_record.h"
 #include "style_fields.h"
 #include "style_reader.h"
 

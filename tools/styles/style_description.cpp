@@ -1,12 +1,11 @@
 #include "style_description.h"
 
-#include "hostformat/byte_io.h"
-
 #include "attribute_entries.h"
-#include "base/filter_result.h"
 #include "calls/output_file.h"
 #include "calls/tool_error.h"
+#include "diagnostics/host_bytes.h"
 #include "json_text.h"
+#include "rv12_css_formats.h"
 #include "style_reader.h"
 #include "text/text_input.h"
 #include "text/value_text.h"
@@ -130,14 +129,15 @@ Json StylesJson(const std::vector<StyleLines>& styles, size_t blockSize) {
 StyleBlockRecords::StyleBlockRecords(const uint8_t* block, size_t size) : size_(size) {
     constexpr size_t kHeaderSize = 16;
     if (size < kHeaderSize) throw ToolError("the style block has no header");
-    const uint32_t used = rv12::ReadU32(block), first = rv12::ReadU32(block + 4),
-                   count = rv12::ReadU32(block + 12);
+    using rv12::diagnostics::ReadU32;
+    const uint32_t used = ReadU32(block + RV12_STYLE_BLOCK_USED_SIZE),
+                   first = ReadU32(block + RV12_STYLE_BLOCK_FIRST_RECORD),
+                   count = ReadU32(block + RV12_STYLE_BLOCK_RECORD_COUNT);
     if (used > size || first > used) throw ToolError("the style block's header does not fit it");
-    try {
-        spans_ = rv12::IndexRecords(block + first, used - first, count);
-    } catch (const rv12::FilterError&) {
-        throw ToolError("the style block's records do not fit in it");
-    }
+    std::optional<std::vector<rv12::RecordSpan>> spans =
+        rv12::diagnostics::RecordsOf(block + first, used - first, count);
+    if (!spans) throw ToolError("the style block's records do not fit in it");
+    spans_ = std::move(*spans);
 }
 
 DecodedStyle StyleBlockRecords::Decode(size_t index) const {

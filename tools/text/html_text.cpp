@@ -1,12 +1,10 @@
 #include "html_text.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
 #include "calls/visible_text.h"
 #include "document_builder.h"
-#include "platform/platform.h"
 
 namespace rv12css {
 namespace {
@@ -47,17 +45,6 @@ bool Utf8Reader::Next(char32_t& c, std::string_view& bytes) {
     c = value;
     bytes = text_.substr(start, at_ - start);
     return true;
-}
-
-std::string AnsiToUtf8(std::string_view ansi) {
-    if (std::all_of(ansi.begin(), ansi.end(), [](char c) { return uint8_t(c) < 0x80; }))
-        return std::string(ansi);
-    // Through the code page, as the filter converts names.
-    rv12::WideString wide(ansi.size(), WCHAR(0));
-    const int units =
-        MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), &wide[0], int(wide.size()));
-    if (units <= 0) return std::string();
-    return rv12::support::Utf16ToUtf8(std::u16string(wide.begin(), wide.begin() + units));
 }
 
 std::string CodePointUtf8(char32_t c) {

@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "diagnostics/code_page_text.h"
+
 namespace rv12css {
 
 // Bytes of the ANSI code page (what the filter reads) as UTF-8.
-std::string AnsiToUtf8(std::string_view ansi);
+using rv12::diagnostics::AnsiToUtf8;
 
 // A code point as UTF-8; U+FFFD for NUL and for what is no character.
 std::string CodePointUtf8(char32_t c);

@@ -2,27 +2,20 @@
 
 #include <cstdint>
 #include <cstdio>
-
-#include "base/ascii.h"
+#include <string_view>
 
 namespace rv12css {
+namespace {
 
-std::string PointsText(int64_t twips) {
-    // Hundredths of a point: 5 per twip.
-    const bool negative = twips < 0;
-    const uint64_t hundredths = uint64_t(negative ? -twips : twips) * 5;
-    std::string text = negative ? "-" : "";
-    text += std::to_string(hundredths / 100);
-    const unsigned fraction = unsigned(hundredths % 100);
-    if (fraction != 0) {
-        char digits[4];
-        std::snprintf(digits, sizeof digits, "%02u", fraction);
-        text += '.';
-        text += digits[0];
-        if (digits[1] != '0') text += digits[1];
-    }
-    return text + "pt";
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a hexadecimal digit of either case, or -1.
+int HexDigit(char c) {
+    const size_t at = std::string_view("0123456789abcdef").find(c >= 'A' && c <= 'F' ? char(c + 32) : c);
+    return at == std::string_view::npos ? -1 : int(at);
 }
+
+}  // namespace
 
 std::optional<int64_t> ParsePoints(const std::string& text) {
     size_t i = 0;
@@ -30,7 +23,7 @@ std::optional<int64_t> ParsePoints(const std::string& text) {
     if (negative) ++i;
     int64_t whole = 0;
     size_t digits = 0;
-    while (i < text.size() && rv12::IsAsciiDigit(text[i])) {
+    while (i < text.size() && IsDigit(text[i])) {
         whole = whole * 10 + (text[i++] - '0');
         if (++digits > 9) return std::nullopt;
     }
@@ -40,7 +33,7 @@ std::optional<int64_t> ParsePoints(const std::string& text) {
         ++i;
         int64_t scale = 10;
         size_t fractionDigits = 0;
-        while (i < text.size() && rv12::IsAsciiDigit(text[i])) {
+        while (i < text.size() && IsDigit(text[i])) {
             if (++fractionDigits > 2) return std::nullopt;
             hundredths += (text[i++] - '0') * scale;
             scale /= 10;
@@ -57,7 +50,7 @@ std::optional<uint32_t> ParseColorText(const std::string& text) {
     if (text.size() != 7 || text[0] != '#') return std::nullopt;
     uint32_t rgb = 0;
     for (size_t i = 1; i < 7; ++i) {
-        const int digit = rv12::HexDigitValue(text[i]);
+        const int digit = HexDigit(text[i]);
         if (digit < 0) return std::nullopt;
         rgb = (rgb << 4) | uint32_t(digit);
     }
@@ -76,7 +69,7 @@ std::optional<int64_t> ParseNumberText(const std::string& text) {
         if (text.size() > 18) return std::nullopt;
         uint64_t value = 0;
         for (size_t i = 2; i < text.size(); ++i) {
-            const int digit = rv12::HexDigitValue(text[i]);
+            const int digit = HexDigit(text[i]);
             if (digit < 0) return std::nullopt;
             value = (value << 4) | uint64_t(digit);
         }
@@ -90,7 +83,7 @@ std::optional<int64_t> ParseNumberText(const std::string& text) {
     if (i == text.size() || text.size() - i > 12) return std::nullopt;
     int64_t value = 0;
     for (; i < text.size(); ++i) {
-        if (!rv12::IsAsciiDigit(text[i])) return std::nullopt;
+        if (!IsDigit(text[i])) return std::nullopt;
         value = value * 10 + (text[i] - '0');
     }
     return negative ? -value : value;

@@ -6,19 +6,19 @@
 #include <optional>
 #include <string>
 
-#include "units/color.h"
+#include "diagnostics/value_texts.h"
 
 namespace rv12css {
 
 // Twips as points with at most two decimals (1/20 pt is 0.05pt): 283 gives
 // "14.15pt", -360 "-18pt".
-std::string PointsText(int64_t twips);
+using rv12::diagnostics::PointsText;
 // "14.15pt" back to 283. Nothing for a text that is no such length or not a
 // whole number of twips.
 std::optional<int64_t> ParsePoints(const std::string& text);
 
 // 0x00BBGGRR as "#rrggbb" (the filter's own formatter).
-using rv12::ColorText;
+using rv12::diagnostics::ColorText;
 // "#rrggbb" (either letter case) back to 0x00BBGGRR.
 std::optional<uint32_t> ParseColorText(const std::string& text);
 

@@ -1,7 +1,7 @@
 // Where the rules of a CSS text stand and what the author wrote in them.
 // The blocks are the ones the filter's rule scanner reads, as the parser's
-// observer places them byte by byte, so that the blocks that make rules pair
-// one to one with the rules the parser makes. Unlike the parser, they keep
+// observer places them byte by byte (source_places.h), so that the blocks
+// that make rules pair one to one with the rules the parser makes. Unlike the parser, they keep
 // what the author wrote: selectors with their blanks, declarations with
 // every byte of their values.
 #pragma once
@@ -11,9 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "parser/parse_observer.h"
-
-namespace rv12css {
+namespace rv12::diagnostics {
 
 constexpr size_t kNowhere = size_t(-1);
 
@@ -41,24 +39,6 @@ struct SourceBlock {
     size_t innerBrace = kNowhere;                 // the first "{" within the block
 };
 
-// The blocks of a text as a parse of it places them, in text order. A
-// listener to a parse that wants them too derives from it and passes
-// OnBlockPlaced on.
-class SourcePlaces : public rv12::ParseObserver {
-public:
-    explicit SourcePlaces(std::string_view text) : text_(text) {}
-    void OnBlockPlaced(const rv12::PlacedBlock& placed) override;
-    const std::vector<SourceBlock>& Blocks() const { return blocks_; }
-    std::vector<SourceBlock> Take() { return std::move(blocks_); }
-
-private:
-    std::string_view text_;
-    std::vector<SourceBlock> blocks_;
-};
-
-// Every block of the text, in text order, from a parse of its own.
-std::vector<SourceBlock> ScanBlocks(std::string_view text);
-
 // Offsets to 1-based lines and columns.
 class LineIndex {
 public:
@@ -72,4 +52,4 @@ private:
     std::vector<size_t> lineStarts_;
 };
 
-}  // namespace rv12css
+}  // namespace rv12::diagnostics

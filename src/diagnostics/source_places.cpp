@@ -1,4 +1,4 @@
-#include "source_places.h"
+#include "diagnostics/source_places.h"
 
 #include <algorithm>
 
@@ -7,10 +7,10 @@
 #include "parser/css_parser.h"
 #include "parser/parse_observer.h"
 
-namespace rv12css {
+namespace rv12::diagnostics {
 namespace {
 
-bool IsBlankOrControl(char c) { return rv12::IsWhitespaceByte(c) || rv12::IsControlByte(c); }
+bool IsBlankOrControl(char c) { return IsWhitespaceByte(c) || IsControlByte(c); }
 
 // Appends text[from, to) with each run of blanks and controls as one blank,
 // none at either end.
@@ -59,7 +59,7 @@ void AddDeclaration(const std::string& bytes, const std::vector<size_t>& where, 
 
 // The block's bytes without comments, control bytes put back where the
 // scanner dropped them, cut into declarations at ";".
-void ReadDeclarations(std::string_view t, const rv12::PlacedBlock& placed, SourceBlock& block) {
+void ReadDeclarations(std::string_view t, const PlacedBlock& placed, SourceBlock& block) {
     std::string bytes;
     std::vector<size_t> where;  // offset of each byte of bytes
     if (placed.byteOffsets == nullptr) {
@@ -98,7 +98,7 @@ void ReadDeclarations(std::string_view t, const rv12::PlacedBlock& placed, Sourc
 
 }  // namespace
 
-void SourcePlaces::OnBlockPlaced(const rv12::PlacedBlock& placed) {
+void SourcePlaces::OnBlockPlaced(const PlacedBlock& placed) {
     SourceBlock block;
     const std::vector<size_t>& kept = placed.selectorBytes;
     block.brace = placed.brace;
@@ -116,28 +116,12 @@ void SourcePlaces::OnBlockPlaced(const rv12::PlacedBlock& placed) {
 
 std::vector<SourceBlock> ScanBlocks(std::string_view text) {
     SourcePlaces places(text);
-    rv12::CssParser parser;
+    CssParser parser;
     parser.SetObserver(&places);
-    rv12::StyleSheet sheet;
+    StyleSheet sheet;
     sheet.ViewTextsOf(text);
     parser.Parse(text.data(), text.size(), sheet);
     return places.Take();
 }
 
-LineIndex::LineIndex(std::string_view text) : lineStarts_{0} {
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n') lineStarts_.push_back(i + 1);
-}
-
-size_t LineIndex::LineOf(size_t offset) const {
-    return size_t(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) -
-                  lineStarts_.begin());
-}
-
-size_t LineIndex::ColumnOf(size_t offset) const { return offset - lineStarts_[LineOf(offset) - 1] + 1; }
-
-std::string LineIndex::Position(size_t offset) const {
-    return std::to_string(LineOf(offset)) + ":" + std::to_string(ColumnOf(offset));
-}
-
-}  // namespace rv12css
+}  // namespace rv12::diagnostics
