@@ -10,7 +10,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/span.h"
@@ -26,6 +28,18 @@ public:
     RunStore() = default;
     RunStore(const RunStore&) = delete;
     RunStore& operator=(const RunStore&) = delete;
+    // The chunks move with their values; the store moved from is left empty.
+    RunStore(RunStore&& other) noexcept { Swap(other); }
+    RunStore& operator=(RunStore&& other) noexcept {
+        RunStore(std::move(other)).Swap(*this);
+        return *this;
+    }
+    void Swap(RunStore& other) noexcept {
+        chunks_.swap(other.chunks_);
+        auto theirs = std::tie(other.inUse_, other.chunk_, other.capacity_, other.used_, other.runStart_,
+                               other.nextChunk_);
+        std::tie(inUse_, chunk_, capacity_, used_, runStart_, nextChunk_).swap(theirs);
+    }
 
     // Adds to the open run; the run may move to a new chunk (the references
     // to its elements with it), a closed run never does.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <utility>
 
 #include "base/linear_probe.h"
 
@@ -144,10 +145,11 @@ void StyleSheet::FinishBuilding() {
     // Arrays that double carry up to as much room again as they use; the
     // copies are small beside what the sheet goes on to make. A copy that
     // fails throws (shrink_to_fit would go on quietly), leaving the array
-    // as it was.
-    if (rules_.capacity() != rules_.size())
+    // as it was. An array that stayed within the room the sheet was made
+    // in keeps it, for the sheet after.
+    if (rules_.capacity() > roomRules_ && rules_.capacity() != rules_.size())
         std::vector<StyleRule>(rules_.begin(), rules_.end()).swap(rules_);
-    if (selectors_.capacity() != selectors_.size())
+    if (selectors_.capacity() > roomSelectors_ && selectors_.capacity() != selectors_.size())
         std::vector<Selector>(selectors_.begin(), selectors_.end()).swap(selectors_);
 }
 
@@ -158,41 +160,64 @@ size_t RoomOf(const Vector& vector) {
     return vector.capacity() * sizeof(typename Vector::value_type);
 }
 
-// Empties the vector; keeps its room when that fits in what is left of
-// bytes, and takes it from there.
+// Moves the vector's room, emptied, to the vector of a room when that fits
+// in what is left of bytes, and takes it from there; frees it otherwise.
 template <class Vector>
-void ClearWithin(Vector& vector, size_t& bytes) {
-    vector.clear();
-    if (RoomOf(vector) <= bytes) {
-        bytes -= RoomOf(vector);
-    } else {
-        Vector().swap(vector);
+void MoveWithin(Vector& from, Vector& to, size_t& bytes) {
+    from.clear();
+    if (RoomOf(from) <= bytes) {
+        bytes -= RoomOf(from);
+        to.swap(from);
     }
+    Vector().swap(from);
 }
 
 }  // namespace
 
-size_t StyleSheet::RoomBytes() const {
-    return declarations_.RoomBytes() + texts_.RoomBytes() + RoomOf(selectors_) + RoomOf(rules_) +
-           RoomOf(longValues_) + RoomOf(entries_) + RoomOf(slots_) + RoomOf(links_) +
-           RoomOf(selectorNames_);
+// A sheet and a room hold the same arrays and chunks under the same names.
+template <class Holder>
+size_t StyleSheet::BytesHeld(const Holder& held) {
+    return held.declarations_.RoomBytes() + held.texts_.RoomBytes() + RoomOf(held.selectors_) +
+           RoomOf(held.rules_) + RoomOf(held.longValues_) + RoomOf(held.entries_) + RoomOf(held.slots_) +
+           RoomOf(held.links_) + RoomOf(held.selectorNames_);
 }
 
-void StyleSheet::ClearKeeping(size_t bytes) {
+size_t StyleSheet::Room::Bytes() const { return BytesHeld(*this); }
+
+StyleSheet::StyleSheet(Room&& room) noexcept
+    : texts_(std::move(room.texts_)), declarations_(std::move(room.declarations_)) {
+    selectors_.swap(room.selectors_);
+    longValues_.swap(room.longValues_);
+    rules_.swap(room.rules_);
+    entries_.swap(room.entries_);
+    slots_.swap(room.slots_);
+    links_.swap(room.links_);
+    selectorNames_.swap(room.selectorNames_);
+    roomRules_ = rules_.capacity();
+    roomSelectors_ = selectors_.capacity();
+}
+
+size_t StyleSheet::RoomBytes() const { return BytesHeld(*this); }
+
+StyleSheet::Room StyleSheet::ReleaseRoom(size_t bytes) noexcept {
     source_ = std::string_view();
     pendingSelector_ = 0;
     indexed_ = false;
+    Room room;
     declarations_.ClearKeeping(bytes);
     bytes -= declarations_.RoomBytes();
+    room.declarations_ = std::move(declarations_);
     texts_.ClearKeeping(bytes);
     bytes -= texts_.RoomBytes();
-    ClearWithin(selectors_, bytes);
-    ClearWithin(rules_, bytes);
-    ClearWithin(entries_, bytes);
-    ClearWithin(slots_, bytes);
-    ClearWithin(links_, bytes);
-    ClearWithin(selectorNames_, bytes);
-    ClearWithin(longValues_, bytes);
+    room.texts_ = std::move(texts_);
+    MoveWithin(selectors_, room.selectors_, bytes);
+    MoveWithin(rules_, room.rules_, bytes);
+    MoveWithin(entries_, room.entries_, bytes);
+    MoveWithin(slots_, room.slots_, bytes);
+    MoveWithin(links_, room.links_, bytes);
+    MoveWithin(selectorNames_, room.selectorNames_, bytes);
+    MoveWithin(longValues_, room.longValues_, bytes);
+    return room;
 }
 
 size_t StyleSheet::NameCount() const {

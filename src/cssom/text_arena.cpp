@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <tuple>
 
 namespace rv12 {
 
@@ -48,6 +49,12 @@ bool TextArena::PositionOfLast(const char* text, uint32_t& position) const {
     if (offset >> kOffsetBits != 0 || chunk >> (kPositionBits - kOffsetBits) != 0) return false;
     position = uint32_t(chunk << kOffsetBits | offset);
     return true;
+}
+
+void TextArena::Swap(TextArena& other) noexcept {
+    chunks_.swap(other.chunks_);
+    auto theirs = std::tie(other.inUse_, other.next_, other.left_, other.nextChunk_, other.capacity_);
+    std::tie(inUse_, next_, left_, nextChunk_, capacity_).swap(theirs);
 }
 
 size_t TextArena::RoomBytes() const {

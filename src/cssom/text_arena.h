@@ -17,6 +17,13 @@ public:
     TextArena() = default;
     TextArena(const TextArena&) = delete;
     TextArena& operator=(const TextArena&) = delete;
+    // The chunks move with their texts; the arena moved from is left empty.
+    TextArena(TextArena&& other) noexcept { Swap(other); }
+    TextArena& operator=(TextArena&& other) noexcept {
+        TextArena(std::move(other)).Swap(*this);
+        return *this;
+    }
+    void Swap(TextArena& other) noexcept;
 
     // A copy of the text followed by a zero byte; the view leaves the zero out.
     std::string_view Store(std::string_view text);

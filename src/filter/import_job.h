@@ -32,7 +32,7 @@ private:
     void** slot_;
 
     ImportText input_;
-    // The thread's kept sheet, given back with the room it grew (up to its bound).
+    // A sheet in the room kept for the thread, given back (up to its bound) at the end.
     KeptSheetRoom::Lease sheet_;
     // Holds the block until it is handed over; destroyed before the sheet.
     std::unique_ptr<StyleBlockBuilder> builder_;

@@ -1,5 +1,5 @@
-// The kept sheets: a few rooms behind a mutex, each named by the thread that
-// keeps it, freed with the library's statics.
+// The kept rooms: a few behind a mutex, each named by the thread that keeps
+// it, freed with the library's statics.
 #include "import/kept_sheet_room.h"
 
 #include <cstdint>
@@ -11,20 +11,20 @@
 namespace rv12 {
 namespace {
 
-struct Room {
-    DWORD thread = 0;  // 0: no thread keeps this room
-    bool taken = false;
+struct Kept {
+    DWORD thread = 0;    // 0: no thread keeps this room
+    bool taken = false;  // its thread's call holds the room
     uint64_t lastUse = 0;
-    std::unique_ptr<StyleSheet> sheet;
+    StyleSheet::Room room;
 };
 
 struct Rooms {
     std::mutex mutex;
-    Room rooms[KeptSheetRoom::kMaxRooms];
+    Kept kept[KeptSheetRoom::kMaxRooms];
     uint64_t uses = 0;
 
-    Room* Of(DWORD thread) {
-        for (Room& room : rooms)
+    Kept* Of(DWORD thread) {
+        for (Kept& room : kept)
             if (room.thread == thread) return &room;
         return nullptr;
     }
@@ -37,57 +37,51 @@ Rooms& TheRooms() {
 
 }  // namespace
 
-std::unique_ptr<StyleSheet> KeptSheetRoom::Take() {
+StyleSheet::Room KeptSheetRoom::Take() noexcept {
     Rooms& rooms = TheRooms();
-    {
-        std::lock_guard<std::mutex> lock(rooms.mutex);
-        Room* room = rooms.Of(GetCurrentThreadId());
-        if (room != nullptr && !room->taken && room->sheet != nullptr) {
-            room->taken = true;
-            return std::move(room->sheet);
-        }
-    }
-    return std::unique_ptr<StyleSheet>(new StyleSheet);
+    std::lock_guard<std::mutex> lock(rooms.mutex);
+    Kept* kept = rooms.Of(GetCurrentThreadId());
+    if (kept == nullptr || kept->taken) return StyleSheet::Room();
+    kept->taken = true;
+    return std::move(kept->room);
 }
 
-void KeptSheetRoom::Return(std::unique_ptr<StyleSheet> sheet) noexcept {
-    if (sheet == nullptr) return;
-    sheet->ClearKeeping(kMaxKeptBytes);
+void KeptSheetRoom::Return(StyleSheet::Room room) noexcept {
     const DWORD thread = GetCurrentThreadId();
     Rooms& rooms = TheRooms();
-    std::unique_ptr<StyleSheet> released;  // freed once the lock is let go
+    StyleSheet::Room released;  // freed once the lock is let go
     std::lock_guard<std::mutex> lock(rooms.mutex);
-    Room* room = rooms.Of(thread);
-    if (room != nullptr && room->sheet != nullptr) {
-        // A call of this thread's inside another kept the room first.
-        released = std::move(sheet);
+    Kept* kept = rooms.Of(thread);
+    if (kept != nullptr && !kept->taken) {
+        // A call of this thread's inside another gave the room back first.
+        released = std::move(room);
         return;
     }
-    if (room == nullptr) {
+    if (kept == nullptr) {
         // A room no thread keeps, else the idle one used least recently.
-        for (Room& candidate : rooms.rooms) {
+        for (Kept& candidate : rooms.kept) {
             if (candidate.taken) continue;
-            if (room == nullptr || candidate.thread == 0 ||
-                (room->thread != 0 && candidate.lastUse < room->lastUse))
-                room = &candidate;
+            if (kept == nullptr || candidate.thread == 0 ||
+                (kept->thread != 0 && candidate.lastUse < kept->lastUse))
+                kept = &candidate;
         }
-        if (room == nullptr) {
-            released = std::move(sheet);
+        if (kept == nullptr) {
+            released = std::move(room);
             return;
         }
-        released = std::move(room->sheet);
-        room->thread = thread;
+        released = std::move(kept->room);
+        kept->thread = thread;
     }
-    room->taken = false;
-    room->lastUse = ++rooms.uses;
-    room->sheet = std::move(sheet);
+    kept->taken = false;
+    kept->lastUse = ++rooms.uses;
+    kept->room = std::move(room);
 }
 
 size_t KeptSheetRoom::KeptBytes() {
     Rooms& rooms = TheRooms();
     std::lock_guard<std::mutex> lock(rooms.mutex);
-    const Room* room = rooms.Of(GetCurrentThreadId());
-    return room != nullptr && room->sheet != nullptr ? room->sheet->RoomBytes() : 0;
+    const Kept* kept = rooms.Of(GetCurrentThreadId());
+    return kept != nullptr && !kept->taken ? kept->room.Bytes() : 0;
 }
 
 }  // namespace rv12

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,60 +32,69 @@ void Fill(StyleSheet& sheet, size_t roomBytes, size_t rules = 1) {
 TEST(KeptSheetRoom, KeepsAThreadsRoomUpToTheBound) {
     std::thread([] {
         EXPECT_EQ(KeptSheetRoom::KeptBytes(), 0u) << "a new thread has nothing kept";
-        std::unique_ptr<StyleSheet> sheet = KeptSheetRoom::Take();
-        Fill(*sheet, 3 * KeptSheetRoom::kMaxKeptBytes);
-        const StyleSheet* huge = sheet.get();
-        KeptSheetRoom::Return(std::move(sheet));
+        {
+            KeptSheetRoom::Lease huge;
+            EXPECT_EQ(huge.Sheet().RoomBytes(), 0u);
+            Fill(huge.Sheet(), 3 * KeptSheetRoom::kMaxKeptBytes);
+        }
         const size_t kept = KeptSheetRoom::KeptBytes();
         EXPECT_LE(kept, KeptSheetRoom::kMaxKeptBytes);
         EXPECT_GT(kept, KeptSheetRoom::kMaxKeptBytes / 2) << "the room up to the bound is kept";
-
-        sheet = KeptSheetRoom::Take();
-        EXPECT_EQ(sheet.get(), huge) << "the thread's own sheet comes back";
-        EXPECT_EQ(KeptSheetRoom::KeptBytes(), 0u) << "nothing is kept while the sheet is taken";
-        EXPECT_TRUE(sheet->GetRules().empty());
-        EXPECT_EQ(sheet->NameCount(), 0u);
-        Fill(*sheet, 1);
-        ResolvedStyle style;
-        sheet->ResolveInto("s0", style);
-        EXPECT_EQ(style.ValueRef(prop::Color), "red");
-        EXPECT_EQ(sheet->NameCount(), 1u);
-        KeptSheetRoom::Return(std::move(sheet));
+        {
+            KeptSheetRoom::Lease small;
+            StyleSheet& sheet = small.Sheet();
+            EXPECT_EQ(sheet.RoomBytes(), kept) << "the thread's room comes back";
+            EXPECT_EQ(KeptSheetRoom::KeptBytes(), 0u) << "nothing is kept while the room is taken";
+            EXPECT_TRUE(sheet.GetRules().empty());
+            EXPECT_EQ(sheet.NameCount(), 0u);
+            Fill(sheet, 0, 2);
+            ResolvedStyle style;
+            sheet.ResolveInto("s1", style);
+            EXPECT_EQ(style.ValueRef(prop::Color), "red");
+            EXPECT_EQ(sheet.NameCount(), 2u);
+            // Only an array the bound left out is made anew.
+            EXPECT_LE(sheet.RoomBytes(), kept + 4096) << "a small sheet takes little fresh room";
+        }
         EXPECT_LE(KeptSheetRoom::KeptBytes(), KeptSheetRoom::kMaxKeptBytes);
+        EXPECT_GT(KeptSheetRoom::KeptBytes(), KeptSheetRoom::kMaxKeptBytes / 2);
     }).join();
 }
 
-// Threads that import at once each have a sheet of their own; no more than
-// kMaxRooms of them keep one, and a thread that took over a room finds its
-// own sheet there.
-TEST(KeptSheetRoom, ThreadsKeepSheetsOfTheirOwn) {
+// Threads alive at once keep rooms of their own, no more than kMaxRooms of
+// them: the thread that imported least recently gives its room up to a
+// newcomer. A thread on its own finds its room again.
+TEST(KeptSheetRoom, AtMostFourThreadsKeepRoom) {
     constexpr size_t kThreads = KeptSheetRoom::kMaxRooms + 2;
-    std::vector<std::unique_ptr<StyleSheet>> taken(kThreads);
+    std::atomic<size_t> returned{0}, checked{0}, keeping{0};
     std::vector<std::thread> threads;
-    for (size_t t = 0; t < kThreads; ++t)
-        threads.emplace_back([&taken, t] { taken[t] = KeptSheetRoom::Take(); });
-    for (std::thread& thread : threads) thread.join();
-    std::set<const StyleSheet*> distinct;
-    for (const auto& sheet : taken) distinct.insert(sheet.get());
-    EXPECT_EQ(distinct.size(), kThreads);
-    for (auto& sheet : taken) sheet.reset();
-
-    // Each thread keeps a sheet and takes it again; the threads that end
-    // leave their rooms to the ones after.
-    size_t keptAtOnce = 0;
     for (size_t t = 0; t < kThreads; ++t) {
-        std::thread([&keptAtOnce] {
-            std::unique_ptr<StyleSheet> sheet = KeptSheetRoom::Take();
-            Fill(*sheet, 1 << 16);
-            const StyleSheet* mine = sheet.get();
-            KeptSheetRoom::Return(std::move(sheet));
-            if (KeptSheetRoom::KeptBytes() > 0) ++keptAtOnce;
-            sheet = KeptSheetRoom::Take();
-            EXPECT_EQ(sheet.get(), mine);
-            KeptSheetRoom::Return(std::move(sheet));
-        }).join();
+        threads.emplace_back([&] {
+            {
+                KeptSheetRoom::Lease lease;
+                Fill(lease.Sheet(), 1 << 16);
+            }
+            ++returned;
+            while (returned.load() < kThreads) std::this_thread::yield();
+            if (KeptSheetRoom::KeptBytes() > 0) ++keeping;
+            ++checked;
+            // Alive until every thread has looked, so that none takes over
+            // the number of one that ended.
+            while (checked.load() < kThreads) std::this_thread::yield();
+        });
     }
-    EXPECT_EQ(keptAtOnce, kThreads);
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(keeping.load(), KeptSheetRoom::kMaxRooms);
+
+    std::thread([] {
+        {
+            KeptSheetRoom::Lease lease;
+            Fill(lease.Sheet(), 1 << 16);
+        }
+        const size_t kept = KeptSheetRoom::KeptBytes();
+        EXPECT_GT(kept, 0u);
+        KeptSheetRoom::Lease again;
+        EXPECT_EQ(again.Sheet().RoomBytes(), kept);
+    }).join();
 }
 
 }  // namespace
