@@ -1,8 +1,10 @@
 // What rv12css explain and preview take for large sheets: the peak heap
 // against the text's size, and the size of the page the preview writes.
-// explain keeps every finding until the text is done, so its peak grows
-// with the findings; preview draws at most kMostDrawnStyles styles, so its
-// page stops growing there while its counts still cover every style.
+// explain hands each finding on as soon as nothing can stand before it (here
+// to a counter, as the command hands them to its report), so its peak is
+// the import's and not the findings'; preview draws at most
+// kMostDrawnStyles styles, so its page stops growing there while its counts
+// still cover every style.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -31,14 +33,27 @@ void Report(benchmark::State& state, size_t input, size_t peak, size_t output) {
     state.counters["output_bytes"] = Counter(double(output), Counter::kDefaults, Counter::kIs1024);
 }
 
+// The findings counted as they come.
+class Counter : public rv12css::FindingSink {
+public:
+    size_t count = 0;
+    void Put(rv12css::Finding&&) override { ++count; }
+};
+
+size_t CountFindings(const rv12css::CssText& text) {
+    Counter counter;
+    rv12css::Explain(text, counter);
+    return counter.count;
+}
+
 void Explain(benchmark::State& state, const std::string& sheet) {
     const rv12css::CssText text = AsText(sheet);
     size_t findings = 0;
-    for (auto _ : state) findings = rv12css::Explain(text).size();
+    for (auto _ : state) findings = CountFindings(text);
     size_t peak = 0;
     {
         HeapMeter meter;
-        findings = rv12css::Explain(text).size();
+        findings = CountFindings(text);
         peak = meter.Peak();
     }
     Report(state, sheet.size(), peak, 0);

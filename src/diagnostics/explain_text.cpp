@@ -58,19 +58,54 @@ const char* ImportantHint(std::string_view value) {
                : "";
 }
 
-// The findings of one text as they are made; placed and ordered at the end.
+// The findings of one text as they are made, handed on in text order. The
+// parse makes its findings before the conversion makes any, and the
+// conversion's stand at the rule it converts or after it: each finding waits
+// only until nothing made later can stand before it (Pass), so that a large
+// text never holds its findings all at once.
 class FindingList {
 public:
-    explicit FindingList(std::string_view text) : text_(text) {}
+    FindingList(std::string_view text, const LineIndex& locator, FindingSink& sink)
+        : text_(text), locator_(locator), sink_(sink) {}
 
+    // The finding made, to be filled in before the next is made.
     Finding& Add(size_t offset, FindingKind kind, std::string message) {
-        Finding f;
-        f.offset = offset;
-        f.kind = kind;
-        f.message = std::move(message);
-        findings_.push_back(std::move(f));
-        return findings_.back();
+        return Make(offset, made_++, kind, std::move(message));
     }
+    // One that goes after every other of its offset, whenever it is made:
+    // what a write back loses, said once the import has said all it has.
+    Finding& AddLast(size_t offset, FindingKind kind, std::string message) {
+        return Make(offset, kLast + madeLast_++, kind, std::move(message));
+    }
+
+    // The blocks of the text, once the parse has placed them: the findings
+    // inside a rule's block that name no style name the rule's selectors.
+    void SetBlocks(const std::vector<SourceBlock>* blocks) { blocks_ = blocks; }
+
+    // Hands on every finding before offset: nothing made from now on stands there.
+    void Pass(size_t offset) {
+        Hold();
+        std::vector<Finding> group;  // the findings of one offset, in the order made
+        while (!waiting_.empty() && waiting_.begin()->first.first < offset) {
+            const size_t at = waiting_.begin()->first.first;
+            for (auto f = waiting_.begin(); f != waiting_.end() && f->first.first == at;
+                 f = waiting_.erase(f))
+                group.push_back(f->second.Unpacked(at));
+            // What one declaration gives several styles stands together.
+            std::stable_sort(group.begin(), group.end(), [](const Finding& a, const Finding& b) {
+                if (!IsPerStyle(a.kind) || !IsPerStyle(b.kind)) return false;
+                return std::tie(a.kind, a.property) < std::tie(b.kind, b.property);
+            });
+            for (Finding& f : group) {
+                AttachSelector(f);
+                f.line = locator_.LineOf(f.offset);
+                f.column = locator_.ColumnOf(f.offset);
+                sink_.Put(std::move(f));
+            }
+            group.clear();
+        }
+    }
+    void Finish() { Pass(kNowhere); }
 
     std::string_view Text() const { return text_; }
     // The original text from an offset to the end of its statement or line.
@@ -85,45 +120,140 @@ public:
         return excerpt;
     }
 
-    std::vector<Finding> Take() { return std::move(findings_); }
-
 private:
+    static constexpr size_t kLast = size_t(1) << (sizeof(size_t) * 8 - 2);
+
+    // A finding while it waits: its texts back to back in one string.
+    class Held {
+    public:
+        explicit Held(const Finding& f) : kind_(f.kind) {
+            const std::string* texts[] = {&f.property, &f.value, &f.selector, &f.message};
+            size_t size = 0;
+            for (const std::string* text : texts) size += text->size();
+            texts_.reserve(size);
+            for (size_t i = 0; i < 4; ++i) {
+                if (i < 3) sizes_[i] = uint32_t(texts[i]->size());
+                texts_ += *texts[i];
+            }
+        }
+        Finding Unpacked(size_t offset) const {
+            Finding f;
+            f.kind = kind_;
+            f.offset = offset;
+            std::string* texts[] = {&f.property, &f.value, &f.selector};
+            size_t at = 0;
+            for (size_t i = 0; i < 3; ++i) {
+                texts[i]->assign(texts_, at, sizes_[i]);
+                at += sizes_[i];
+            }
+            f.message.assign(texts_, at, std::string::npos);
+            return f;
+        }
+
+    private:
+        FindingKind kind_;
+        uint32_t sizes_[3] = {};  // property, value, selector; the message is the rest
+        std::string texts_;
+    };
+
+    Finding& Make(size_t offset, size_t order, FindingKind kind, std::string message) {
+        Hold();
+        lastMade_ = Finding();
+        lastMade_.offset = offset;
+        lastMade_.kind = kind;
+        lastMade_.message = std::move(message);
+        madeOrder_ = order;
+        held_ = false;
+        return lastMade_;
+    }
+    // The finding last made, to wait with the others.
+    void Hold() {
+        if (held_) return;
+        held_ = true;
+        waiting_.emplace(std::make_pair(lastMade_.offset, madeOrder_), Held(lastMade_));
+    }
+
+    // The rule's selectors as written, for the findings inside its block;
+    // the findings come in text order, and so does the search.
+    void AttachSelector(Finding& f) {
+        if (!f.selector.empty() || blocks_ == nullptr) return;
+        const std::vector<SourceBlock>& blocks = *blocks_;
+        while (block_ < blocks.size() && blocks[block_].closed && blocks[block_].end < f.offset)
+            ++block_;
+        if (block_ == blocks.size()) return;
+        const SourceBlock& block = blocks[block_];
+        if (block.selectors.empty() || f.offset < block.start) return;
+        const size_t first = block.selectors.front().offset, last = block.selectors.back().last;
+        f.selector = AnsiToUtf8(text_.substr(first, last - first + 1));
+    }
+
     std::string_view text_;
-    std::vector<Finding> findings_;
+    const LineIndex& locator_;
+    FindingSink& sink_;
+    std::map<std::pair<size_t, size_t>, Held> waiting_;  // by offset, then as made
+    size_t made_ = 0, madeLast_ = 0;
+    Finding lastMade_;  // the last made, until the next is made or any are passed
+    size_t madeOrder_ = 0;
+    bool held_ = true;
+    const std::vector<SourceBlock>* blocks_ = nullptr;
+    size_t block_ = 0;
 };
 
 // Where each declaration stands, by the address of its value text, which
-// the sheet never moves. A sorted list rather than a map: a large sheet has
-// a great many declarations, and the lookups come after the parse.
+// the sheet never moves. Sorted lists rather than a map: a large sheet has a
+// great many declarations, and the lookups come after the parse. Most values
+// are views of the text, held by their offset in half the room; the others
+// are copies in the sheet's arena.
 class DeclarationPlaces {
 public:
+    explicit DeclarationPlaces(std::string_view text) : text_(text) {}
+
     void Add(const char* value, size_t at) {
-        places_.emplace_back(value, at);
         sorted_ = false;
+        if (InText(value) && at <= UINT32_MAX)
+            viewed_.emplace_back(uint32_t(value - text_.data()), uint32_t(at));
+        else
+            copied_.emplace_back(value, at);
     }
     // The place first added for the value, or kNowhere.
     size_t Find(const char* value) {
         if (!sorted_) {
-            std::stable_sort(places_.begin(), places_.end(),
-                             [](const Place& a, const Place& b) { return a.first < b.first; });
+            // By value, then by place: the parse adds in text order, so the
+            // first of a value is the one added first. Sorted in place, with
+            // no second list beside the first.
+            std::sort(viewed_.begin(), viewed_.end());
+            std::sort(copied_.begin(), copied_.end());
             sorted_ = true;
         }
-        const auto found =
-            std::lower_bound(places_.begin(), places_.end(), value,
-                             [](const Place& place, const char* key) { return place.first < key; });
-        return found != places_.end() && found->first == value ? found->second : kNowhere;
+        return InText(value) ? First(viewed_, uint32_t(value - text_.data())) : First(copied_, value);
     }
 
 private:
-    using Place = std::pair<const char*, size_t>;
-    std::vector<Place> places_;
+    bool InText(const char* value) const {
+        return text_.size() <= UINT32_MAX && !text_.empty() && value >= text_.data() &&
+               value < text_.data() + text_.size();
+    }
+    template <typename Key, typename Place>
+    static size_t First(const std::vector<std::pair<Key, Place>>& places, Key key) {
+        const auto found = std::lower_bound(places.begin(), places.end(), key,
+                                            [](const auto& place, Key k) { return place.first < k; });
+        return found != places.end() && found->first == key ? size_t(found->second) : kNowhere;
+    }
+
+    std::string_view text_;
+    std::vector<std::pair<uint32_t, uint32_t>> viewed_;
+    std::vector<std::pair<const char*, size_t>> copied_;
     bool sorted_ = true;
 };
 
 // The parser's reports as findings, and where each declaration stands.
 class ParseCollector : public SourcePlaces {
 public:
-    explicit ParseCollector(FindingList& list) : SourcePlaces(list.Text()), list_(list) {}
+    // The blocks without their texts: the findings need only where they stand.
+    explicit ParseCollector(FindingList& list)
+        : SourcePlaces(list.Text(), SourcePlaces::kPlacesOnly),
+          declarationOffsets(list.Text()),
+          list_(list) {}
 
     std::vector<size_t> blocksWithoutRule;  // "{" offsets of blocks that made no rule
     DeclarationPlaces declarationOffsets;
@@ -297,8 +427,10 @@ class ImportCollector : public ImportObserver {
 public:
     using Blocks = std::function<const std::vector<const SourceBlock*>&()>;
     ImportCollector(FindingList& list, StyleSheet& sheet, Blocks blocks,
-                    DeclarationPlaces& declarationOffsets, const LineIndex& locator)
+                    DeclarationPlaces& declarationOffsets, const LineIndex& locator,
+                    const StyleLosses& losses)
         : list_(list),
+          losses_(losses),
           sheet_(sheet),
           rules_(sheet.GetRules()),
           blocksOf_(std::move(blocks)),
@@ -310,6 +442,9 @@ public:
         const std::string_view text = selector.GetText();
         const std::string name = AnsiToUtf8(text);
         const Piece piece = Place(selector);
+        // The conversion goes on in text order: what it makes from here on
+        // stands at this selector or after it.
+        list_.Pass(piece.first);
         switch (outcome) {
             case SelectorOutcome::UnwritableName: {
                 const char held = text[text.find_first_of(record::kNameCharactersCssCannotCarry)];
@@ -361,7 +496,24 @@ public:
     }
 
     void OnRecordFinished(const uint8_t* fixedPart) override {
+        const size_t record = records_++;
         if (current_ == nullptr) return;
+        NoteRecord(fixedPart);
+        // What the host keeps of it and a write back loses, at its first
+        // selector (the record's name is the selector's text).
+        for (; loss_ < losses_.Size() && losses_[loss_].record <= record; ++loss_) {
+            const StyleLoss loss = losses_[loss_];
+            if (loss.record < record) continue;
+            list_
+                .AddLast(loss.style == currentName_ ? currentOffset_ : 0, FindingKind::NotWrittenBack,
+                         LossText(loss))
+                .selector = std::string(loss.style);
+        }
+        current_ = nullptr;
+    }
+
+private:
+    void NoteRecord(const uint8_t* fixedPart) {
         const StyleRecordFields record = ReadStyleRecordFields(fixedPart);
         sheet_.CollectMatchingDeclarations(current_->GetText(), matching_);
         std::fill(winners_.begin(), winners_.end(), nullptr);
@@ -403,17 +555,8 @@ public:
                         PropertyName(PropertyId(id)) + ": " + Quoted(AnsiToUtf8(d->GetValue())) +
                             " has no effect: the import has no field for it in this style");
         }
-        current_ = nullptr;
     }
 
-    // Each style's name (UTF-8) and where its first selector stands.
-    std::unordered_map<std::string, size_t> StylePlaces() const {
-        std::unordered_map<std::string, size_t> places;
-        for (const auto& [name, at] : firstUse_) places.emplace(AnsiToUtf8(name), at);
-        return places;
-    }
-
-private:
     // Where the selector stands; the conversion visits the selectors in the
     // order of the sheet, so the search goes on from the last one found.
     // The first and last byte of a selector that the scanner keeps.
@@ -516,6 +659,8 @@ private:
     }
 
     FindingList& list_;
+    const StyleLosses& losses_;  // by record
+    size_t records_ = 0, loss_ = 0;
     StyleSheet& sheet_;
     const std::vector<StyleRule>& rules_;
     Blocks blocksOf_;  // per rule, asked for once the parse is done
@@ -757,140 +902,71 @@ void AddTextFindings(const std::vector<uint8_t>& bytes, bool utf16, std::string_
                      std::to_string(ignored) + (utf16 ? " more characters)" : " more bytes)"));
 }
 
-// In text order; what one declaration gives several styles stands together.
-// The order is found on indices and applied by moving each finding once, so
-// that no second set of findings is ever held.
-void SortByPlace(std::vector<Finding>& findings) {
-    std::vector<size_t> order(findings.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&findings](size_t x, size_t y) {
-        const Finding& a = findings[x];
-        const Finding& b = findings[y];
-        if (a.offset != b.offset) return a.offset < b.offset;
-        if (!IsPerStyle(a.kind) || !IsPerStyle(b.kind)) return false;
-        return std::tie(a.kind, a.property) < std::tie(b.kind, b.property);
-    });
-    // order[k] is the finding that belongs at k: follow each cycle once.
-    for (size_t start = 0; start < order.size(); ++start) {
-        if (order[start] == start) continue;
-        Finding held = std::move(findings[start]);
-        size_t at = start;
-        while (order[at] != start) {
-            const size_t from = order[at];
-            findings[at] = std::move(findings[from]);
-            order[at] = at;
-            at = from;
-        }
-        findings[at] = std::move(held);
-        order[at] = at;
-    }
-}
-
-// The rule's selectors as written, for the findings inside its block.
-void AttachSelectors(std::vector<Finding>& findings, const std::vector<SourceBlock>& blocks,
-                     std::string_view text) {
-    size_t s = 0;
-    for (Finding& f : findings) {
-        if (!f.selector.empty()) continue;
-        while (s < blocks.size() && blocks[s].closed && blocks[s].end < f.offset) ++s;
-        if (s == blocks.size()) break;
-        const SourceBlock& block = blocks[s];
-        if (block.selectors.empty() || f.offset < block.start) continue;
-        const size_t first = block.selectors.front().offset, last = block.selectors.back().last;
-        f.selector = AnsiToUtf8(text.substr(first, last - first + 1));
-    }
-}
-
 }  // namespace
 
-uint16_t ExplainText(const std::vector<uint8_t>& filterText, bool utf16,
-                     const std::vector<StyleLoss>& losses, std::vector<Finding>& findings) {
-    findings.clear();
+uint16_t ExplainText(const std::vector<uint8_t>& filterText, bool utf16, const StyleLosses& losses,
+                     FindingSink& sink) {
     ImportText text;
     try {
         text.Normalise(filterText.data());
     } catch (const FilterError& e) {
         const bool empty = filterText.empty() || filterText[0] == 0;
         if (!empty) return uint16_t(e.result);
-        FindingList list("");
+        const LineIndex locator("");
+        FindingList list("", locator, sink);
         list.Add(
             0, FindingKind::EmptyText,
             "the text is empty: the import fails with result " + std::to_string(unsigned(e.result)));
-        findings = list.Take();
-        findings[0].line = findings[0].column = 1;
+        list.Finish();
         return 0;
     }
     const std::string_view ansi(text.Get());
-    FindingList list(ansi);
     const LineIndex locator(ansi);
+    FindingList list(ansi, locator, sink);
     AddTextFindings(filterText, utf16, ansi, list);
 
     try {
-        std::vector<SourceBlock> blocks;
-        bool anyRule = false;
-        std::unordered_map<std::string, size_t> stylePlaces;  // each style's first selector
-        {
-            StyleSheet sheet;
-            ParseCollector parsed(list);
-            // Placed by the parse, before the conversion asks for them.
-            const std::vector<SourceBlock>& scanned = parsed.Blocks();
-            // The blocks that made rules, one per rule, known once the parse is
-            // done. The conversion asks for them first thing, and the scan's own
-            // findings go before the conversion's then; without a rule, after the
-            // parse's.
-            std::vector<const SourceBlock*> ruleBlocks;
-            bool placed = false;
-            const auto place = [&] {
-                placed = true;
-                AddBlockFindings(scanned, locator, list);
-                AddAtRuleFindings(scanned, parsed.atRulesReadAsRules, locator, list);
-                std::sort(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end());
-                for (const SourceBlock& block : scanned)
-                    if (block.closed && !std::binary_search(parsed.blocksWithoutRule.begin(),
-                                                            parsed.blocksWithoutRule.end(), block.brace))
-                        ruleBlocks.push_back(&block);
-            };
-            const auto blocksOfRules = [&]() -> const std::vector<const SourceBlock*>& {
-                if (!placed) place();
-                return ruleBlocks;
-            };
-            ImportCollector converted(list, sheet, blocksOfRules, parsed.declarationOffsets, locator);
-            try {
-                ImportSheet(ansi, sheet, {&parsed, &converted});
-            } catch (const FilterError& e) {
-                if (e.result != FilterResult::GeneralFailure || !sheet.GetRules().empty()) throw;
-                if (ansi.empty())
-                    list.Add(0, FindingKind::EmptyText,
-                             "the text is empty: the import fails with result 9");
-                else
-                    list.Add(ansi.size(), FindingKind::NoRules,
-                             "the text holds no rule: the import fails with result 9");
-            }
+        StyleSheet sheet;
+        ParseCollector parsed(list);
+        // Placed by the parse, before the conversion asks for them.
+        const std::vector<SourceBlock>& scanned = parsed.Blocks();
+        // The blocks that made rules, one per rule, known once the parse is
+        // done. The conversion asks for them first thing, and the scan's own
+        // findings go before the conversion's then; without a rule, after the
+        // parse's.
+        std::vector<const SourceBlock*> ruleBlocks;
+        bool placed = false;
+        const auto place = [&] {
+            placed = true;
+            list.SetBlocks(&scanned);
+            AddBlockFindings(scanned, locator, list);
+            AddAtRuleFindings(scanned, parsed.atRulesReadAsRules, locator, list);
+            std::sort(parsed.blocksWithoutRule.begin(), parsed.blocksWithoutRule.end());
+            for (const SourceBlock& block : scanned)
+                if (block.closed && !std::binary_search(parsed.blocksWithoutRule.begin(),
+                                                        parsed.blocksWithoutRule.end(), block.brace))
+                    ruleBlocks.push_back(&block);
+        };
+        const auto blocksOfRules = [&]() -> const std::vector<const SourceBlock*>& {
             if (!placed) place();
-            anyRule = !sheet.GetRules().empty();
-            if (anyRule) stylePlaces = converted.StylePlaces();
-            blocks = parsed.Take();
+            return ruleBlocks;
+        };
+        ImportCollector converted(list, sheet, blocksOfRules, parsed.declarationOffsets, locator,
+                                  losses);
+        try {
+            ImportSheet(ansi, sheet, {&parsed, &converted});
+        } catch (const FilterError& e) {
+            if (e.result != FilterResult::GeneralFailure || !sheet.GetRules().empty()) throw;
+            if (ansi.empty())
+                list.Add(0, FindingKind::EmptyText, "the text is empty: the import fails with result 9");
+            else
+                list.Add(ansi.size(), FindingKind::NoRules,
+                         "the text holds no rule: the import fails with result 9");
         }
-        if (anyRule) {
-            // What the host keeps and a write back loses, at the style's first selector.
-            for (const StyleLoss& loss : losses) {
-                const auto at = stylePlaces.find(loss.style);
-                list.Add(at == stylePlaces.end() ? 0 : at->second, FindingKind::NotWrittenBack,
-                         loss.message)
-                    .selector = loss.style;
-            }
-        }
-        stylePlaces.clear();
-        findings = list.Take();
-        SortByPlace(findings);
-        AttachSelectors(findings, blocks, ansi);
-        for (Finding& f : findings) {
-            f.line = locator.LineOf(f.offset);
-            f.column = locator.ColumnOf(f.offset);
-        }
+        if (!placed) place();
+        list.Finish();
         return 0;
     } catch (const FilterError& e) {
-        findings.clear();
         return uint16_t(e.result);
     }
 }

@@ -8,22 +8,27 @@
 #include <vector>
 
 #include "diagnostics/findings.h"
+#include "diagnostics/style_losses.h"
 
 namespace rv12::diagnostics {
 
-// What a write back loses of one style (the style's name in UTF-8), said at
-// the style's first selector.
-struct StyleLoss {
-    std::string style;
-    std::string message;
+// Where the findings go, one at a time, in text order, as they are made.
+class FindingSink {
+public:
+    virtual ~FindingSink() = default;
+    virtual void Put(Finding&& finding) = 0;
 };
 
 // Every finding of the text the filter is handed (its bytes up to and with
 // the terminating zero; utf16 when it was said to be UTF-16), in text order,
-// placed by line and column; the losses among them. 0, or the import's
-// result when it refuses the text.
-uint16_t ExplainText(const std::vector<uint8_t>& filterText, bool utf16,
-                     const std::vector<StyleLoss>& losses, std::vector<Finding>& findings);
+// placed by line and column; what a write back loses among them, each at
+// its style's first selector. A finding is held only until nothing made
+// later can stand before it, so that the findings of a large text are never
+// held all at once. 0, or the import's result when it fails: for a text it refuses (an empty one reads as a
+// finding), before the sink is given anything; when the conversion fails on
+// the way (out of memory), after the findings before that point.
+uint16_t ExplainText(const std::vector<uint8_t>& filterText, bool utf16, const StyleLosses& losses,
+                     FindingSink& sink);
 
 // The text as the import reads it: ANSI, a UTF-16 text converted. 0, or the
 // import's result when it refuses the text.

@@ -4,6 +4,7 @@
 #include "hostformat/attribute_entry.h"
 #include "hostformat/byte_io.h"
 #include "hostformat/document_block.h"
+#include "hostformat/document_shape.h"
 #include "hostformat/style_block.h"
 
 namespace rv12::diagnostics {
@@ -47,6 +48,14 @@ std::optional<std::vector<RecordSpan>> RecordsOf(const uint8_t* records, size_t 
     } catch (const FilterError&) {
         return std::nullopt;
     }
+}
+
+std::vector<uint8_t> DocumentAround(const uint8_t* records, size_t bytes, size_t count,
+                                    size_t& firstRecord) {
+    DocumentOffsets offsets;
+    std::vector<uint8_t> document = BuildDocumentBlock(DocumentShape{}, records, bytes, count, &offsets);
+    firstRecord = offsets.firstRecord;
+    return document;
 }
 
 const char* AttributeEntryName(uint32_t id) { return rv12::AttributeEntryName(id); }

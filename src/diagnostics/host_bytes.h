@@ -35,6 +35,12 @@ bool IsDocumentBlock(const uint8_t* bytes, size_t size);
 // fit.
 std::optional<std::vector<RecordSpan>> RecordsOf(const uint8_t* records, size_t bytes, uint32_t count);
 
+// A document block of the default shape (one section "Text") around count
+// records back to back, and where the first of them stands in it. Throws
+// std::invalid_argument for more records than a document holds.
+std::vector<uint8_t> DocumentAround(const uint8_t* records, size_t bytes, size_t count,
+                                    size_t& firstRecord);
+
 // "paddings" for an attribute entry's id; nothing for an id the filter
 // does not know.
 const char* AttributeEntryName(uint32_t id);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,15 @@ constexpr size_t kNowhere = size_t(-1);
 struct SourceSelector {
     size_t offset = 0;  // its first byte
     size_t last = 0;    // its last byte the scanner keeps
-    std::string text;   // as written; each run of blanks and controls is one blank
 };
+
+// text[from, to) with each run of blanks and controls as one blank, none at
+// either end.
+std::string Collapsed(std::string_view text, size_t from, size_t to);
+// A selector as written, each run of blanks and controls one blank.
+inline std::string WrittenText(std::string_view text, const SourceSelector& selector) {
+    return Collapsed(text, selector.offset, selector.last + 1);
+}
 
 struct SourceDeclaration {
     size_t offset = 0;  // the first byte of its name
@@ -49,7 +57,13 @@ public:
     std::string Position(size_t offset) const;
 
 private:
-    std::vector<size_t> lineStarts_;
+    size_t LineStart(size_t line) const { return wide_ ? wideStarts_[line] : starts_[line]; }
+
+    // Where each line starts: in 32 bits for a text of up to 4 GiB, which
+    // halves the room, and in a size_t beyond.
+    bool wide_;
+    std::vector<uint32_t> starts_;
+    std::vector<size_t> wideStarts_;
 };
 
 }  // namespace rv12::diagnostics

@@ -12,21 +12,6 @@ namespace {
 
 bool IsBlankOrControl(char c) { return IsWhitespaceByte(c) || IsControlByte(c); }
 
-// Appends text[from, to) with each run of blanks and controls as one blank,
-// none at either end.
-void AppendCollapsed(std::string& out, std::string_view text, size_t from, size_t to) {
-    bool blank = false;
-    for (size_t i = from; i < to; ++i) {
-        if (IsBlankOrControl(text[i])) {
-            blank = !out.empty();
-            continue;
-        }
-        if (blank) out += ' ';
-        blank = false;
-        out += text[i];
-    }
-}
-
 // Pieces between commas; each runs from its first to its last kept byte.
 void AddSelectors(std::string_view t, const std::vector<size_t>& kept, SourceBlock& block) {
     size_t first = 0;
@@ -36,7 +21,6 @@ void AddSelectors(std::string_view t, const std::vector<size_t>& kept, SourceBlo
             SourceSelector selector;
             selector.offset = kept[first];
             selector.last = kept[k - 1];
-            AppendCollapsed(selector.text, t, kept[first], kept[k - 1] + 1);
             block.selectors.push_back(std::move(selector));
         }
         first = k + 1;
@@ -48,8 +32,8 @@ void AddDeclaration(const std::string& bytes, const std::vector<size_t>& where, 
     const size_t colon = bytes.find(':', from);
     if (colon == std::string::npos || colon >= to) return;
     SourceDeclaration declaration;
-    AppendCollapsed(declaration.name, bytes, from, colon);
-    AppendCollapsed(declaration.value, bytes, colon + 1, to);
+    declaration.name = Collapsed(bytes, from, colon);
+    declaration.value = Collapsed(bytes, colon + 1, to);
     if (declaration.name.empty()) return;
     size_t first = from;
     while (IsBlankOrControl(bytes[first])) ++first;
@@ -96,6 +80,15 @@ void ReadDeclarations(std::string_view t, const PlacedBlock& placed, SourceBlock
     }
 }
 
+// The first "{" within the block: the block's bytes without comments, in
+// which the scanner drops no "{".
+size_t InnerBrace(const PlacedBlock& placed) {
+    for (size_t i = 0; i < placed.bytes.size(); ++i)
+        if (placed.bytes[i] == '{')
+            return placed.byteOffsets ? (*placed.byteOffsets)[i] : placed.offset + i;
+    return kNowhere;
+}
+
 }  // namespace
 
 void SourcePlaces::OnBlockPlaced(const PlacedBlock& placed) {
@@ -110,7 +103,10 @@ void SourcePlaces::OnBlockPlaced(const PlacedBlock& placed) {
     AddSelectors(text_, kept, block);
     block.closed = placed.closed;
     block.end = placed.end;
-    ReadDeclarations(text_, placed, block);
+    if (keep_ == kTexts)
+        ReadDeclarations(text_, placed, block);
+    else
+        block.innerBrace = InnerBrace(placed);
     blocks_.push_back(std::move(block));
 }
 

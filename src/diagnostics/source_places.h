@@ -15,13 +15,18 @@ namespace rv12::diagnostics {
 // OnBlockPlaced on.
 class SourcePlaces : public ParseObserver {
 public:
-    explicit SourcePlaces(std::string_view text) : text_(text) {}
+    // What the blocks keep: every text the author wrote in them, or where
+    // they and their selectors stand alone (no selector texts, no
+    // declarations).
+    enum Keep { kTexts, kPlacesOnly };
+    explicit SourcePlaces(std::string_view text, Keep keep = kTexts) : text_(text), keep_(keep) {}
     void OnBlockPlaced(const PlacedBlock& placed) override;
     const std::vector<SourceBlock>& Blocks() const { return blocks_; }
     std::vector<SourceBlock> Take() { return std::move(blocks_); }
 
 private:
     std::string_view text_;
+    Keep keep_;
     std::vector<SourceBlock> blocks_;
 };
 

@@ -2,6 +2,7 @@
 // places each finding, and which fields it gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,40 @@ TEST(Explain, PlacesDropsByLineAndColumn) {
     EXPECT_EQ(findings[1].value, "bold important");
     EXPECT_EQ(findings[1].selector, "h1");
     EXPECT_EQ(findings[0].selector, "");
+}
+
+// The findings go to the sink one by one as they are made, yet in text
+// order: the conversion of a name reaches the declarations of every rule
+// of that name, after the parse's findings in the rules between; what one
+// declaration gives several styles stands together; what a write back
+// loses stands at the style's first selector.
+TEST(Explain, HandsOnFindingsInTextOrder) {
+    const std::string css =
+        "a, b { letter-spacing: 1px }\n"
+        "p { colour: red }\n"
+        "a { text-transform: uppercase; float: left }\n"
+        "@media print { q { color: red } }\n";
+    struct Recorder : FindingSink {
+        std::vector<Finding> got;
+        void Put(Finding&& f) override { got.push_back(std::move(f)); }
+    } recorder;
+    Explain(ReadCssText(std::vector<uint8_t>(css.begin(), css.end()), std::nullopt), recorder);
+    const std::vector<Finding>& got = recorder.got;
+    ASSERT_FALSE(got.empty());
+    for (size_t i = 1; i < got.size(); ++i) EXPECT_LE(got[i - 1].offset, got[i].offset) << Dump(got);
+    const std::vector<std::string> spots = Spots(got);
+    const auto at = [&](const std::string& spot) {
+        return size_t(std::find(spots.begin(), spots.end(), spot) - spots.begin());
+    };
+    EXPECT_LT(at("2:5 unknown-property"), at("3:21 no-field")) << Dump(got);
+    // letter-spacing reaches a and b: two findings side by side, a's first.
+    ASSERT_LT(at("1:24 no-field") + 1, got.size()) << Dump(got);
+    EXPECT_EQ(got[at("1:24 no-field")].selector, "a");
+    EXPECT_EQ(got[at("1:24 no-field") + 1].selector, "b");
+    // What a write back loses of a (its float) stands at its first selector.
+    ASSERT_LT(at("1:1 not-written-back"), got.size()) << Dump(got);
+    EXPECT_EQ(got[at("1:1 not-written-back")].selector, "a");
+    EXPECT_EQ(Dump(got), Dump(Explain(css)));
 }
 
 // One case per thing that keeps a text from reaching the host as written:

@@ -168,7 +168,8 @@ std::string BlocksDump(const std::string& css) {
     for (const SourceBlock& block : ScanBlocks(css)) {
         dump += "[";
         for (const SourceSelector& s : block.selectors)
-            dump += std::to_string(lines.LineOf(s.offset)) + ":" + s.text + " ";
+            dump += std::to_string(lines.LineOf(s.offset)) + ":" +
+                    rv12::diagnostics::WrittenText(css, s) + " ";
         dump += "|";
         for (const SourceDeclaration& d : block.declarations) dump += " " + d.name + "=" + d.value;
         dump += block.closed ? "]" : " (open)]";

@@ -117,16 +117,24 @@ uint16_t ImportCss(const std::vector<uint8_t>& text, ImportedBlock& block) {
 }
 
 uint16_t ExportToMemory(const std::vector<uint8_t>& document, std::string& css) {
-    GlobalBlock doc = GlobalBlock::CopyOf(document);
+    return ExportToMemory(GlobalBlock::CopyOf(document), css);
+}
+
+uint16_t ExportToMemory(const GlobalBlock& document, std::string& css) {
     void* slot = nullptr;
     uint32_t length = 0;
-    const uint16_t code = RV_Ex_Export(doc.Get(), RV12_MEMORY_OUTPUT, &slot, nullptr, &length);
+    const uint16_t code = RV_Ex_Export(document.Get(), RV12_MEMORY_OUTPUT, &slot, nullptr, &length);
     GlobalBlock text(slot);
     if (code != 0) return code;
-    // The text is followed by one zero byte.
-    const std::vector<uint8_t> bytes = text.Read(size_t(length) + 1);
-    if (bytes[length] != 0) throw ToolError("the filter's text block does not end in a zero byte");
-    css.assign(reinterpret_cast<const char*>(bytes.data()), length);
+    // The text is followed by one zero byte; it is read straight from the
+    // block, which for a large sheet is no small copy.
+    if (size_t(length) + 1 > text.Size())
+        throw ToolError("the filter's block is smaller than its contents claim");
+    Locked locked(text.Get());
+    if (!locked.Data()) throw ToolError("the filter's block cannot be locked");
+    if (locked.Data()[length] != 0)
+        throw ToolError("the filter's text block does not end in a zero byte");
+    css.assign(reinterpret_cast<const char*>(locked.Data()), length);
     return code;
 }
 

@@ -65,6 +65,8 @@ uint16_t ImportCss(const std::vector<uint8_t>& text, ImportedBlock& block);
 
 // RV_Ex_Export of a document block into a new memory block.
 uint16_t ExportToMemory(const std::vector<uint8_t>& document, std::string& css);
+// The same for a document already in a block of the library's allocator.
+uint16_t ExportToMemory(const GlobalBlock& document, std::string& css);
 
 // RV_Ex_Export into an output: through the filter's file output into the new
 // file when the output has one (as a host does, leaving the cutting to the

@@ -64,7 +64,7 @@ void UseBinaryStandardStreams() {
 std::vector<uint8_t> FilterText(std::vector<uint8_t> bytes) {
     // An odd length puts the first zero byte into the last unit; three more
     // make a whole zero unit after it.
-    bytes.insert(bytes.end(), 4, 0);
+    bytes.insert(bytes.end(), kFilterTextEnd, 0);
     return bytes;
 }
 

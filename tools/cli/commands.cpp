@@ -159,7 +159,11 @@ int RunRoundtrip(const Options& o) {
     }
     Export(input, path, o.output, o.pretty, o.quiet);
     if (!o.quiet) {
-        const size_t losses = ForFile(InputName(path), [&] { return RoundTripLosses(text).size(); });
+        const size_t losses = ForFile(InputName(path), [&] {
+            StyleLosses found;
+            RoundTripLosses(text, found);
+            return found.Size();
+        });
         if (losses > 0)
             Warn(InputName(path),
                  std::to_string(losses) + (losses == 1 ? " thing" : " things") +
@@ -182,25 +186,24 @@ int RunExplain(const Options& o) {
     for (const std::string& path : o.files) {
         // Prepared, the findings stand in the prepared sheet, not in the file.
         const std::string name = InputName(path) + (o.prepare ? " (prepared)" : "");
-        std::vector<Finding> findings;
         CssText text;
+        const std::string lead = o.json && several ? (written ? ",\n  " : "\n  ") : "";
+        FindingsWriter report(name, text, o.json, several ? 2 : 0, out, lead);
         try {
             text = ReadCss(path, o);
-            findings = ForFile(name, [&] { return Explain(text); });
+            // Written as they are found: a large text's findings are never held at once.
+            ForFile(name, [&] { Explain(text, report); });
         } catch (const FileFailure& f) {
             out.Commit();
             Complain(f.file + ": " + f.message);
             failed = std::max(failed, f.exitCode);
             continue;
         }
-        found = found || !findings.empty();
-        Count(findings, total);
-        if (o.json) {
-            if (several) out.Write(written ? ",\n  " : "\n  ");
-            WriteFindingsJson(findings, name, text, several ? 2 : 0, out);
-            if (!several) out.Write("\n");
-        } else {
-            WriteFindingsText(findings, name, text, out);
+        report.Finish();
+        if (o.json && !several) out.Write("\n");
+        for (const auto& [kind, count] : report.Counts()) {
+            total[kind] += count;
+            found = found || count > 0;
         }
         ++written;
     }

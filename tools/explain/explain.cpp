@@ -7,17 +7,30 @@
 
 namespace rv12css {
 
-std::vector<Finding> Explain(const CssText& input) {
+namespace {
+
+class Collected : public FindingSink {
+public:
+    std::vector<Finding> findings;
+    void Put(Finding&& finding) override { findings.push_back(std::move(finding)); }
+};
+
+}  // namespace
+
+void Explain(const CssText& input, FindingSink& sink) {
     // The round trip imports the text on its own: it runs before there are
     // findings, so that its peak and theirs do not add up.
-    std::vector<rv12::diagnostics::StyleLoss> losses;
-    for (const RoundTripLoss& loss : RoundTripLosses(input))
-        losses.push_back({loss.style, LossText(loss)});
-    std::vector<Finding> findings;
-    const uint16_t result = rv12::diagnostics::ExplainText(
-        input.filterText, input.encoding != Encoding::Ansi, losses, findings);
+    StyleLosses losses;
+    RoundTripLosses(input, losses);
+    const uint16_t result =
+        rv12::diagnostics::ExplainText(input.filterText, input.encoding != Encoding::Ansi, losses, sink);
     if (result != 0) throw ToolError(FailureText(result, Call::Import));
-    return findings;
+}
+
+std::vector<Finding> Explain(const CssText& input) {
+    Collected collected;
+    Explain(input, collected);
+    return std::move(collected.findings);
 }
 
 std::string ImportedText(const CssText& input) {

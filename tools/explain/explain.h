@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/explain_text.h"
 #include "diagnostics/findings.h"
 #include "text/text_input.h"
 
@@ -16,12 +17,16 @@ using rv12::diagnostics::Count;
 using rv12::diagnostics::Finding;
 using rv12::diagnostics::FindingCounts;
 using rv12::diagnostics::FindingKind;
+using rv12::diagnostics::FindingSink;
 using rv12::diagnostics::IsAboutOneStyle;
 using rv12::diagnostics::IsPerStyle;
 using rv12::diagnostics::KindName;
 using rv12::diagnostics::SummaryText;
 
-// Every finding, in text order, placed by line and column.
+// Every finding, in text order, placed by line and column, handed to sink
+// as it is made: a large text's findings are never held all at once.
+void Explain(const CssText& text, FindingSink& sink);
+// All of them at once.
 std::vector<Finding> Explain(const CssText& text);
 
 // The text as the import reads it: ANSI, a UTF-16 text converted. Throws

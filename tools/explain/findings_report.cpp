@@ -3,6 +3,15 @@
 #include "styles/json_text.h"
 
 namespace rv12css {
+namespace {
+
+// What one declaration gives several styles alike is one line naming them.
+bool SameLine(const Finding& a, const Finding& b) {
+    return IsPerStyle(a.kind) && a.kind == b.kind && a.offset == b.offset && a.property == b.property &&
+           a.value == b.value && a.message == b.message;
+}
+
+}  // namespace
 
 Json FindingJson(const Finding& f) {
     Json json = Json::object();
@@ -17,58 +26,70 @@ Json FindingJson(const Finding& f) {
     return json;
 }
 
-void WriteFindingsText(const std::vector<Finding>& findings, const std::string& file,
-                       const CssText& text, OutputFile& out) {
-    const std::string note = GuessNote(text);
-    if (!note.empty()) out.Write(file + ": read as " + note + "\n");
-    // What one declaration gives several styles alike is one line naming them.
-    const auto same = [](const Finding& a, const Finding& b) {
-        return IsPerStyle(a.kind) && a.kind == b.kind && a.offset == b.offset &&
-               a.property == b.property && a.value == b.value && a.message == b.message;
-    };
-    std::string line;
-    for (size_t i = 0; i < findings.size();) {
-        const Finding& f = findings[i];
-        line = file + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.message;
-        size_t end = i + 1;
-        while (end < findings.size() && same(f, findings[end])) ++end;
-        if (IsPerStyle(f.kind)) {
-            line += end - i == 1 ? " (style " : " (styles ";
-            for (size_t k = i; k < end; ++k)
-                line += (k > i ? ", \"" : "\"") + findings[k].selector + "\"";
-            line += ")";
-        }
-        line += std::string(" [") + KindName(f.kind) + "]\n";
-        out.Write(line);
-        i = end;
+FindingsWriter::FindingsWriter(const std::string& file, const CssText& text, bool json, size_t indent,
+                               OutputFile& out, std::string lead)
+    : file_(file), text_(text), json_(json), indent_(indent), out_(out), lead_(std::move(lead)) {}
+
+void FindingsWriter::Start() {
+    if (started_) return;
+    started_ = true;
+    std::string piece = std::move(lead_);
+    if (json_) {
+        const std::string inner(indent_ + 2, ' ');
+        piece += "{\n" + inner + "\"file\": ";
+        AppendJson(Json(file_), indent_ + 2, piece);
+        piece += ",\n" + inner + "\"encoding\": \"" + EncodingName(text_.encoding) + "\",\n" + inner +
+                 "\"encodingGuessed\": " + (text_.source == EncodingSource::Guessed ? "true" : "false") +
+                 ",\n" + inner + "\"findings\": [";
+    } else {
+        const std::string note = GuessNote(text_);
+        if (!note.empty()) piece += file_ + ": read as " + note + "\n";
     }
-    FindingCounts counts;
-    Count(findings, counts);
-    out.Write(file + ": " + SummaryText(counts) + "\n");
+    out_.Write(piece);
 }
 
-void WriteFindingsJson(const std::vector<Finding>& findings, const std::string& file,
-                       const CssText& text, size_t indent, OutputFile& out) {
-    const std::string inner(indent + 2, ' '), item(indent + 4, ' ');
-    std::string piece = "{\n" + inner + "\"file\": ";
-    AppendJson(Json(file), indent + 2, piece);
-    piece += ",\n" + inner + "\"encoding\": \"" + EncodingName(text.encoding) + "\",\n" + inner +
-             "\"encodingGuessed\": " + (text.source == EncodingSource::Guessed ? "true" : "false") +
-             ",\n" + inner + "\"findings\": [";
-    out.Write(piece);
-    for (size_t i = 0; i < findings.size(); ++i) {
-        piece = (i ? ",\n" : "\n") + item;
-        AppendJson(FindingJson(findings[i]), indent + 4, piece);
-        out.Write(piece);
+void FindingsWriter::Put(Finding&& finding) {
+    Start();
+    ++counts_[KindName(finding.kind)];
+    if (json_) {
+        std::string piece = (written_++ ? ",\n" : "\n") + std::string(indent_ + 4, ' ');
+        AppendJson(FindingJson(finding), indent_ + 4, piece);
+        out_.Write(piece);
+        return;
     }
-    FindingCounts counts;
-    Count(findings, counts);
+    if (!group_.empty() && !SameLine(group_.front(), finding)) WriteGroup();
+    group_.push_back(std::move(finding));
+}
+
+void FindingsWriter::WriteGroup() {
+    const Finding& f = group_.front();
+    std::string line =
+        file_ + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.message;
+    if (IsPerStyle(f.kind)) {
+        line += group_.size() == 1 ? " (style " : " (styles ";
+        for (size_t k = 0; k < group_.size(); ++k)
+            line += (k > 0 ? ", \"" : "\"") + group_[k].selector + "\"";
+        line += ")";
+    }
+    line += std::string(" [") + KindName(f.kind) + "]\n";
+    out_.Write(line);
+    group_.clear();
+}
+
+void FindingsWriter::Finish() {
+    Start();
+    if (!json_) {
+        if (!group_.empty()) WriteGroup();
+        out_.Write(file_ + ": " + SummaryText(counts_) + "\n");
+        return;
+    }
+    const std::string inner(indent_ + 2, ' ');
     Json summary = Json::object();
-    for (const auto& [kind, count] : counts) summary[kind] = count;
-    piece = (findings.empty() ? "]" : "\n" + inner + "]") + ",\n" + inner + "\"summary\": ";
-    AppendJson(summary, indent + 2, piece);
-    piece += "\n" + std::string(indent, ' ') + "}";
-    out.Write(piece);
+    for (const auto& [kind, count] : counts_) summary[kind] = count;
+    std::string piece = (written_ == 0 ? "]" : "\n" + inner + "]") + ",\n" + inner + "\"summary\": ";
+    AppendJson(summary, indent_ + 2, piece);
+    piece += "\n" + std::string(indent_, ' ') + "}";
+    out_.Write(piece);
 }
 
 }  // namespace rv12css

@@ -1,9 +1,14 @@
 #include "round_trip.h"
 
+#include <optional>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "calls/filter_calls.h"
 #include "calls/input_files.h"
+#include "calls/tool_error.h"
+#include "diagnostics/host_bytes.h"
+#include "rv12_css_formats.h"
 #include "styles/attribute_entries.h"
 #include "styles/documents.h"
 #include "styles/style_description.h"
@@ -30,51 +35,95 @@ std::string Shown(const FieldLine& line) {
     return line.value.text.empty() ? line.value.raw : line.value.text;
 }
 
+// The document a host stores of an import's records, for the export: the
+// records as the block holds them, stored as the host stores them, in a
+// document of the shape a description of them makes.
+std::vector<uint8_t> StoredDocument(const ImportedBlock& block) {
+    using rv12::diagnostics::ReadU32;
+    const uint8_t* header = block.Data();
+    const uint32_t count = ReadU32(header + RV12_STYLE_BLOCK_RECORD_COUNT);
+    const size_t start = ReadU32(header + RV12_STYLE_BLOCK_FIRST_RECORD);
+    const size_t bytes = ReadU32(header + RV12_STYLE_BLOCK_USED_SIZE) - start;
+    std::vector<uint8_t> document;
+    size_t first = 0;
+    try {
+        document = rv12::diagnostics::DocumentAround(header + start, bytes, count, first);
+    } catch (const std::invalid_argument& e) {
+        throw ToolError(std::string("cannot lay out the styles: ") + e.what());
+    }
+    const std::optional<std::vector<rv12::RecordSpan>> spans =
+        rv12::diagnostics::RecordsOf(document.data() + first, bytes, count);
+    if (!spans) throw ToolError("the style block's records do not fit in it");
+    for (const rv12::RecordSpan& span : *spans) {
+        uint8_t* fixedPart = document.data() + (span.data - document.data());
+        rv12::diagnostics::WriteRecordFields(
+            StoredByHost(rv12::diagnostics::ReadRecordFields(fixedPart)), fixedPart);
+    }
+    return document;
+}
+
 }  // namespace
 
-std::vector<RoundTripLoss> RoundTripLosses(const CssText& input) {
-    std::vector<RoundTripLoss> losses;
-    // A large text makes every stage large: each one's input goes as soon
-    // as the next is made.
-    std::vector<DecodedStyle> styles;
-    std::vector<uint8_t> exported;
+void RoundTripLosses(const CssText& input, StyleLosses& losses) {
+    // A large text makes every stage large, so each holds only its own
+    // input and output: the import's block until the document is made of
+    // it, the document until the export has written it, the CSS until it is
+    // imported. The text is then imported once more, for the records to
+    // compare (kept through the second import, they would add to its peak),
+    // and the records are decoded one at a time.
+    ImportedBlock again;
     {
-        ImportedBlock block;
-        if (ImportCss(input.filterText, block) != 0) return losses;
+        std::string css;
         {
-            std::string css;
-            const ExportInput document = DocumentFromBlock(block.Data(), block.Size());
-            if (ExportToMemory(document.document, css) != 0) return losses;
-            exported.assign(css.begin(), css.end());
+            GlobalBlock document;
+            {
+                std::vector<uint8_t> bytes;
+                {
+                    ImportedBlock block;
+                    if (ImportCss(input.filterText, block) != 0) return;
+                    bytes = StoredDocument(block);
+                }
+                document = GlobalBlock::CopyOf(bytes);
+            }
+            if (ExportToMemory(document, css) != 0) return;
         }
-        styles = DecodeBlock(block.Data(), block.Size());
+        // With room for the zero bytes that end it, so that they move nothing.
+        std::vector<uint8_t> text;
+        text.reserve(css.size() + kFilterTextEnd);
+        text.assign(css.begin(), css.end());
+        css = std::string();
+        text = FilterText(std::move(text));
+        if (ImportCss(text, again) != 0) again = ImportedBlock();
+    }
+    // What comes back, by name: the first record of each.
+    std::optional<StyleBlockRecords> back;
+    std::unordered_map<std::string, size_t> written;
+    if (again.Size() > 0) {
+        back.emplace(again.Data(), again.Size());
+        for (size_t i = 0; i < back->Count(); ++i) written.emplace(back->Decode(i).definition.name, i);
     }
 
-    std::unordered_map<std::string, const DecodedStyle*> written;
-    std::vector<DecodedStyle> back;
-    {
-        ImportedBlock again;
-        const std::vector<uint8_t> text = FilterText(std::move(exported));
-        if (ImportCss(text, again) == 0) back = DecodeBlock(again.Data(), again.Size());
-    }
-    for (const DecodedStyle& style : back) written.emplace(style.definition.name, &style);
-
-    for (const DecodedStyle& style : styles) {
+    ImportedBlock imported;
+    if (ImportCss(input.filterText, imported) != 0) return;
+    const StyleBlockRecords stored(imported.Data(), imported.Size());
+    for (size_t record = 0; record < stored.Count(); ++record) {
+        const DecodedStyle style = stored.Decode(record);
         if (!Exported(style)) continue;  // explain says so on its own
         // The export writes blanks as "_"; the import makes no name with one.
         std::string name = style.definition.name;
         for (char& c : name)
             if (c == ' ') c = '_';
         const auto found = written.find(name);
-        const DecodedStyle* again_style = found == written.end() ? nullptr : found->second;
+        std::optional<DecodedStyle> returnedStyle;
+        if (found != written.end()) returnedStyle = back->Decode(found->second);
+        const DecodedStyle* again_style = returnedStyle ? &*returnedStyle : nullptr;
         if (again_style == nullptr) {
-            losses.push_back({style.definition.name, "the style", "the style", std::string()});
+            losses.Add({record, style.definition.name, "the style", "the style", std::string()});
             continue;
         }
         if (again_style->definition.type != style.definition.type)
-            losses.push_back({style.definition.name, "the style's type",
-                              DescribeStyle(style, 1).type.text,
-                              DescribeStyle(*again_style, 1).type.text});
+            losses.Add({record, style.definition.name, "the style's type",
+                        DescribeStyle(style, 1).type.text, DescribeStyle(*again_style, 1).type.text});
         std::unordered_map<std::string, FieldLine> returned;
         if (again_style)
             for (FieldLine& line : StoredLines(*again_style))
@@ -89,9 +138,8 @@ std::vector<RoundTripLoss> RoundTripLosses(const CssText& input) {
             if (other != returned.end() && other->second.note.empty() &&
                 other->second.value.raw == stored.value.raw)
                 continue;
-            losses.push_back({style.definition.name, stored.label + " (" + stored.key + ")",
-                              Shown(stored),
-                              other == returned.end() ? std::string() : Shown(other->second)});
+            losses.Add({record, style.definition.name, stored.label + " (" + stored.key + ")",
+                        Shown(stored), other == returned.end() ? std::string() : Shown(other->second)});
         }
         // The export writes no attribute entry; one that comes back is made
         // anew from a declaration, and counts as kept when it is the same.
@@ -104,21 +152,10 @@ std::vector<RoundTripLoss> RoundTripLosses(const CssText& input) {
             std::string text = entry.text;
             for (const FieldLine& detail : entry.details)
                 text += "; " + detail.label + " " + Shown(detail);
-            losses.push_back(
-                {style.definition.name, "the " + entry.label + " entry", text, std::string()});
+            losses.Add(
+                {record, style.definition.name, "the " + entry.label + " entry", text, std::string()});
         }
     }
-    return losses;
-}
-
-std::string LossText(const RoundTripLoss& loss) {
-    std::string text = "style \"" + loss.style + "\": ";
-    if (loss.what == "the style")
-        return text + "the export writes no rule for it: a round trip loses the style";
-    text += loss.what + " \"" + loss.kept + "\" is kept by the host, but the export ";
-    return text + (loss.back.empty()
-                       ? "does not write it back: a round trip loses it"
-                       : "writes it back otherwise: a round trip gives \"" + loss.back + "\"");
 }
 
 }  // namespace rv12css

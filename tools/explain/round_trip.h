@@ -5,25 +5,17 @@
 // or writes otherwise (the window color as a fixed color).
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "diagnostics/style_losses.h"
 #include "text/text_input.h"
 
 namespace rv12css {
 
-struct RoundTripLoss {
-    std::string style;  // the record's name, UTF-8
-    std::string what;   // "paddings (left 4pt, ...) of the table payload"
-    std::string kept;   // what the host keeps, as a report shows it
-    std::string back;   // what importing the written CSS gives; empty when nothing
-};
+using rv12::diagnostics::StyleLosses;
 
-// In record order. Nothing when the import fails (explain says why).
-std::vector<RoundTripLoss> RoundTripLosses(const CssText& input);
-
-// "td": "display: table-cell (code 19), with a table payload" is kept by the
-// host but not written back by the export (it comes back as "...").
-std::string LossText(const RoundTripLoss& loss);
+// Every loss, in record order; nothing when the import fails (explain says
+// why). The report says each as "style "td": "display: table-cell (code
+// 19), with a table payload" is kept by the host but not written back..."
+// (LossText).
+void RoundTripLosses(const CssText& input, StyleLosses& losses);
 
 }  // namespace rv12css

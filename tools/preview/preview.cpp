@@ -70,8 +70,10 @@ size_t SelectorLine(const SourceBlock* block, size_t index, const LineIndex& lin
     return lines.LineOf(index < block->selectors.size() ? block->selectors[index].offset : block->brace);
 }
 
-std::string SelectorText(const SourceBlock* block, size_t index, const std::string& parsed) {
-    if (block && index < block->selectors.size()) return AnsiToUtf8(block->selectors[index].text);
+std::string SelectorText(std::string_view text, const SourceBlock* block, size_t index,
+                         const std::string& parsed) {
+    if (block && index < block->selectors.size())
+        return AnsiToUtf8(rv12::diagnostics::WrittenText(text, block->selectors[index]));
     return AnsiToUtf8(parsed);
 }
 
@@ -200,7 +202,7 @@ PreviewModel BuildPreview(const CssText& input, const std::string& file) {
         const std::vector<std::string>& selectors = parsed.selectors[r];
         for (size_t s = 0; s < selectors.size(); ++s) {
             const std::string& name = selectors[s];
-            const SourceLine where{SelectorLine(source, s, lines), SelectorText(source, s, name)};
+            const SourceLine where{SelectorLine(source, s, lines), SelectorText(text, source, s, name)};
             const auto found = byName.find(rv12::diagnostics::AnsiToUtf16(name));
             if (found == byName.end()) {
                 selectorStyle[r].push_back(SIZE_MAX);

@@ -158,11 +158,12 @@ RV12_WEB_EXPORT int rv12_web_explain(const uint8_t* bytes, size_t size, const ch
                                      const char* file, int prepare) {
     return Run([&](Reply&) {
         const CssText text = ReadText(bytes, size, encoding, prepare);
-        const std::vector<Finding> findings = Explain(text);
         // Prepared, the findings stand in the prepared sheet, as the command says.
         const std::string name = std::string(file) + (prepare ? " (prepared)" : "");
         OutputFile out("-");
-        WriteFindingsJson(findings, name, text, 0, out);
+        FindingsWriter report(name, text, true, 0, out);
+        Explain(text, report);
+        report.Finish();
         out.Write("\n");
         out.Commit();
     });
