@@ -17,7 +17,8 @@ void __libc_free(void*);
 
 namespace {
 
-// The benchmarks are single-threaded; the meter is off outside a measurement.
+// One thread at a time runs while a meter does (a benchmark's, or one it
+// waits for); the meter is off outside a measurement.
 bool metering = false;
 long long inUse = 0;
 long long peak = 0;

@@ -6,13 +6,16 @@
 //   import/rules/<N>            generated sheets of N rules, N distinct names
 //   baseline/{scan,memcpy}/...  the per-byte scanning loop and a copy, for scale
 // Besides time and bytes/s, every benchmark makes one more, untimed import
-// with the heap metered and reports its peak beside the text and block sizes.
+// with the heap metered (on a new thread, so that the working memory kept
+// between calls is made while metered) and reports its peak beside the text
+// and block sizes.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "heap_meter.h"
@@ -68,15 +71,26 @@ void Import(benchmark::State& state, const std::string& text, long rules) {
             double(rules), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
-    size_t peak = 0;
+    // Allocations are counted on a call like the timed ones, which finds
+    // the working memory kept by the call before. The peak is metered on a
+    // thread of its own, which finds no sheet kept for it: the room it keeps
+    // between calls is made while it is metered. (The text's kept room is
+    // the library's, found made.)
     long long allocations = 0;
-    void* slot = nullptr;
     {
+        void* warm = nullptr;
+        HeapMeter meter;
+        RV_Ex_Import(0, 0, text.c_str(), &warm, 0, 0);
+        allocations = meter.Allocations();
+        GlobalFree(warm);
+    }
+    size_t peak = 0;
+    void* slot = nullptr;
+    std::thread([&] {
         HeapMeter meter;
         RV_Ex_Import(0, 0, text.c_str(), &slot, 0, 0);
         peak = meter.Peak();
-        allocations = meter.Allocations();
-    }
+    }).join();
     const uint32_t block = StyleBlockUsedSize(slot);
     const uint32_t records = StyleBlockRecordCount(slot);
     GlobalFree(slot);

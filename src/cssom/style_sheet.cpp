@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <utility>
 
 #include "base/linear_probe.h"
 
@@ -30,6 +31,10 @@ void ResolvedStyle::Store(PropertyId id, std::string_view value) {
         if (slots_[id] != 0) {
             values_[slots_[id] - 1] = value;
         } else {
+            // Room for every table id at once: a style is resolved again
+            // and again, and its first values would otherwise grow the list
+            // step by step.
+            if (values_.capacity() == 0) values_.reserve(prop::Count);
             // Made in place: a copy of the view through memory stalls on
             // the halves just written.
             values_.emplace_back(value.data(), value.size());
@@ -138,11 +143,81 @@ void StyleSheet::FinishBuilding() {
     // Arrays that double carry up to as much room again as they use; the
     // copies are small beside what the sheet goes on to make. A copy that
     // fails throws (shrink_to_fit would go on quietly), leaving the array
-    // as it was.
-    if (rules_.capacity() != rules_.size())
+    // as it was. An array that stayed within the room the sheet was made
+    // in keeps it, for the sheet after.
+    if (rules_.capacity() > roomRules_ && rules_.capacity() != rules_.size())
         std::vector<StyleRule>(rules_.begin(), rules_.end()).swap(rules_);
-    if (selectors_.capacity() != selectors_.size())
+    if (selectors_.capacity() > roomSelectors_ && selectors_.capacity() != selectors_.size())
         std::vector<Selector>(selectors_.begin(), selectors_.end()).swap(selectors_);
+}
+
+namespace {
+
+template <class Vector>
+size_t RoomOf(const Vector& vector) {
+    return vector.capacity() * sizeof(typename Vector::value_type);
+}
+
+// Moves the vector's room, emptied, to the vector of a room when that fits
+// in what is left of bytes, and takes it from there; frees it otherwise.
+template <class Vector>
+void MoveWithin(Vector& from, Vector& to, size_t& bytes) {
+    from.clear();
+    if (RoomOf(from) <= bytes) {
+        bytes -= RoomOf(from);
+        to.swap(from);
+    }
+    Vector().swap(from);
+}
+
+}  // namespace
+
+// A sheet and a room hold the same arrays and chunks under the same names.
+template <class Holder>
+size_t StyleSheet::BytesHeld(const Holder& held) {
+    return held.declarations_.RoomBytes() + held.texts_.RoomBytes() + RoomOf(held.selectors_) +
+           RoomOf(held.rules_) + RoomOf(held.longValues_) + RoomOf(held.entries_) + RoomOf(held.slots_) +
+           RoomOf(held.links_) + RoomOf(held.selectorNames_) + RoomOf(held.selectorHashes_);
+}
+
+size_t StyleSheet::Room::Bytes() const { return BytesHeld(*this); }
+
+StyleSheet::StyleSheet(Room&& room) noexcept
+    : texts_(std::move(room.texts_)), declarations_(std::move(room.declarations_)) {
+    selectors_.swap(room.selectors_);
+    longValues_.swap(room.longValues_);
+    rules_.swap(room.rules_);
+    entries_.swap(room.entries_);
+    slots_.swap(room.slots_);
+    links_.swap(room.links_);
+    selectorNames_.swap(room.selectorNames_);
+    selectorHashes_.swap(room.selectorHashes_);
+    roomRules_ = rules_.capacity();
+    roomSelectors_ = selectors_.capacity();
+}
+
+size_t StyleSheet::RoomBytes() const { return BytesHeld(*this); }
+
+StyleSheet::Room StyleSheet::ReleaseRoom(size_t bytes) noexcept {
+    source_ = std::string_view();
+    pendingSelector_ = 0;
+    indexed_ = false;
+    Room room;
+    declarations_.ClearKeeping(bytes);
+    bytes -= declarations_.RoomBytes();
+    room.declarations_ = std::move(declarations_);
+    texts_.ClearKeeping(bytes);
+    bytes -= texts_.RoomBytes();
+    room.texts_ = std::move(texts_);
+    MoveWithin(selectors_, room.selectors_, bytes);
+    MoveWithin(rules_, room.rules_, bytes);
+    MoveWithin(entries_, room.entries_, bytes);
+    MoveWithin(slots_, room.slots_, bytes);
+    MoveWithin(links_, room.links_, bytes);
+    MoveWithin(selectorNames_, room.selectorNames_, bytes);
+    MoveWithin(longValues_, room.longValues_, bytes);
+    MoveWithin(selectorHashes_, room.selectorHashes_, bytes);
+    return room;
 }
 
 size_t StyleSheet::NameCount() const {
@@ -171,6 +246,11 @@ void StyleSheet::ReserveIndex(size_t names) const {
 }
 
 void StyleSheet::Rehash(size_t slots) const {
+    // An empty table takes its size in the room kept from the sheet before.
+    if (slots_.empty() && slots <= slots_.capacity()) {
+        slots_.assign(slots, NameSlot());
+        return;
+    }
     RehashSlots(slots_, slots, IsFreeSlot, [](const NameSlot& slot) { return slot.hash; });
 }
 
@@ -296,6 +376,9 @@ void StyleSheet::FillFrom(const NameEntry& entry, ResolvedStyle& style) const {
 }
 
 void StyleSheet::CollectFrom(const NameEntry& entry, DeclarationList& out) const {
+    // A list filled for one name after another starts with room for a few
+    // rules' declarations rather than growing from one.
+    if (out.capacity() == 0) out.reserve(kFirstCollected);
     for (uint32_t link = entry.firstLink; link != kNoLink; link = links_[link].next) {
         for (const Declaration declaration : DeclarationsOf(rules_[links_[link].rule]))
             out.push_back(declaration);

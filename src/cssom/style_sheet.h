@@ -88,7 +88,14 @@ private:
 
 class StyleSheet {
 public:
+    // The room a sheet's arrays and chunks hold, apart from any sheet: what
+    // one sheet gives up, the next fills again instead of taking fresh
+    // memory. None of the first sheet's content goes with it.
+    class Room;
+
     StyleSheet() = default;
+    // A new, empty sheet in the room given.
+    explicit StyleSheet(Room&& room) noexcept;
     StyleSheet(const StyleSheet&) = delete;
     StyleSheet& operator=(const StyleSheet&) = delete;
 
@@ -113,6 +120,14 @@ public:
     // beyond their elements, before the sheet is read. Rules got before are
     // not to be used after.
     void FinishBuilding();
+
+    // Bytes of the room the sheet's arrays, chunks and index hold.
+    size_t RoomBytes() const;
+    // Gives up the room, emptied, keeping of it what fits in bytes (the
+    // declarations' chunks first, then the texts', the selectors', the
+    // rules' and the index's arrays, each whole or not at all); frees the
+    // rest. The sheet is left empty, without room.
+    Room ReleaseRoom(size_t bytes) noexcept;
 
     const std::vector<StyleRule>& GetRules() const { return rules_; }
     // The rule is one of GetRules().
@@ -153,7 +168,11 @@ public:
     void CollectMatchingDeclarations(uint32_t name, DeclarationList& out) const;
 
 private:
+    template <class Holder>
+    static size_t BytesHeld(const Holder& held);
+
     static constexpr uint32_t kNoLink = UINT32_MAX;
+    static constexpr size_t kFirstCollected = 32;
     // A stored value's place: an offset into the viewed source, or with
     // this bit a position in the arena.
     static constexpr uint32_t kInArena = uint32_t(1) << 31;
@@ -212,6 +231,9 @@ private:
     // The rule being built: its first selector, just past those of the
     // rules kept; its declarations are the open run.
     uint32_t pendingSelector_ = 0;
+    // The rules and selectors the room the sheet was made in had room for.
+    size_t roomRules_ = 0;
+    size_t roomSelectors_ = 0;
 
     mutable std::vector<NameEntry> entries_;
     mutable std::vector<NameSlot> slots_;  // a power of two, at most half in use
@@ -220,6 +242,28 @@ private:
     // Until the index is made: per selector, HashName of its text.
     mutable std::vector<uint32_t> selectorHashes_;
     mutable bool indexed_ = false;
+};
+
+class StyleSheet::Room {
+public:
+    Room() = default;
+    Room(Room&&) noexcept = default;
+    Room& operator=(Room&&) noexcept = default;
+    // Bytes of the arrays and chunks held.
+    size_t Bytes() const;
+
+private:
+    friend class StyleSheet;
+    TextArena texts_;
+    RunStore<StoredDeclaration> declarations_;
+    std::vector<Selector> selectors_;
+    std::vector<std::string_view> longValues_;
+    std::vector<StyleRule> rules_;
+    std::vector<NameEntry> entries_;
+    std::vector<NameSlot> slots_;
+    std::vector<RuleLink> links_;
+    std::vector<uint32_t> selectorNames_;
+    std::vector<uint32_t> selectorHashes_;
 };
 
 inline Declaration DeclarationRun::Iterator::operator*() const { return sheet_->Read(*at_); }

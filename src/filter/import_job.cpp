@@ -22,19 +22,25 @@ void ImportJob::StoreHandle(void* handle) {
 }
 
 void ImportJob::PrepareInput() {
-    if (slot_ == nullptr || IsBadReadPtr(slot_, sizeof(void*)) || IsBadWritePtr(slot_, sizeof(void*))) {
+    if (slot_ == nullptr) Fail(FilterResult::GeneralFailure);
+    // One probe answers for the slot and the text's first span where both
+    // can be read, as they almost always can; otherwise the slot is asked
+    // alone, so that it fails first as before.
+    const bool firstSpanReadable =
+        text_ != nullptr && BothReadable(slot_, sizeof(void*), text_, ImportText::FirstSpan(text_));
+    if ((!firstSpanReadable && IsBadReadPtr(slot_, sizeof(void*))) ||
+        IsBadWritePtr(slot_, sizeof(void*))) {
         Fail(FilterResult::GeneralFailure);
     }
     StoreHandle(nullptr);
-    input_.Normalise(text_);
+    input_.Normalise(text_, firstSpanReadable);
 }
 
 void ImportJob::Run() {
     PrepareInput();
-    sheet_.reset(new StyleSheet);
     // The text outlives the sheet: its selectors and values are views of
     // the import's own copy, never of the host's memory.
-    builder_ = ImportSheet(input_.View(), *sheet_, ImportObservers());
+    builder_ = ImportSheet(input_.View(), sheet_.Sheet(), ImportObservers());
     StoreHandle(builder_->TakeBlock());
 }
 

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "import/import_text.h"
+#include "import/kept_sheet_room.h"
 
 namespace rv12 {
 
-class StyleSheet;
 class StyleBlockBuilder;
 
 class ImportJob {
@@ -32,7 +32,8 @@ private:
     void** slot_;
 
     ImportText input_;
-    std::unique_ptr<StyleSheet> sheet_;
+    // A sheet in the room kept for the thread, given back (up to its bound) at the end.
+    KeptSheetRoom::Lease sheet_;
     // Holds the block until it is handed over; destroyed before the sheet.
     std::unique_ptr<StyleBlockBuilder> builder_;
 };

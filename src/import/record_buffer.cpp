@@ -8,7 +8,7 @@
 namespace rv12 {
 
 RecordBuffer::RecordBuffer(StyleBlockWriter& block)
-    : block_(block), start_(new uint8_t[kInitialCapacity]) {}
+    : block_(block), start_(new uint8_t[kFirstCapacity]) {}
 
 void RecordBuffer::BeginRecord() {
     ++recordCount_;
@@ -18,6 +18,10 @@ void RecordBuffer::BeginRecord() {
 
 void RecordBuffer::AppendToRecord(const uint8_t* bytes, size_t n) {
     if (n > std::numeric_limits<size_t>::max() - used_) throw std::bad_alloc();
+    if (used_ + n > capacity_ && capacity_ < kCapacity) {
+        const size_t doubled = 2 * capacity_ > used_ + n ? 2 * capacity_ : used_ + n;
+        GrowTo(doubled < kCapacity ? doubled : kCapacity);
+    }
     if (used_ + n > capacity_) {
         if (currentStart_ != 0) FlushRecords(Flush::CompleteOnly);
         if (used_ + n > capacity_) {
@@ -25,16 +29,19 @@ void RecordBuffer::AppendToRecord(const uint8_t* bytes, size_t n) {
             const size_t needed = used_ + n;
             const size_t doubled =
                 capacity_ <= std::numeric_limits<size_t>::max() / 2 ? 2 * capacity_ : needed;
-            const size_t capacity = doubled > needed ? doubled : needed;
-            std::unique_ptr<uint8_t[]> grown(new uint8_t[capacity]);
-            std::memcpy(grown.get(), start_.get(), used_);
-            start_ = std::move(grown);
-            capacity_ = capacity;
+            GrowTo(doubled > needed ? doubled : needed);
         }
     }
     std::memcpy(start_.get() + currentStart_ + currentBytes_, bytes, n);
     currentBytes_ += n;
     used_ += n;
+}
+
+void RecordBuffer::GrowTo(size_t capacity) {
+    std::unique_ptr<uint8_t[]> grown(new uint8_t[capacity]);
+    if (used_ != 0) std::memcpy(grown.get(), start_.get(), used_);
+    start_ = std::move(grown);
+    capacity_ = capacity;
 }
 
 void RecordBuffer::OverwriteRecordStart(const uint8_t* bytes, size_t n) {

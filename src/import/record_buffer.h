@@ -1,5 +1,7 @@
 // Records are assembled here and moved into the StyleBlock in large pieces,
-// so the global block is resized rarely.
+// so the global block is resized rarely. The buffer starts small and doubles
+// up to its full size before it moves records out, so that a small sheet
+// takes little room and a large one moves its records in the same pieces.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +14,9 @@ namespace rv12 {
 
 class RecordBuffer {
 public:
-    static constexpr size_t kInitialCapacity = 64000;
+    static constexpr size_t kFirstCapacity = 1024;
+    // Full, the buffer moves its complete records into the block.
+    static constexpr size_t kCapacity = 64000;
 
     explicit RecordBuffer(StyleBlockWriter& block);
     RecordBuffer(const RecordBuffer&) = delete;
@@ -20,8 +24,9 @@ public:
 
     // Starts a new, empty current record after the ones already held.
     void BeginRecord();
-    // Adds n bytes to the current record. When they do not fit, the complete
-    // records move into the block first; a record that still does not fit
+    // Adds n bytes to the current record. When they do not fit, a buffer
+    // below kCapacity grows towards it; a full one moves the complete
+    // records into the block first, and a record that still does not fit
     // grows the buffer to twice its capacity, or to what it needs if more.
     void AppendToRecord(const uint8_t* bytes, size_t n);
     // Copies bytes over the start of the current record (its fixed part).
@@ -36,9 +41,12 @@ public:
     size_t BytesUsed() const { return used_; }
 
 private:
+    // Moves the bytes held into new room of the capacity given.
+    void GrowTo(size_t capacity);
+
     StyleBlockWriter& block_;
     std::unique_ptr<uint8_t[]> start_;
-    size_t capacity_ = kInitialCapacity;
+    size_t capacity_ = kFirstCapacity;
     size_t used_ = 0;
     size_t currentStart_ = 0;  // offset of the current record
     size_t currentBytes_ = 0;

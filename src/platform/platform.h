@@ -65,10 +65,22 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 DWORD GetSysColor(int index);
+// Nonzero, and distinct among the threads that run at once.
+DWORD GetCurrentThreadId();
 
 #endif  // _WIN32
 
 namespace rv12 {
 // UTF-16 text in the platform's own unit type (wchar_t on Windows).
 using WideString = std::basic_string<WCHAR>;
+
+// True when both ranges can be read, as IsBadReadPtr tells of each, asked
+// in one probe where the system has one.
+#if defined(_WIN32) || defined(__wasm__)
+inline bool BothReadable(const void* a, size_t aBytes, const void* b, size_t bBytes) {
+    return !IsBadReadPtr(a, aBytes) && !IsBadReadPtr(b, bBytes);
+}
+#else
+bool BothReadable(const void* a, size_t aBytes, const void* b, size_t bBytes);
+#endif
 }  // namespace rv12

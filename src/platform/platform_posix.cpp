@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "platform/fault_points.h"
 #include "platform/platform.h"
@@ -169,6 +170,26 @@ bool Readable(const void* p, size_t bytes) {
     return true;
 }
 
+// The pages of two ranges, a few each, read in one process_vm_readv call;
+// anything else, and any page the kernel does not read, leaves the answer
+// to a probe of each range.
+bool PagesOfBothRead(uintptr_t a, size_t aBytes, uintptr_t b, size_t bBytes) {
+    constexpr size_t kMostPages = 4;
+    const size_t page = PageSize();
+    iovec remote[kMostPages];
+    size_t count = 0;
+    for (const auto& [start, bytes] : {std::pair<uintptr_t, size_t>(a, aBytes), {b, bBytes}}) {
+        if (bytes == 0 || start == 0 || start + bytes < start) return false;
+        for (uintptr_t at = start; at < start + bytes; at = (at / page + 1) * page) {
+            if (count == kMostPages) return false;
+            remote[count++] = iovec{reinterpret_cast<void*>(at), 1};
+        }
+    }
+    unsigned char sink[kMostPages];
+    iovec local{sink, count};
+    return process_vm_readv(OwnProcess(), &local, 1, remote, count, 0) == ssize_t(count);
+}
+
 // An atomic add of zero to the aligned word at the address, done by the
 // kernel (futex FUTEX_WAKE_OP, waking nobody): it faults the page in for
 // writing and answers EFAULT where a write would fault. The word keeps its
@@ -194,7 +215,8 @@ bool Writable(uintptr_t start, uintptr_t end) {
     const uintptr_t first = start / page * page;
     const uintptr_t last = (end - 1) / page * page;  // end > start here
 #ifdef MADV_POPULATE_WRITE
-    if (!SlowProbesForced() && last <= UINTPTR_MAX - page) {
+    // A page or two (a result slot) cost less asked word by word.
+    if (!SlowProbesForced() && last - first > page && last <= UINTPTR_MAX - page) {
         if (madvise(reinterpret_cast<void*>(first), last + page - first, MADV_POPULATE_WRITE) == 0)
             return true;
         if (errno == EFAULT) return false;
@@ -407,5 +429,33 @@ DWORD GetSysColor(int index) {
         0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933, 0xF0F0F0};
     return (index >= 0 && index < 31) ? kPalette[index] : 0;
 }
+
+#if !defined(__wasm__)
+
+bool rv12::BothReadable(const void* a, size_t aBytes, const void* b, size_t bBytes) {
+    if (!SlowProbesForced() &&
+        PagesOfBothRead(reinterpret_cast<uintptr_t>(a), aBytes, reinterpret_cast<uintptr_t>(b), bBytes))
+        return true;
+    return !IsBadReadPtr(a, aBytes) && !IsBadReadPtr(b, bBytes);
+}
+
+#endif
+
+#if defined(__wasm__)
+
+DWORD GetCurrentThreadId() { return 1; }
+
+#else
+
+// The kernel's number of the thread, asked once per thread (each gettid is a
+// system call). Numbers go up from one thread to the next, so a new thread
+// does not take the number of one that ended a moment before.
+DWORD GetCurrentThreadId() {
+    static thread_local DWORD own = 0;
+    if (own == 0) own = DWORD(syscall(SYS_gettid));
+    return own;
+}
+
+#endif  // __wasm__
 
 #endif  // !_WIN32

@@ -410,6 +410,69 @@ TEST(ResolvedStyle, LaterValuesReplaceEarlierOnesPerId) {
     EXPECT_EQ(style.ValueRef(32767), "");
 }
 
+// A sheet made in the room another gave up fills that room again, and has
+// nothing of what the other held: names, rules, values, the index and texts
+// in the arena and in the source it viewed are all as in a new sheet,
+// whether the room was kept whole, in part or not at all.
+TEST(StyleSheet, ASheetInTheRoomOfAnotherAnswersAsANewSheet) {
+    const auto fill = [](StyleSheet& sheet, const std::string& source, int rules, const char* stem) {
+        sheet.ViewTextsOf(source);
+        for (int i = 0; i < rules; ++i) {
+            sheet.BeginRule();
+            sheet.AddSelector(std::string(stem) + std::to_string(i));
+            sheet.AddSelector("h#x");  // rewritten into the arena
+            sheet.AddDeclaration(prop::Color, std::string_view(source).substr(0, 3));  // a view
+            sheet.AddDeclaration(prop::FontSize, std::to_string(i) + "pt");            // a copy
+            sheet.KeepRule();
+        }
+        sheet.FinishBuilding();
+        sheet.NameCount();  // the index too
+    };
+    const auto dump = [](const StyleSheet& sheet) {
+        std::string out = std::to_string(sheet.GetRules().size()) + " rules, " +
+                          std::to_string(sheet.NameCount()) + " names:";
+        for (uint32_t name = 0; name < sheet.NameCount(); ++name) {
+            ResolvedStyle style;
+            sheet.ResolveInto(name, style);
+            out += " " + std::string(sheet.NameText(name)) + "=" +
+                   std::string(style.ValueRef(prop::Color)) + "/" +
+                   std::string(style.ValueRef(prop::FontSize));
+        }
+        return out;
+    };
+    const std::string first = "red and more", second = "blue and more";
+    for (const size_t keep : {size_t(0), size_t(4096), size_t(64) << 20}) {
+        StyleSheet old;
+        fill(old, first, 20000, "old");
+        const size_t grown = old.RoomBytes();
+        StyleSheet::Room room = old.ReleaseRoom(keep);
+        EXPECT_EQ(old.RoomBytes(), 0u);
+        EXPECT_TRUE(old.GetRules().empty());
+        EXPECT_LE(room.Bytes(), std::min(keep, grown)) << keep;
+        if (keep > grown) {
+            EXPECT_EQ(room.Bytes(), grown) << "kept whole";
+        }
+        const size_t kept = room.Bytes();
+
+        StyleSheet reused(std::move(room));
+        EXPECT_EQ(reused.RoomBytes(), kept);
+        EXPECT_TRUE(reused.GetRules().empty());
+        EXPECT_EQ(reused.NameCount(), 0u);
+        ResolvedStyle style;
+        reused.ResolveInto("old1", style);
+        EXPECT_TRUE(style.IsEmpty());
+
+        StyleSheet fresh;
+        fill(reused, second, 300, "new");
+        fill(fresh, second, 300, "new");
+        EXPECT_EQ(dump(reused), dump(fresh)) << keep;
+        EXPECT_EQ(dump(reused).substr(0, 40), "300 rules, 301 names: new0=blu/0pt h.x=b");
+        if (keep > grown) {
+            EXPECT_LE(reused.RoomBytes(), kept) << "the smaller sheet takes no fresh room";
+        }
+    }
+}
+
 TEST(TextArena, StoresLargeAndEmptyTexts) {
     TextArena arena;
     const std::string_view empty = arena.Store("");

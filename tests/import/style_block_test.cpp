@@ -127,7 +127,7 @@ TEST(StyleBlock, ManyRecordsBeyondTheBufferArriveInOrderAndDuplicatesAreFound) {
     HGLOBAL block = Build(*sheet);
     const DecodedBlock decoded = DecodeBlock(block);
     EXPECT_EQ(decoded.header.count, unsigned(kCount));
-    EXPECT_GT(decoded.header.used, 3 * RecordBuffer::kInitialCapacity);
+    EXPECT_GT(decoded.header.used, 3 * RecordBuffer::kCapacity);
     ASSERT_EQ(decoded.records.size(), size_t(kCount));
     // The duplicates' colour reaches the first records through the cascade.
     EXPECT_EQ(decoded.records.front(),
@@ -142,29 +142,39 @@ TEST(StyleBlock, ManyRecordsBeyondTheBufferArriveInOrderAndDuplicatesAreFound) {
     GlobalFree(block);
 }
 
-// The buffer moves complete records when the next bytes do not fit, and
-// grows only for a single record larger than itself, geometrically; the
-// block handed over holds exactly the bytes in use.
+// The buffer starts small and grows to its full size before it moves
+// records out; full, it moves complete records when the next bytes do not
+// fit, and grows only for a single record larger than itself,
+// geometrically; the block handed over holds exactly the bytes in use.
 TEST(RecordBuffer, FlushesCompleteRecordsAndGrowsForALargeRecord) {
     StyleBlockWriter writer;
     RecordBuffer buffer(writer);
     std::vector<uint8_t> a(40000, 'a'), b(30000, 'b'), c(70000, 'c');
 
     buffer.BeginRecord();
-    buffer.AppendToRecord(a.data(), a.size());
+    const size_t first = RecordBuffer::kFirstCapacity;
+    buffer.AppendToRecord(a.data(), 300);
+    EXPECT_EQ(buffer.Capacity(), first);
+    buffer.AppendToRecord(a.data() + 300, first - 300);
+    EXPECT_EQ(buffer.Capacity(), first);
+    buffer.AppendToRecord(a.data() + first, 1);  // doubles
+    EXPECT_EQ(buffer.Capacity(), 2 * first);
+    buffer.AppendToRecord(a.data() + first + 1, a.size() - first - 1);  // to what the record needs
+    EXPECT_EQ(buffer.Capacity(), a.size());
     buffer.BeginRecord();
-    buffer.AppendToRecord(b.data(), 10000);
+    buffer.AppendToRecord(b.data(), 10000);  // to the full size, nothing moved out
+    EXPECT_EQ(buffer.Capacity(), RecordBuffer::kCapacity);
     EXPECT_EQ(writer.Fill(), 16u);
     buffer.AppendToRecord(b.data() + 10000, 20000);  // 70000 > 64000: a moves out
     EXPECT_EQ(writer.Fill(), 16u + 40000u);
     EXPECT_EQ(buffer.BytesUsed(), 30000u);
-    EXPECT_EQ(buffer.Capacity(), RecordBuffer::kInitialCapacity);
+    EXPECT_EQ(buffer.Capacity(), RecordBuffer::kCapacity);
 
     buffer.BeginRecord();
     buffer.AppendToRecord(c.data(), 100);
     buffer.AppendToRecord(c.data() + 100, c.size() - 100);  // b moves out, then the buffer grows
     EXPECT_EQ(writer.Fill(), 16u + 70000u);
-    EXPECT_EQ(buffer.Capacity(), 2 * RecordBuffer::kInitialCapacity);
+    EXPECT_EQ(buffer.Capacity(), 2 * RecordBuffer::kCapacity);
     const uint8_t header[4] = {'H', 'D', 'R', '!'};
     buffer.OverwriteRecordStart(header, sizeof header);
 

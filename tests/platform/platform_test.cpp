@@ -221,6 +221,23 @@ TEST_P(PointerProbes, RejectNullUnmappedAndReadOnlyMemory) {
     EXPECT_TRUE(IsBadWritePtr(writable.End() - 8, 9));
 }
 
+// Two ranges asked about at once answer as the two probes of each would:
+// an unreadable byte in either, first or second, makes the answer no.
+TEST_P(PointerProbes, BothReadableAnswersForEachRange) {
+    int local = 0;
+    GuardedMemory readOnly(GuardedMemory::Access::ReadOnly);
+    ASSERT_TRUE(readOnly.Valid());
+    readOnly.Seal();
+    const uint8_t* end = readOnly.End();
+    EXPECT_TRUE(BothReadable(&local, sizeof local, end - 4, 4));
+    EXPECT_TRUE(BothReadable(end - 4096, 4096, &local, 1));
+    EXPECT_FALSE(BothReadable(&local, sizeof local, end - 4, 5));  // into the guard page
+    EXPECT_FALSE(BothReadable(end - 4, 5, &local, sizeof local));
+    EXPECT_FALSE(BothReadable(readOnly.Inaccessible(), 1, &local, 1));
+    EXPECT_FALSE(BothReadable(&local, 1, nullptr, 1));
+    EXPECT_FALSE(BothReadable(nullptr, 1, &local, 1));
+}
+
 // A span of many pages is answered as a probe of each page would be: an
 // inaccessible page anywhere in it, early or past the first few hundred,
 // makes it unreadable; the spans on either side of that page are readable.
