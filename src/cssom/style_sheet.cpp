@@ -177,7 +177,7 @@ template <class Holder>
 size_t StyleSheet::BytesHeld(const Holder& held) {
     return held.declarations_.RoomBytes() + held.texts_.RoomBytes() + RoomOf(held.selectors_) +
            RoomOf(held.rules_) + RoomOf(held.longValues_) + RoomOf(held.entries_) + RoomOf(held.slots_) +
-           RoomOf(held.links_) + RoomOf(held.selectorNames_) + RoomOf(held.selectorHashes_);
+           RoomOf(held.links_) + RoomOf(held.selectorNames_);
 }
 
 size_t StyleSheet::Room::Bytes() const { return BytesHeld(*this); }
@@ -191,7 +191,6 @@ StyleSheet::StyleSheet(Room&& room) noexcept
     slots_.swap(room.slots_);
     links_.swap(room.links_);
     selectorNames_.swap(room.selectorNames_);
-    selectorHashes_.swap(room.selectorHashes_);
     roomRules_ = rules_.capacity();
     roomSelectors_ = selectors_.capacity();
 }
@@ -216,7 +215,6 @@ StyleSheet::Room StyleSheet::ReleaseRoom(size_t bytes) noexcept {
     MoveWithin(links_, room.links_, bytes);
     MoveWithin(selectorNames_, room.selectorNames_, bytes);
     MoveWithin(longValues_, room.longValues_, bytes);
-    MoveWithin(selectorHashes_, room.selectorHashes_, bytes);
     return room;
 }
 

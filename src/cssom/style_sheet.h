@@ -239,7 +239,8 @@ private:
     mutable std::vector<NameSlot> slots_;  // a power of two, at most half in use
     mutable std::vector<RuleLink> links_;
     mutable std::vector<uint32_t> selectorNames_;  // per kept selector: its entry
-    // Until the index is made: per selector, HashName of its text.
+    // Until the index is made: per selector, HashName of its text. Never part
+    // of the kept room: it goes with the index made, or with the sheet.
     mutable std::vector<uint32_t> selectorHashes_;
     mutable bool indexed_ = false;
 };
@@ -263,7 +264,6 @@ private:
     std::vector<NameSlot> slots_;
     std::vector<RuleLink> links_;
     std::vector<uint32_t> selectorNames_;
-    std::vector<uint32_t> selectorHashes_;
 };
 
 inline Declaration DeclarationRun::Iterator::operator*() const { return sheet_->Read(*at_); }
