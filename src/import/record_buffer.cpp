@@ -16,7 +16,9 @@ void RecordBuffer::BeginRecord() {
     currentBytes_ = 0;
 }
 
-void RecordBuffer::AppendToRecord(const uint8_t* bytes, size_t n) {
+void RecordBuffer::AppendToRecord(const uint8_t* bytes, size_t n) { std::memcpy(MakeRoom(n), bytes, n); }
+
+uint8_t* RecordBuffer::MakeRoom(size_t n) {
     if (n > std::numeric_limits<size_t>::max() - used_) throw std::bad_alloc();
     if (used_ + n > capacity_ && capacity_ < kCapacity) {
         const size_t doubled = 2 * capacity_ > used_ + n ? 2 * capacity_ : used_ + n;
@@ -32,9 +34,10 @@ void RecordBuffer::AppendToRecord(const uint8_t* bytes, size_t n) {
             GrowTo(doubled > needed ? doubled : needed);
         }
     }
-    std::memcpy(start_.get() + currentStart_ + currentBytes_, bytes, n);
+    uint8_t* const room = start_.get() + currentStart_ + currentBytes_;
     currentBytes_ += n;
     used_ += n;
+    return room;
 }
 
 void RecordBuffer::GrowTo(size_t capacity) {

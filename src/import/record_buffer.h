@@ -29,6 +29,10 @@ public:
     // records into the block first, and a record that still does not fit
     // grows the buffer to twice its capacity, or to what it needs if more.
     void AppendToRecord(const uint8_t* bytes, size_t n);
+    // Adds n bytes to the current record, as AppendToRecord does, without
+    // writing them: the caller writes them with OverwriteRecordStart before
+    // the record is complete (its fixed part, known only at its end).
+    void LeaveRoomInRecord(size_t n) { MakeRoom(n); }
     // Copies bytes over the start of the current record (its fixed part).
     void OverwriteRecordStart(const uint8_t* bytes, size_t n);
     size_t CurrentRecordBytes() const { return currentBytes_; }
@@ -41,6 +45,8 @@ public:
     size_t BytesUsed() const { return used_; }
 
 private:
+    // Adds n bytes to the current record and returns where they start.
+    uint8_t* MakeRoom(size_t n);
     // Moves the bytes held into new room of the capacity given.
     void GrowTo(size_t capacity);
 

@@ -147,7 +147,8 @@ void StyleBlockBuilder::BeginRecord() {
 
     buffer_.BeginRecord();
     fixed_.Reset(uint16_t(nameBytes_.size()));
-    buffer_.AppendToRecord(fixed_.Bytes(), fixed_.Size());
+    // The fixed part is complete only with the record: it is written once, then.
+    buffer_.LeaveRoomInRecord(fixed_.Size());
     buffer_.AppendToRecord(bytes, nameBytes_.size());
 }
 
