@@ -165,6 +165,21 @@ void ForEachStyleName(std::string_view selectors, Name name) {
     finish();
 }
 
+// Each piece of a selector list between commas (any comma: nesting is not
+// looked at), its blanks cut, as a view of the list, handed to take until
+// take answers true; true when it did.
+template <typename Take>
+bool ForEachCommaPiece(std::string_view list, Take take) {
+    size_t begin = 0;
+    while (begin <= list.size()) {
+        size_t comma = list.find(',', begin);
+        if (comma == std::string_view::npos) comma = list.size();
+        if (take(Trim(list.substr(begin, comma - begin)))) return true;
+        begin = comma + 1;
+    }
+    return false;
+}
+
 // Each selector of a rule as written, its blanks cut and those inside it
 // made one space, handed to take in turn; the view lasts until the next call.
 template <typename Take>
@@ -376,17 +391,12 @@ private:
                 if (scopes.empty()) {
                     // Only one compound is ever looked up (see PartsOf): the
                     // selectors of one, as views of the text.
-                    const std::string_view selectors = s.prelude.In(text_);
-                    size_t begin = 0;
-                    while (begin <= selectors.size()) {
-                        size_t comma = selectors.find(',', begin);
-                        if (comma == std::string_view::npos) comma = selectors.size();
-                        const std::string_view piece = Trim(selectors.substr(begin, comma - begin));
+                    ForEachCommaPiece(s.prelude.In(text_), [&](std::string_view piece) {
                         if (!piece.empty() &&
                             piece.find_first_of(" \t\r\n\f>+~") == std::string_view::npos)
                             scopes.push_back(&scoped_[piece]);
-                        begin = comma + 1;
-                    }
+                        return false;
+                    });
                 }
                 for (CustomValues* scope : scopes) (*scope)[name] = value;
                 if (disagreed_.count(name)) continue;
@@ -400,17 +410,9 @@ private:
     }
 
     bool IsRootRule(const Statement& s) const {
-        const std::string_view selectors = s.prelude.In(text_);
-        size_t begin = 0;
-        while (begin <= selectors.size()) {
-            size_t comma = selectors.find(',', begin);
-            if (comma == std::string_view::npos) comma = selectors.size();
-            const std::string_view piece = Trim(selectors.substr(begin, comma - begin));
-            if (EqualsIgnoringAsciiCase(piece, ":root") || EqualsIgnoringAsciiCase(piece, "html"))
-                return true;
-            begin = comma + 1;
-        }
-        return false;
+        return ForEachCommaPiece(s.prelude.In(text_), [](std::string_view piece) {
+            return EqualsIgnoringAsciiCase(piece, ":root") || EqualsIgnoringAsciiCase(piece, "html");
+        });
     }
 
     // The names of the styles the rules in the list make, each once, in
