@@ -171,8 +171,7 @@ void StyleBlockBuilder::BeginRecord() {
     fixed_.Reset(uint16_t(nameBytes));
     // The fixed part is complete only with the record: it is written once,
     // then. The name's units go little-endian straight into the record.
-    uint8_t* const bytes = buffer_.ExtendRecord(fixed_.Size() + nameBytes) + fixed_.Size();
-    for (size_t i = 0; i < count; ++i) WriteU16(bytes + 2 * i, uint16_t(units[i]));
+    WriteU16s(buffer_.ExtendRecord(fixed_.Size() + nameBytes) + fixed_.Size(), units, count);
 }
 
 HGLOBAL StyleBlockBuilder::TakeBlock() {
