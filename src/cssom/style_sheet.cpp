@@ -255,8 +255,12 @@ void StyleSheet::ReserveIndex(size_t names) const {
         throw std::bad_alloc();
     Grow(entries_, names);
     Grow(links_, names);
+    ReserveSlots(entries_.size() + names);
+}
+
+void StyleSheet::ReserveSlots(size_t names) const {
     size_t slots = slots_.empty() ? 16 : slots_.size();
-    while (slots < 2 * (entries_.size() + names)) slots *= 2;
+    while (slots < 2 * names) slots *= 2;
     if (slots != slots_.size()) Rehash(slots);
 }
 
@@ -272,13 +276,16 @@ void StyleSheet::Rehash(size_t slots) const {
 void StyleSheet::EnsureIndex() const {
     if (indexed_) return;
     // Links and selector numbers take one place per selector; the names,
-    // often far fewer, make their room as they come.
+    // often far fewer, make their room as they come. The table is sized
+    // for as many names as selectors at once (eight to sixteen bytes a
+    // selector), since each doubling would place every name again.
     const size_t selectors = pendingSelector_;
     try {
         if (selectors > UINT32_MAX / 4) throw std::bad_alloc();
         links_.reserve(selectors);
         selectorNames_.reserve(selectors);
         ReserveIndex(std::min<size_t>(selectors, 1024));
+        ReserveSlots(selectors);
         for (uint32_t rule = 0; rule < rules_.size(); ++rule) IndexRule(rule);
         // The hashes have served: their room goes before the sheet is read.
         std::vector<uint32_t>().swap(selectorHashes_);

@@ -207,6 +207,8 @@ private:
     // after the first lookup reserves first, so that it cannot fail half
     // way; the first indexing starts again from nothing when it fails.
     void ReserveIndex(size_t names) const;
+    // A table with room for this many names in all.
+    void ReserveSlots(size_t names) const;
     void IndexRule(uint32_t rule) const;
     static uint32_t HashName(std::string_view name);
     // The slot that holds the name, or the free one where it would go.
