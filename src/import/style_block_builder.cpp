@@ -5,6 +5,10 @@
 #include <array>
 #include <climits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "hostformat/byte_io.h"
 #include "hostformat/style_record.h"
 #include "platform/code_page.h"
@@ -19,10 +23,10 @@ struct TextScan {
     bool ascii = true;     // ASCII without a zero byte: its own UTF-16 form
 };
 
-// Per byte, what it tells a scan: one look up and one "or" a byte.
+// Per byte, what it tells a scan: one look up and one "or" a byte. A zero
+// byte would end the text early: such a name takes the set of names too.
 constexpr uint8_t kRefusedByte = 1;
-constexpr uint8_t kNotAsciiByte =
-    2;  // a zero byte ends the text early: such a name takes the set of names too
+constexpr uint8_t kNotAsciiByte = 2;
 constexpr auto kByteClasses = [] {
     std::array<uint8_t, 256> classes{};
     for (size_t byte = 0; byte < classes.size(); ++byte) {
@@ -34,7 +38,30 @@ constexpr auto kByteClasses = [] {
 
 TextScan ScanText(std::string_view text) {
     uint8_t seen = 0;
-    for (const char c : text) seen |= kByteClasses[uint8_t(c)];
+    size_t at = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the refused characters by comparison, bytes
+    // from 0x80 by their sign, the zero byte by comparison.
+    constexpr const char* refusedSet = record::kNameCharactersCssCannotCarry;
+    static_assert(sizeof record::kNameCharactersCssCannotCarry == 7, "six refused characters");
+    const __m128i r0 = _mm_set1_epi8(refusedSet[0]), r1 = _mm_set1_epi8(refusedSet[1]),
+                  r2 = _mm_set1_epi8(refusedSet[2]), r3 = _mm_set1_epi8(refusedSet[3]),
+                  r4 = _mm_set1_epi8(refusedSet[4]), r5 = _mm_set1_epi8(refusedSet[5]);
+    const char* const p = text.data();
+    __m128i refused = _mm_setzero_si128();
+    __m128i notAscii = _mm_setzero_si128();
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        const __m128i some = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, r0), _mm_cmpeq_epi8(v, r1)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, r2), _mm_cmpeq_epi8(v, r3)));
+        refused = _mm_or_si128(
+            refused, _mm_or_si128(some, _mm_or_si128(_mm_cmpeq_epi8(v, r4), _mm_cmpeq_epi8(v, r5))));
+        notAscii = _mm_or_si128(notAscii, _mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    }
+    if (_mm_movemask_epi8(refused) != 0) seen |= kRefusedByte;
+    if (_mm_movemask_epi8(notAscii) != 0) seen |= kNotAsciiByte;
+#endif
+    for (; at < text.size(); ++at) seen |= kByteClasses[uint8_t(text[at])];
     TextScan scan;
     scan.refused = (seen & kRefusedByte) != 0;
     scan.ascii = (seen & kNotAsciiByte) == 0;
