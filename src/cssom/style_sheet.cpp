@@ -31,15 +31,9 @@ void ResolvedStyle::Store(PropertyId id, std::string_view value) {
         if (slots_[id] != 0) {
             values_[slots_[id] - 1] = value;
         } else {
-            // Room for every table id at once: a style is resolved again
-            // and again, and its first values would otherwise grow the list
-            // step by step.
-            if (values_.capacity() == 0) values_.reserve(prop::Count);
-            // Made in place: a copy of the view through memory stalls on
-            // the halves just written.
-            idsOf_[values_.size()] = id;
-            values_.emplace_back(value.data(), value.size());
-            slots_[id] = uint8_t(values_.size());
+            idsOf_[count_] = id;
+            values_[count_] = value;
+            slots_[id] = ++count_;
         }
     } else {
         otherValues_[id] = value;
@@ -52,8 +46,8 @@ std::string_view ResolvedStyle::OtherValueRef(PropertyId id) const {
 }
 
 void ResolvedStyle::Clear() {
-    for (size_t i = 0; i < values_.size(); ++i) slots_[idsOf_[i]] = 0;
-    values_.clear();
+    for (size_t i = 0; i < count_; ++i) slots_[idsOf_[i]] = 0;
+    count_ = 0;
     if (!otherValues_.empty()) otherValues_.clear();
 }
 
@@ -70,9 +64,9 @@ std::string_view StyleSheet::Keep(std::string_view text) {
     return InSource(text) ? text : texts_.Store(text);
 }
 
-StoredDeclaration StyleSheet::StoreValue(PropertyId id, std::string_view value) {
+StoredDeclaration StyleSheet::StoreValue(PropertyId id, std::string_view value, std::string_view& kept) {
     const bool inSource = InSource(value);
-    const std::string_view kept = inSource ? value : texts_.Store(value);
+    kept = inSource ? value : texts_.Store(value);
     if (kept.size() < StoredDeclaration::kLongValue) {
         const uint16_t length = uint16_t(kept.size());
         const size_t offset = size_t(kept.data() - source_.data());
@@ -124,7 +118,10 @@ std::string_view StyleSheet::KeepSelectorText(std::string_view text, SelectorKin
 
 Declaration StyleSheet::AddDeclaration(PropertyId id, std::string_view value) {
     if (value.size() >= UINT32_MAX) throw std::bad_alloc();
-    return Read(declarations_.Append(StoreValue(id, value)));
+    // The declaration as Read() would give it back: the text kept.
+    std::string_view kept;
+    declarations_.Append(StoreValue(id, value, kept));
+    return Declaration(id, kept);
 }
 
 void StyleSheet::KeepRule() {
@@ -278,14 +275,16 @@ void StyleSheet::EnsureIndex() const {
     // Links and selector numbers take one place per selector; the names,
     // often far fewer, make their room as they come. The table is sized
     // for as many names as selectors at once (eight to sixteen bytes a
-    // selector), since each doubling would place every name again.
+    // selector), since each doubling would place every name again, up to
+    // a size that stays in the core's cache: beyond it, names placed in a
+    // table still small cost less than the doublings they save.
     const size_t selectors = pendingSelector_;
     try {
         if (selectors > UINT32_MAX / 4) throw std::bad_alloc();
         links_.reserve(selectors);
         selectorNames_.reserve(selectors);
         ReserveIndex(std::min<size_t>(selectors, 1024));
-        ReserveSlots(selectors);
+        ReserveSlots(std::min(selectors, kFirstTableNames));
         for (uint32_t rule = 0; rule < rules_.size(); ++rule) IndexRule(rule);
         // The hashes have served: their room goes before the sheet is read.
         std::vector<uint32_t>().swap(selectorHashes_);
