@@ -14,8 +14,6 @@ namespace rv12 {
 
 namespace {
 
-bool IsTableId(PropertyId id) { return id >= 1 && id <= prop::Count; }
-
 // Room for at least size + more elements, growing geometrically so that
 // repeated calls stay linear.
 template <class Vector>
@@ -26,19 +24,7 @@ void Grow(Vector& vector, size_t more) {
 
 }  // namespace
 
-void ResolvedStyle::Store(PropertyId id, std::string_view value) {
-    if (IsTableId(id)) {
-        if (slots_[id] != 0) {
-            values_[slots_[id] - 1] = value;
-        } else {
-            idsOf_[count_] = id;
-            values_[count_] = value;
-            slots_[id] = ++count_;
-        }
-    } else {
-        otherValues_[id] = value;
-    }
-}
+void ResolvedStyle::StoreOther(PropertyId id, std::string_view value) { otherValues_[id] = value; }
 
 std::string_view ResolvedStyle::OtherValueRef(PropertyId id) const {
     const auto found = otherValues_.find(id);
@@ -118,7 +104,16 @@ std::string_view StyleSheet::KeepSelectorText(std::string_view text, SelectorKin
 
 Declaration StyleSheet::AddDeclaration(PropertyId id, std::string_view value) {
     if (value.size() >= UINT32_MAX) throw std::bad_alloc();
-    // The declaration as Read() would give it back: the text kept.
+    // Most values lie in the viewed source, short and near enough to be
+    // placed where they are; StoreValue places the others. Either way the
+    // declaration is handed back as Read() would give it: the text kept.
+    if (InSource(value) && value.size() < StoredDeclaration::kLongValue) {
+        const size_t offset = size_t(value.data() - source_.data());
+        if (offset < kInArena) {
+            declarations_.Append(StoredDeclaration{uint32_t(offset), uint16_t(value.size()), id});
+            return Declaration(id, value);
+        }
+    }
     std::string_view kept;
     declarations_.Append(StoreValue(id, value, kept));
     return Declaration(id, kept);

@@ -41,8 +41,20 @@ public:
 private:
     friend class StyleSheet;
     std::string_view OtherValueRef(PropertyId id) const;
-    // Stores the value under the id, in place of any before it.
-    void Store(PropertyId id, std::string_view value);
+    // Stores the value under the id, in place of any before it. Inline: a
+    // style is resolved from every declaration that applies to its name.
+    void Store(PropertyId id, std::string_view value) {
+        if (id < 1 || id > prop::Count) return StoreOther(id, value);
+        const uint8_t slot = slots_[id];
+        if (slot != 0) {
+            values_[slot - 1] = value;
+            return;
+        }
+        idsOf_[count_] = id;
+        values_[count_] = value;
+        slots_[id] = ++count_;
+    }
+    void StoreOther(PropertyId id, std::string_view value);
 
     // Table ids keep their value at slots_[id] - 1 in values_ (0: absent),
     // which has room for every one of them; idsOf_[i] is the id of
