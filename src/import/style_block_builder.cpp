@@ -229,6 +229,8 @@ void StyleBlockBuilder::BeginRecord() {
 }
 
 HGLOBAL StyleBlockBuilder::TakeBlock() {
+    // The records held are the last: the block takes exactly their room.
+    block_.ReserveFinal(block_.Fill() + buffer_.BytesUsed());
     if (buffer_.RecordCount() != 0) buffer_.FlushRecords(RecordBuffer::Flush::All);
     return block_.Finish(buffer_.RecordCount());
 }
