@@ -83,4 +83,13 @@ inline bool BothReadable(const void* a, size_t aBytes, const void* b, size_t bBy
 #else
 bool BothReadable(const void* a, size_t aBytes, const void* b, size_t bBytes);
 #endif
+// True when the range can be both read and written, as IsBadReadPtr and
+// IsBadWritePtr tell of it, asked in as few probes as the system allows.
+#if defined(_WIN32) || defined(__wasm__)
+inline bool ReadableAndWritable(void* p, size_t bytes) {
+    return !IsBadReadPtr(p, bytes) && !IsBadWritePtr(p, bytes);
+}
+#else
+bool ReadableAndWritable(void* p, size_t bytes);
+#endif
 }  // namespace rv12

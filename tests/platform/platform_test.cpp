@@ -333,6 +333,33 @@ TEST_P(PointerProbes, BothReadableAnswersForEachRange) {
     EXPECT_FALSE(BothReadable(nullptr, 1, &local, 1));
 }
 
+// A range asked about for reading and writing at once answers as the two
+// probes would: memory that either refuses makes the answer no.
+TEST_P(PointerProbes, ReadableAndWritableAnswersAsBothProbes) {
+    int local = 0;
+    GuardedMemory readOnly(GuardedMemory::Access::ReadOnly);
+    GuardedMemory writable;
+    ASSERT_TRUE(readOnly.Valid());
+    ASSERT_TRUE(writable.Valid());
+    readOnly.Seal();
+    writable.Seal();
+    const struct {
+        void* at;
+        size_t bytes;
+        bool expected;
+    } cases[] = {
+        {&local, sizeof local, true},        {writable.End() - 8, 8, true},
+        {writable.End() - 4096, 4096, true}, {writable.End() - 4, 8, false},  // into the guard page
+        {writable.Inaccessible(), 1, false}, {readOnly.End() - 8, 8, false},
+        {readOnly.Inaccessible(), 1, false}, {nullptr, 8, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadableAndWritable(c.at, c.bytes), c.expected) << c.at << " " << c.bytes;
+        EXPECT_EQ(!IsBadReadPtr(c.at, c.bytes) && !IsBadWritePtr(c.at, c.bytes), c.expected)
+            << c.at << " " << c.bytes;
+    }
+}
+
 // A span of many pages is answered as a probe of each page would be: an
 // inaccessible page anywhere in it, early or past the first few hundred,
 // makes it unreadable; the spans on either side of that page are readable.
@@ -363,6 +390,8 @@ TEST_P(PointerProbes, RejectPagesPastTheEndOfAMappedFile) {
     EXPECT_TRUE(IsBadWritePtr(past - 2, 4));
     EXPECT_FALSE(IsBadReadPtr(past - 4, 4));
     EXPECT_FALSE(IsBadWritePtr(past - 4, 4));
+    EXPECT_FALSE(ReadableAndWritable(past - 4, 8));
+    EXPECT_TRUE(ReadableAndWritable(past - 4, 4));
 
     std::memset(past - 8, 'x', 8);  // no zero before the end of the file
     EXPECT_TRUE(IsBadStringPtrA(reinterpret_cast<const char*>(past - 8), UINT_PTR(-1)));
