@@ -214,26 +214,6 @@ bool Readable(const void* p, size_t bytes) {
     return true;
 }
 
-// The pages of two ranges, a few each, read in one process_vm_readv call;
-// anything else, and any page the kernel does not read, leaves the answer
-// to a probe of each range.
-bool PagesOfBothRead(uintptr_t a, size_t aBytes, uintptr_t b, size_t bBytes) {
-    constexpr size_t kMostPages = 4;
-    const size_t page = PageSize();
-    iovec remote[kMostPages];
-    size_t count = 0;
-    for (const auto& [start, bytes] : {std::pair<uintptr_t, size_t>(a, aBytes), {b, bBytes}}) {
-        if (bytes == 0 || start == 0 || start + bytes < start) return false;
-        for (uintptr_t at = start; at < start + bytes; at = (at / page + 1) * page) {
-            if (count == kMostPages) return false;
-            remote[count++] = iovec{reinterpret_cast<void*>(at), 1};
-        }
-    }
-    unsigned char sink[kMostPages];
-    iovec local{sink, count};
-    return process_vm_readv(OwnProcess(), &local, 1, remote, count, 0) == ssize_t(count);
-}
-
 // An atomic add of zero to the aligned word at the address, done by the
 // kernel (futex FUTEX_WAKE_OP, waking nobody): it faults the page in for
 // writing and answers EFAULT where a write would fault. The word keeps its
@@ -475,13 +455,6 @@ DWORD GetSysColor(int index) {
 }
 
 #if !defined(__wasm__)
-
-bool rv12::BothReadable(const void* a, size_t aBytes, const void* b, size_t bBytes) {
-    if (!SlowProbesForced() &&
-        PagesOfBothRead(reinterpret_cast<uintptr_t>(a), aBytes, reinterpret_cast<uintptr_t>(b), bBytes))
-        return true;
-    return !IsBadReadPtr(a, aBytes) && !IsBadReadPtr(b, bBytes);
-}
 
 // Every page that can be written can be read (Linux has no write-only
 // memory: a mapping with write access can be read too), so the write probe

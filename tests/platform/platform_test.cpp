@@ -316,23 +316,6 @@ TEST_P(PointerProbes, RejectNullUnmappedAndReadOnlyMemory) {
     EXPECT_TRUE(IsBadWritePtr(writable.End() - 8, 9));
 }
 
-// Two ranges asked about at once answer as the two probes of each would:
-// an unreadable byte in either, first or second, makes the answer no.
-TEST_P(PointerProbes, BothReadableAnswersForEachRange) {
-    int local = 0;
-    GuardedMemory readOnly(GuardedMemory::Access::ReadOnly);
-    ASSERT_TRUE(readOnly.Valid());
-    readOnly.Seal();
-    const uint8_t* end = readOnly.End();
-    EXPECT_TRUE(BothReadable(&local, sizeof local, end - 4, 4));
-    EXPECT_TRUE(BothReadable(end - 4096, 4096, &local, 1));
-    EXPECT_FALSE(BothReadable(&local, sizeof local, end - 4, 5));  // into the guard page
-    EXPECT_FALSE(BothReadable(end - 4, 5, &local, sizeof local));
-    EXPECT_FALSE(BothReadable(readOnly.Inaccessible(), 1, &local, 1));
-    EXPECT_FALSE(BothReadable(&local, 1, nullptr, 1));
-    EXPECT_FALSE(BothReadable(nullptr, 1, &local, 1));
-}
-
 // A range asked about for reading and writing at once answers as the two
 // probes would: memory that either refuses makes the answer no.
 TEST_P(PointerProbes, ReadableAndWritableAnswersAsBothProbes) {
