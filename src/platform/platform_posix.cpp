@@ -87,27 +87,6 @@ pid_t OwnProcess() {
     return pid;
 }
 
-// What a probe of the kernel answered: the page can be accessed, it
-// cannot, or the probe had no answer (a sandbox refused the call, an older
-// kernel does not know it).
-enum class Answer { Yes, No, Unknown };
-
-// The aligned word at the address read by the kernel (futex
-// FUTEX_CMP_REQUEUE against a value, waking and moving nobody): EFAULT where
-// a read would fault, success or EAGAIN (the word holds another value)
-// where it would not. A third of the cost of process_vm_readv for a page.
-Answer WordReadable(uintptr_t address) {
-    alignas(4) static int32_t nobodyWaits = 0;
-    const uintptr_t word = address & ~uintptr_t(3);
-    long result;
-    do {
-        result = syscall(SYS_futex, reinterpret_cast<void*>(word),
-                         FUTEX_CMP_REQUEUE | FUTEX_PRIVATE_FLAG, 0, nullptr, &nobodyWaits, 0);
-    } while (result < 0 && errno == EINTR);
-    if (result >= 0 || errno == EAGAIN) return Answer::Yes;
-    return errno == EFAULT ? Answer::No : Answer::Unknown;
-}
-
 // Reads one byte of each page asked about: through process_vm_readv on this
 // process, else by writing it into a pipe of the probe's own and reading it
 // back. Neither touches the memory from user space.
@@ -166,29 +145,21 @@ bool Readable(const void* p, size_t bytes) {
     if (start + bytes < start) return false;
     const uintptr_t end = start + bytes;
     const size_t page = PageSize();
-    if (!SlowProbesForced()) {
-        const uintptr_t first = start / page * page;
-        const uintptr_t last = (end - 1) / page * page;
-        if (last - first <= page) {
-            // A page or two (a slot, a short text's first span): a word of each.
-            const Answer firstPage = WordReadable(start);
-            const Answer lastPage = last == first ? firstPage : WordReadable(last);
-            if (firstPage == Answer::No || lastPage == Answer::No) return false;
-            if (firstPage == Answer::Yes && lastPage == Answer::Yes) return true;
-        }
 #ifdef MADV_POPULATE_READ
-        else if (last <= UINTPTR_MAX - page) {
-            // The kernel maps the pages for reading as a read would, without
-            // reading (Linux 5.14): it succeeds only where a read would
-            // succeed, EFAULT where one would fault. Any other answer (EINVAL
-            // for a page without read access or an older kernel, ENOMEM for
-            // a hole or a lack of memory) leaves it to the page probes.
-            if (madvise(reinterpret_cast<void*>(first), last + page - first, MADV_POPULATE_READ) == 0)
-                return true;
-            if (errno == EFAULT) return false;
-        }
-#endif
+    // The kernel maps the pages for reading as a read would, without reading
+    // (Linux 5.14): it succeeds only where a read would succeed, EFAULT where
+    // one would fault; at a third of the cost of reading a byte of each page
+    // for a long span, two thirds for a page. Any other answer (EINVAL for a
+    // page without read access or an older kernel, ENOMEM for a hole or a
+    // lack of memory) leaves it to the page probes.
+    const uintptr_t first = start / page * page;
+    const uintptr_t last = (end - 1) / page * page;
+    if (!SlowProbesForced() && last <= UINTPTR_MAX - page) {
+        if (madvise(reinterpret_cast<void*>(first), last + page - first, MADV_POPULATE_READ) == 0)
+            return true;
+        if (errno == EFAULT) return false;
     }
+#endif
     ReadProbe probe;
     iovec remote[kBatchPages];
     unsigned char sink[kBatchPages];
