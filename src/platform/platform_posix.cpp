@@ -24,6 +24,10 @@
 #include <mutex>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/fault_points.h"
 #include "platform/platform.h"
 
@@ -348,7 +352,18 @@ int MultiByteToWideChar(UINT, DWORD, LPCSTR bytes, int byteCount, LPWSTR out, in
     const size_t n = byteCount < 0 ? std::strlen(bytes) + 1 : static_cast<size_t>(byteCount);
     if (outUnits == 0) return static_cast<int>(n);
     if (n > static_cast<size_t>(outUnits)) return 0;
-    for (size_t i = 0; i < n; ++i) out[i] = ByteToUnit(static_cast<unsigned char>(bytes[i]));
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen ASCII bytes, most of a name, widen at once, without a look-up.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        if (_mm_movemask_epi8(v) != 0) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < n; ++i) out[i] = ByteToUnit(static_cast<unsigned char>(bytes[i]));
     return static_cast<int>(n);
 }
 
