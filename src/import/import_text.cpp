@@ -42,16 +42,16 @@ size_t FindZeroUnit(const char* data, size_t from, size_t size, size_t unitBytes
 // start. Each span is probed before it is searched; a span that fails its
 // probe is probed again page by page, so that only an unreadable page before
 // the zero unit fails (InvalidInput).
-size_t MeasureHostText(const unsigned char* start, size_t unitBytes, bool firstSpanReadable) {
+size_t MeasureHostText(const unsigned char* start, size_t unitBytes) {
     uintptr_t at = reinterpret_cast<uintptr_t>(start);
-    size_t span = ImportText::FirstSpan(start);
+    // The first span runs to the end of the text's page.
+    size_t span = size_t(kPageGranule - (at & (kPageGranule - 1)));
     bool pageByPage = false;
-    bool probed = firstSpanReadable;  // the span's probe is known to pass
-    size_t readable = 0;              // the bytes known readable, from start
-    size_t checked = 0;               // whole units from start known to hold no zero unit
-    for (;; probed = false) {
+    size_t readable = 0;  // the bytes known readable, from start
+    size_t checked = 0;   // whole units from start known to hold no zero unit
+    for (;;) {
         if (at > UINTPTR_MAX - span) Fail(FilterResult::InvalidInput);
-        if (!probed && IsBadReadPtr(reinterpret_cast<const void*>(at), span)) {
+        if (IsBadReadPtr(reinterpret_cast<const void*>(at), span)) {
             if (span <= kPageGranule) Fail(FilterResult::InvalidInput);
             pageByPage = true;
             span = kPageGranule;
@@ -73,9 +73,8 @@ size_t MeasureHostText(const unsigned char* start, size_t unitBytes, bool firstS
 // one read; everything after looks only at the copy. The copy ends at its
 // own first zero unit too, in case a host thread wrote one since the text
 // was measured.
-void CopyHostText(const unsigned char* start, size_t unitBytes, std::string& out,
-                  bool firstSpanReadable = false) {
-    const size_t length = MeasureHostText(start, unitBytes, firstSpanReadable);
+void CopyHostText(const unsigned char* start, size_t unitBytes, std::string& out) {
+    const size_t length = MeasureHostText(start, unitBytes);
     // Copied in one pass, without zeroing the room first.
     out.assign(reinterpret_cast<const char*>(start), length);
     const size_t zero = FindZeroUnit(out.data(), 0, out.size(), unitBytes);
@@ -89,17 +88,13 @@ ImportText::ImportText() : text_(KeptTextRoom::Take()) {}
 
 ImportText::~ImportText() { KeptTextRoom::Return(std::move(text_)); }
 
-size_t ImportText::FirstSpan(const void* text) {
-    return size_t(kPageGranule - (reinterpret_cast<uintptr_t>(text) & (kPageGranule - 1)));
-}
-
-void ImportText::Normalise(const void* text, bool firstSpanReadable) {
+void ImportText::Normalise(const void* text) {
     const unsigned char* bytes = static_cast<const unsigned char*>(text);
     // The first span's probe answers for the first byte.
     if (bytes == nullptr) Fail(FilterResult::InvalidInput);
     // A non-empty text holds at least its first byte and a terminator; the
     // first two bytes of the copy tell a mark.
-    CopyHostText(bytes, 1, text_, firstSpanReadable);
+    CopyHostText(bytes, 1, text_);
     if (text_.empty()) Fail(FilterResult::InvalidInput);
     if (text_.size() < 2) return;
     const uint16_t first = uint16_t(uint8_t(text_[0]) | (uint8_t(text_[1]) << 8));

@@ -18,11 +18,8 @@ public:
     ImportText& operator=(const ImportText&) = delete;
 
     // Probes the text before reading it and copies it; unreadable, empty or
-    // unconvertible text fails with InvalidInput. The caller may have
-    // probed the first span already and found it readable.
-    void Normalise(const void* text, bool firstSpanReadable = false);
-    // The bytes from text to the end of its page: the span probed first.
-    static size_t FirstSpan(const void* text);
+    // unconvertible text fails with InvalidInput.
+    void Normalise(const void* text);
     // Zero-terminated; valid while this object lives.
     const char* Get() const { return text_.c_str(); }
     // The text without its zero byte.
