@@ -953,8 +953,9 @@ uint16_t ExplainText(const std::vector<uint8_t>& filterText, bool utf16, const S
         };
         ImportCollector converted(list, sheet, blocksOfRules, parsed.declarationOffsets, locator,
                                   losses);
+        StyleBlockBuilder builder(sheet);
         try {
-            ImportSheet(ansi, sheet, {&parsed, &converted});
+            ImportSheet(ansi, sheet, builder, {&parsed, &converted});
         } catch (const FilterError& e) {
             if (e.result != FilterResult::GeneralFailure || !sheet.GetRules().empty()) throw;
             if (ansi.empty())

@@ -7,12 +7,12 @@
 #include "base/filter_result.h"
 #include "cssom/style_sheet.h"
 #include "import/import_sheet.h"
-#include "import/style_block_builder.h"
 #include "platform/platform.h"
 
 namespace rv12 {
 
-ImportJob::ImportJob(const void* text, void** slot) : text_(text), slot_(slot) {}
+ImportJob::ImportJob(const void* text, void** slot)
+    : text_(text), slot_(slot), builder_(sheet_.Sheet()) {}
 
 ImportJob::~ImportJob() = default;
 
@@ -33,8 +33,8 @@ void ImportJob::Run() {
     PrepareInput();
     // The text outlives the sheet: its selectors and values are views of
     // the import's own copy, never of the host's memory.
-    builder_ = ImportSheet(input_.View(), sheet_.Sheet(), ImportObservers());
-    StoreHandle(builder_->TakeBlock());
+    ImportSheet(input_.View(), sheet_.Sheet(), builder_, ImportObservers());
+    StoreHandle(builder_.TakeBlock());
 }
 
 }  // namespace rv12

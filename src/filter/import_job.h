@@ -2,14 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "import/import_text.h"
 #include "import/kept_sheet_room.h"
+#include "import/style_block_builder.h"
 
 namespace rv12 {
-
-class StyleBlockBuilder;
 
 class ImportJob {
 public:
@@ -35,7 +33,8 @@ private:
     // A sheet in the room kept for the thread, given back (up to its bound) at the end.
     KeptSheetRoom::Lease sheet_;
     // Holds the block until it is handed over; destroyed before the sheet.
-    std::unique_ptr<StyleBlockBuilder> builder_;
+    // A member rather than a heap object: a small call takes no room for it.
+    StyleBlockBuilder builder_;
 };
 
 }  // namespace rv12

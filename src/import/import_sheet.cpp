@@ -7,8 +7,8 @@
 
 namespace rv12 {
 
-std::unique_ptr<StyleBlockBuilder> ImportSheet(std::string_view text, StyleSheet& sheet,
-                                               const ImportObservers& observers) {
+void ImportSheet(std::string_view text, StyleSheet& sheet, StyleBlockBuilder& builder,
+                 const ImportObservers& observers) {
     sheet.ViewTextsOf(text);
     CssParser parser;
     parser.SetObserver(observers.parse);
@@ -16,10 +16,9 @@ std::unique_ptr<StyleBlockBuilder> ImportSheet(std::string_view text, StyleSheet
     if (sheet.GetRules().empty()) Fail(FilterResult::GeneralFailure);
     sheet.FinishBuilding();
 
-    std::unique_ptr<StyleBlockBuilder> builder(new StyleBlockBuilder(sheet));
-    builder->SetObserver(observers.conversion);
-    builder->ConvertRules();
-    return builder;
+    builder.SizeFor(text.size());
+    builder.SetObserver(observers.conversion);
+    builder.ConvertRules();
 }
 
 }  // namespace rv12

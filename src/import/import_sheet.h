@@ -2,7 +2,6 @@
 // filter's import call runs it, and so do the tools that listen to it.
 #pragma once
 
-#include <memory>
 #include <string_view>
 
 namespace rv12 {
@@ -20,10 +19,10 @@ struct ImportObservers {
 
 // Parses text into sheet, whose selectors and values stay views of text (so
 // text must outlive it), and converts the sheet's rules into a style block,
-// held by the builder returned. Throws FilterError: GeneralFailure when the
-// text is empty or holds no rule (sheet then holds what the parse made), and
-// whatever the conversion fails with.
-std::unique_ptr<StyleBlockBuilder> ImportSheet(std::string_view text, StyleSheet& sheet,
-                                               const ImportObservers& observers);
+// held by builder (a builder of this sheet, not used before). Throws
+// FilterError: GeneralFailure when the text is empty or holds no rule (sheet
+// then holds what the parse made), and whatever the conversion fails with.
+void ImportSheet(std::string_view text, StyleSheet& sheet, StyleBlockBuilder& builder,
+                 const ImportObservers& observers);
 
 }  // namespace rv12

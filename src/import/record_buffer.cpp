@@ -1,14 +1,19 @@
 // The buffer in which records are made before they move into the block.
 #include "import/record_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
 
 namespace rv12 {
 
-RecordBuffer::RecordBuffer(StyleBlockWriter& block)
-    : block_(block), start_(new uint8_t[kFirstCapacity]) {}
+RecordBuffer::RecordBuffer(StyleBlockWriter& block) : block_(block) {}
+
+void RecordBuffer::SizeFor(size_t textBytes) {
+    fullCapacity_ = std::min(std::max(textBytes / kTextShare, kSmallestCapacity), kCapacity);
+    capacity_ = std::min(kFirstCapacity, fullCapacity_);
+}
 
 void RecordBuffer::BeginRecord() {
     ++recordCount_;
@@ -20,9 +25,10 @@ void RecordBuffer::AppendToRecord(const uint8_t* bytes, size_t n) { std::memcpy(
 
 uint8_t* RecordBuffer::MakeRoom(size_t n) {
     if (n > std::numeric_limits<size_t>::max() - used_) throw std::bad_alloc();
-    if (used_ + n > capacity_ && capacity_ < kCapacity) {
+    if (start_ == nullptr) GrowTo(capacity_);
+    if (used_ + n > capacity_ && capacity_ < fullCapacity_) {
         const size_t doubled = 2 * capacity_ > used_ + n ? 2 * capacity_ : used_ + n;
-        GrowTo(doubled < kCapacity ? doubled : kCapacity);
+        GrowTo(doubled < fullCapacity_ ? doubled : fullCapacity_);
     }
     if (used_ + n > capacity_) {
         if (currentStart_ != 0) FlushRecords(Flush::CompleteOnly);
@@ -48,6 +54,7 @@ void RecordBuffer::GrowTo(size_t capacity) {
 }
 
 void RecordBuffer::OverwriteRecordStart(const uint8_t* bytes, size_t n) {
+    if (currentBytes_ == 0) return;
     std::memcpy(start_.get() + currentStart_, bytes, n < currentBytes_ ? n : currentBytes_);
 }
 

@@ -2,6 +2,8 @@
 // so the global block is resized rarely. The buffer starts small and doubles
 // up to its full size before it moves records out, so that a small sheet
 // takes little room and a large one moves its records in the same pieces.
+// The full size follows the sheet's text, so that the buffer stays a small
+// share of what a small or middling sheet's call holds at its peak.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +19,12 @@ public:
     static constexpr size_t kFirstCapacity = 1024;
     // Full, the buffer moves its complete records into the block.
     static constexpr size_t kCapacity = 64000;
+    // The full size for a text of n bytes is n / kTextShare, within
+    // [kSmallestCapacity, kCapacity].
+    static constexpr size_t kTextShare = 16;
+    static constexpr size_t kSmallestCapacity = 256;
 
+    // Takes no room until the first bytes arrive.
     explicit RecordBuffer(StyleBlockWriter& block);
     RecordBuffer(const RecordBuffer&) = delete;
     RecordBuffer& operator=(const RecordBuffer&) = delete;
@@ -38,6 +45,9 @@ public:
     void OverwriteRecordStart(const uint8_t* bytes, size_t n);
     size_t CurrentRecordBytes() const { return currentBytes_; }
 
+    // Sizes the buffer for a sheet of textBytes bytes; before any record.
+    void SizeFor(size_t textBytes);
+
     enum class Flush { CompleteOnly, All };
     void FlushRecords(Flush which);
 
@@ -53,7 +63,8 @@ private:
 
     StyleBlockWriter& block_;
     std::unique_ptr<uint8_t[]> start_;
-    size_t capacity_ = kFirstCapacity;
+    size_t capacity_ = kFirstCapacity;  // held, or to be taken first
+    size_t fullCapacity_ = kCapacity;
     size_t used_ = 0;
     size_t currentStart_ = 0;  // offset of the current record
     size_t currentBytes_ = 0;

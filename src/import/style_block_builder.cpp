@@ -131,10 +131,13 @@ void StyleBlockBuilder::ConvertRules() {
 // far, and a sixteenth more, so that a sheet of even records grows its
 // block once or twice and ends with little room unused, which the block
 // holds beside the whole sheet at the call's peak; names that make no record
-// only make the guess larger.
+// only make the guess larger. A guess below kProjectedFrom bytes is not
+// told: a few names tell too little, and a small block grows by its usual
+// steps.
 void StyleBlockBuilder::ProjectBlockSize(size_t namesSeen, size_t names) {
     const size_t made = block_.Fill() + buffer_.BytesUsed();
     const double projected = double(made) / double(namesSeen) * double(names) * 1.0625;
+    if (projected < double(kProjectedFrom)) return;
     // After a sixteenth of the names the average has settled.
     block_.ExpectFinalSize(projected < double(SIZE_MAX / 2) ? size_t(projected) : SIZE_MAX / 2,
                            namesSeen >= names / kFirmShare);

@@ -28,6 +28,9 @@ public:
     StyleBlockBuilder(const StyleBlockBuilder&) = delete;
     StyleBlockBuilder& operator=(const StyleBlockBuilder&) = delete;
 
+    // Sizes the working room for a sheet of textBytes bytes of text; before
+    // any rule is converted.
+    void SizeFor(size_t textBytes) { buffer_.SizeFor(textBytes); }
     // Null for none; only diagnostic tools listen. The filter never sets one.
     void SetObserver(ImportObserver* observer);
 
@@ -58,6 +61,7 @@ private:
     // Tells the block what it is likely to hold once every name is made.
     void ProjectBlockSize(size_t namesSeen, size_t names);
     static constexpr size_t kProjectionStep = 64;
+    static constexpr size_t kProjectedFrom = RecordBuffer::kCapacity;
     static constexpr size_t kFirmShare = 16;
     static constexpr uint8_t kUnseen = 0xFF;  // in firstOutcome_: no selector with the name yet
 

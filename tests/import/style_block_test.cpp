@@ -196,6 +196,43 @@ TEST(RecordBuffer, FlushesCompleteRecordsAndGrowsForALargeRecord) {
     GlobalFree(block);
 }
 
+// Sized for a short text, the buffer's full size is a share of it: records
+// move into the block as the buffer fills instead of piling up beside it,
+// and for a long text it keeps its largest size. Either way the block ends
+// with every record, in order.
+TEST(RecordBuffer, FullSizeFollowsTheText) {
+    struct Case {
+        size_t textBytes;
+        bool movesBeforeTheEnd;  // records reach the block before the last flush
+    };
+    const Case cases[] = {{1000, true}, {20000, true}, {size_t(64) << 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textBytes);
+        StyleBlockWriter writer;
+        RecordBuffer buffer(writer);
+        buffer.SizeFor(c.textBytes);
+        std::vector<uint8_t> expected;
+        for (int record = 0; record < 12; ++record) {
+            const std::vector<uint8_t> bytes(300, uint8_t('a' + record));
+            buffer.BeginRecord();
+            buffer.AppendToRecord(bytes.data(), bytes.size());
+            expected.insert(expected.end(), bytes.begin(), bytes.end());
+        }
+        EXPECT_EQ(writer.Fill() > 16u, c.movesBeforeTheEnd);
+        EXPECT_LE(buffer.Capacity(), c.movesBeforeTheEnd ? 2 * 300u + 1024u : RecordBuffer::kCapacity);
+        buffer.FlushRecords(RecordBuffer::Flush::All);
+        HGLOBAL block = writer.Finish(buffer.RecordCount());
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(GlobalSize(block), 16u + expected.size());
+        const uint8_t* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(ReadU32(bytes + 12), 12u);
+        EXPECT_EQ(std::memcmp(bytes + 16, expected.data(), expected.size()), 0);
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+}
+
 // Many small appends resize the block a few times, not once each, and the
 // block handed over holds exactly the bytes in use.
 TEST(StyleBlockWriter, GrowsGeometricallyAndIsTrimmedAtHandOver) {
