@@ -27,19 +27,30 @@ void Grow(Vector& vector, size_t more) {
 }  // namespace
 
 void ResolvedStyle::Store(PropertyId id, std::string_view value) {
-    if (IsTableId(id)) {
+    // The common case in a few instructions, the rest apart: a style takes
+    // every declaration that applies to a name through here.
+    if (IsTableId(id) && values_.capacity() != 0) {
         if (slots_[id] != 0) {
             values_[slots_[id] - 1] = value;
-        } else {
-            // Room for every table id at once: a style is resolved again
-            // and again, and its first values would otherwise grow the list
-            // step by step.
-            if (values_.capacity() == 0) values_.reserve(prop::Count);
-            // Made in place: a copy of the view through memory stalls on
-            // the halves just written.
-            values_.emplace_back(value.data(), value.size());
-            slots_[id] = uint8_t(values_.size());
+            return;
         }
+        // Made in place: a copy of the view through memory stalls on the
+        // halves just written. The room holds every table id.
+        values_.emplace_back(value.data(), value.size());
+        slots_[id] = uint8_t(values_.size());
+        return;
+    }
+    StoreApart(id, value);
+}
+
+void ResolvedStyle::StoreApart(PropertyId id, std::string_view value) {
+    if (IsTableId(id)) {
+        // Room for every table id at once: a style is resolved again and
+        // again, and its first values would otherwise grow the list step by
+        // step.
+        values_.reserve(prop::Count);
+        values_.emplace_back(value.data(), value.size());
+        slots_[id] = uint8_t(values_.size());
     } else {
         otherValues_[id] = value;
     }
@@ -70,6 +81,16 @@ std::string_view StyleSheet::Keep(std::string_view text) {
 }
 
 StoredDeclaration StyleSheet::StoreValue(PropertyId id, std::string_view value) {
+    // Most values are short views of the source: those in a few
+    // instructions, the others apart.
+    if (InSource(value) && value.size() < StoredDeclaration::kLongValue) {
+        const size_t offset = size_t(value.data() - source_.data());
+        if (offset < kInArena) return StoredDeclaration{uint32_t(offset), uint16_t(value.size()), id};
+    }
+    return StoreValueApart(id, value);
+}
+
+StoredDeclaration StyleSheet::StoreValueApart(PropertyId id, std::string_view value) {
     const bool inSource = InSource(value);
     const std::string_view kept = inSource ? value : texts_.Store(value);
     if (kept.size() < StoredDeclaration::kLongValue) {

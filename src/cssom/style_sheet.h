@@ -43,6 +43,8 @@ private:
     std::string_view OtherValueRef(PropertyId id) const;
     // Stores the value under the id, in place of any before it.
     void Store(PropertyId id, std::string_view value);
+    // Store's first value, or an id outside the table.
+    void StoreApart(PropertyId id, std::string_view value);
 
     // Table ids keep their value at slots_[id] - 1 in values_ (0: absent).
     uint8_t slots_[prop::Count + 1] = {};
@@ -220,6 +222,8 @@ private:
     std::string_view Keep(std::string_view text);
     // The value kept and placed in eight bytes.
     StoredDeclaration StoreValue(PropertyId id, std::string_view value);
+    // StoreValue's values that are not short views of the source.
+    StoredDeclaration StoreValueApart(PropertyId id, std::string_view value);
 
     std::string_view source_;
     TextArena texts_;
