@@ -25,19 +25,6 @@ bool IndexIn(std::string_view whole, std::string_view piece, size_t& index) {
 
 }  // namespace
 
-std::string_view TrimEnd(std::string_view text) {
-    while (!text.empty() && IsWhitespaceByte(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-void DeclarationSink::SetPair(size_t nameOffset, std::string_view value,
-                              const std::vector<size_t>* valueOffsets) {
-    nameOffset_ = nameOffset;
-    value_ = value;
-    offsets_ = valueOffsets;
-    twin_ = {};
-}
-
 size_t DeclarationSink::OffsetOf(std::string_view piece) const {
     size_t index = 0;
     if (!IndexIn(value_, piece, index) && !IndexIn(twin_, piece, index)) index = 0;

@@ -183,36 +183,6 @@ int64_t ToTwips(double number, LengthUnit unit) {
     return TruncateToInt64(twips);
 }
 
-bool IsAbsoluteUnit(LengthUnit unit) {
-    switch (unit) {
-        case LengthUnit::Point:
-        case LengthUnit::Pixel:
-        case LengthUnit::Centimetre:
-        case LengthUnit::Millimetre:
-        case LengthUnit::Pica:
-        case LengthUnit::Inch: return true;
-        default: return false;
-    }
-}
-
-int16_t ClampToInt16(int64_t twips) {
-    if (twips > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
-    if (twips < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
-    return static_cast<int16_t>(twips);
-}
-
-uint16_t ClampToUInt16(int64_t twips) {
-    if (twips > std::numeric_limits<uint16_t>::max()) return std::numeric_limits<uint16_t>::max();
-    if (twips < 0) return 0;
-    return static_cast<uint16_t>(twips);
-}
-
-int32_t ClampToInt32(int64_t twips) {
-    if (twips > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (twips < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(twips);
-}
-
 int32_t TruncateToInt32(double number) { return ClampToInt32(TruncateToInt64(number)); }
 
 }  // namespace rv12
