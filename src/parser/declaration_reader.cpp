@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/inlining.h"
 #include "parser/byte_classes.h"
 #include "parser/byte_search.h"
 #include "parser/shorthands.h"
@@ -93,7 +94,9 @@ bool IsValueOrMark(char c) {
 
 }  // namespace
 
-size_t DeclarationReader::ReadName(std::string_view block, size_t i, PairPart& name, bool& colon) {
+// The steps below are inlined into ReadPair, their only caller.
+RV12_ALWAYS_INLINE size_t DeclarationReader::ReadName(std::string_view block, size_t i, PairPart& name,
+                                                      bool& colon) {
     const char* const text = block.data();
     const size_t end = block.size();
     for (;;) {
@@ -131,7 +134,8 @@ size_t DeclarationReader::PassOverValue(std::string_view block, size_t i) {
     return semicolon != nullptr ? static_cast<size_t>(static_cast<const char*>(semicolon) - text) : end;
 }
 
-size_t DeclarationReader::ReadValue(std::string_view block, size_t i, bool inPlace, PairPart& value) {
+RV12_ALWAYS_INLINE size_t DeclarationReader::ReadValue(std::string_view block, size_t i, bool inPlace,
+                                                       PairPart& value) {
     const char* const text = block.data();
     const size_t end = block.size();
     for (;;) {
@@ -162,9 +166,10 @@ size_t DeclarationReader::ReadValue(std::string_view block, size_t i, bool inPla
     return i;
 }
 
-void DeclarationReader::HandOver(DeclarationSink& sink, PropertyId id, const PairPart& name,
-                                 const PairPart& value, std::string_view block, size_t pairEnd,
-                                 const Source& source) {
+RV12_ALWAYS_INLINE void DeclarationReader::HandOver(DeclarationSink& sink, PropertyId id,
+                                                    const PairPart& name, const PairPart& value,
+                                                    std::string_view block, size_t pairEnd,
+                                                    const Source& source) {
     ParseObserver* const observer = sink.Observer();
     if (observer == nullptr) {
         if (!value.text.empty()) {
