@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "base/inlining.h"
 #include "base/linear_probe.h"
 
 namespace rv12 {
@@ -80,7 +81,7 @@ std::string_view StyleSheet::Keep(std::string_view text) {
     return InSource(text) ? text : texts_.Store(text);
 }
 
-StoredDeclaration StyleSheet::StoreValue(PropertyId id, std::string_view value) {
+RV12_ALWAYS_INLINE StoredDeclaration StyleSheet::StoreValue(PropertyId id, std::string_view value) {
     // Most values are short views of the source: those in a few
     // instructions, the others apart.
     if (InSource(value) && value.size() < StoredDeclaration::kLongValue) {
