@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "base/inlining.h"
 #include "base/quotes.h"
 #include "parser/byte_classes.h"
 #include "parser/value_tests.h"
@@ -39,7 +40,8 @@ void DeclarationSink::ReportUnused(PropertyId shorthand, std::string_view word) 
 namespace {
 
 // A value the property takes, trimmed, its outer quotes gone.
-void Store(DeclarationSink& sink, PropertyId id, std::string_view value, std::string_view stored) {
+RV12_ALWAYS_INLINE void Store(DeclarationSink& sink, PropertyId id, std::string_view value,
+                              std::string_view stored) {
     const Declaration declaration = sink.Sheet().AddDeclaration(id, stored);
     if (ParseObserver* observer = sink.Observer())
         observer->OnDeclarationAdded(sink.OffsetOf(value), declaration);

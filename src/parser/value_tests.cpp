@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/inlining.h"
 #include "parser/byte_classes.h"
 #include "units/color.h"
 
@@ -201,17 +202,32 @@ bool HasKeyword(const AcceptedValues& accepted, ValueId id) {
 
 }  // namespace
 
-bool IsLength(std::string_view text) {
+namespace {
+
+// IsLength's test, inlined where a value is checked.
+RV12_ALWAYS_INLINE bool IsLengthText(std::string_view text) {
     if (text.empty() || (!IsDigit(text[0]) && text[0] != '-')) return false;
     size_t i = text[0] == '-' ? 1 : 0;
     while (i < text.size() && (IsDigit(text[i]) || text[i] == '.')) ++i;
     if (i == text.size()) return false;
     if (text[i] == '%') return true;
     if (i + 1 == text.size()) return false;
-    const std::string_view unit = text.substr(i, 2);
-    return unit == "pt" || unit == "px" || unit == "pc" || unit == "in" || unit == "cm" ||
-           unit == "em" || unit == "mm";
+    // pt, px, pc, in, cm, em or mm.
+    const char first = text[i];
+    const char second = text[i + 1];
+    switch (first) {
+        case 'p': return second == 't' || second == 'x' || second == 'c';
+        case 'i': return second == 'n';
+        case 'c':
+        case 'e':
+        case 'm': return second == 'm';
+        default: return false;
+    }
 }
+
+}  // namespace
+
+bool IsLength(std::string_view text) { return IsLengthText(text); }
 
 bool IsInteger(std::string_view text) {
     if (text.empty()) return false;
@@ -244,12 +260,12 @@ bool IsBorderStyle(std::string_view text) {
 namespace {
 
 // The keyword and the tests of the row, on a value already lowered.
-bool AcceptsLowered(const AcceptedValues& accepted, std::string_view lowered) {
+RV12_ALWAYS_INLINE bool AcceptsLowered(const AcceptedValues& accepted, std::string_view lowered) {
     // Lengths and integers start with a digit or "-"; such a value is tried
     // as one before the keywords are looked up.
     const bool numeric = !lowered.empty() && (IsDigit(lowered[0]) || lowered[0] == '-');
     if (numeric) {
-        if ((accepted.tests & kLength) && IsLength(lowered)) return true;
+        if ((accepted.tests & kLength) && IsLengthText(lowered)) return true;
         if ((accepted.tests & kInteger) && IsInteger(lowered)) return true;
     }
     if (accepted.keywordCount > 0 && HasKeyword(accepted, LookupValueId(lowered))) return true;
@@ -261,7 +277,7 @@ bool AcceptsLowered(const AcceptedValues& accepted, std::string_view lowered) {
 // a byte's top bit is set in the sum below exactly where the byte with its
 // top bit cleared is at least "A" and less than "Z" + 1, and the byte's own
 // top bit was clear.
-bool HasCapital(std::string_view text) {
+RV12_ALWAYS_INLINE bool HasCapital(std::string_view text) {
     constexpr uint64_t kOnes = 0x0101010101010101ull;
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     constexpr uint64_t kHigh = 0x8080808080808080ull;

@@ -11,6 +11,7 @@
 
 #include "base/ascii.h"
 #include "base/decimal_number.h"
+#include "base/inlining.h"
 
 namespace rv12 {
 
@@ -25,7 +26,7 @@ bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
 // The unit of the text after a number: "%", or one of pt px cm mm pc in em
 // in any letter case.
-LengthUnit UnitOf(std::string_view unitText) {
+RV12_ALWAYS_INLINE LengthUnit UnitOf(std::string_view unitText) {
     if (unitText.size() == 1) return unitText[0] == '%' ? LengthUnit::Percent : LengthUnit::None;
     if (unitText.size() != 2) return LengthUnit::None;
     const char second = LowerAscii(unitText[1]);
@@ -45,7 +46,7 @@ LengthUnit UnitOf(std::string_view unitText) {
 
 // "-"? digits ("." digits)?, stopping where that form ends; locale-free and
 // correctly rounded. Too large a number reads as infinity, too small as zero.
-double ReadNumber(const char* begin, const char* end) {
+RV12_ALWAYS_INLINE double ReadNumber(const char* begin, const char* end) {
     // Most numbers are small whole ones: those are exact as they are read.
     const bool negative = begin != end && *begin == '-';
     const char* p = negative ? begin + 1 : begin;
