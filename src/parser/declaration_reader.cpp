@@ -154,16 +154,24 @@ RV12_ALWAYS_INLINE size_t DeclarationReader::ReadValue(std::string_view block, s
         value.text = std::string_view(text + first, last - first);
         return i;
     }
-    value_.assign(text + first, last - first);
-    for (i = last; i < end && text[i] != ';'; ++i) {
+    // The value is gathered up to the pair's end, in room for every byte
+    // there, each kept byte written in place.
+    const void* semicolon = std::memchr(text + last, ';', end - last);
+    const size_t stop = semicolon != nullptr ? size_t(static_cast<const char*>(semicolon) - text) : end;
+    value_.resize(stop - first);
+    char* const out = &value_[0];
+    size_t kept = last - first;
+    std::memcpy(out, text + first, kept);
+    for (i = last; i < stop; ++i) {
         const char c = text[i];
         if (IsValueByte(c))
-            value_ += c;
+            out[kept++] = c;
         else if (IsValueSpace(c, inPlace))
-            value_ += ' ';
+            out[kept++] = ' ';
     }
+    value_.resize(kept);
     value.text = value_;
-    return i;
+    return stop;
 }
 
 RV12_ALWAYS_INLINE void DeclarationReader::HandOver(DeclarationSink& sink, PropertyId id,
