@@ -4,12 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/inlining.h"
 #include "parser/byte_classes.h"
+#include "parser/byte_words.h"
 #include "units/color.h"
 
 namespace rv12 {
@@ -273,43 +273,11 @@ RV12_ALWAYS_INLINE bool AcceptsLowered(const AcceptedValues& accepted, std::stri
     return false;
 }
 
-// Whether a byte of the text is "A" to "Z", looked at eight bytes at a time:
-// a byte's top bit is set in the sum below exactly where the byte with its
-// top bit cleared is at least "A" and less than "Z" + 1, and the byte's own
-// top bit was clear.
+// Whether a byte of the text is "A" to "Z".
 RV12_ALWAYS_INLINE bool HasCapital(std::string_view text) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    constexpr uint64_t kHigh = 0x8080808080808080ull;
-    const auto capitals = [](uint64_t word) {
-        const uint64_t low = word & kLow7;
-        const uint64_t fromA = low + (0x80 - 'A') * kOnes;      // top bit: low >= 'A'
-        const uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;  // top bit: low > 'Z'
-        return fromA & ~pastZ & ~word & kHigh;
-    };
-    // Words of fixed size only, overlapping where the text is not a
-    // multiple of them.
-    const char* const p = text.data();
-    const size_t n = text.size();
-    uint64_t word = 0;
-    if (n >= 8) {
-        for (size_t at = 0; at + 8 < n; at += 8) {
-            std::memcpy(&word, p + at, 8);
-            if (capitals(word) != 0) return true;
-        }
-        std::memcpy(&word, p + n - 8, 8);
-        return capitals(word) != 0;
-    }
-    if (n >= 4) {
-        uint32_t first = 0;
-        uint32_t last = 0;
-        std::memcpy(&first, p, 4);
-        std::memcpy(&last, p + n - 4, 4);
-        return capitals(uint64_t(first) | uint64_t(last) << 32) != 0;
-    }
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] >= 'A' && p[i] <= 'Z') return true;
-    return false;
+    return AnyByte(
+        text, [](uint64_t word) { return HasByteIn(word, 'A', 'Z'); },
+        [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 // A value with capitals: its lowered copy, on the stack when it is short.

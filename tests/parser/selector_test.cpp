@@ -36,6 +36,17 @@ std::string DumpSelectors(const char* text) {
     return out;
 }
 
+std::string DumpSelectorText(const std::string& text) {
+    StyleSheet sheet;
+    sheet.BeginRule();
+    if (!AddSelectors(text, sheet)) return "null";
+    sheet.AddDeclaration(prop::Color, "red");
+    sheet.KeepRule();
+    std::string out;
+    for (const Selector& selector : sheet.AllSelectors()) out += std::string(selector.GetText()) + ";";
+    return out;
+}
+
 TEST(SelectorParsing, BuildsOneSelectorPerPiece) {
     static const struct {
         const char* text;
@@ -67,6 +78,24 @@ TEST(SelectorParsing, BuildsOneSelectorPerPiece) {
         {"", "null"},
     };
     for (const auto& c : cases) EXPECT_EQ(DumpSelectors(c.text), c.expected) << "text: " << c.text;
+}
+
+// A byte up to 0x20, or 0x7F, is dropped wherever it stands in a selector
+// list of any length; the bytes around it, those of 0x80 and up too, stay.
+TEST(SelectorParsing, DropsWhitespaceAndControlBytesAnywhere) {
+    const std::string names = "h1,p.note\xA0,x\xFF,div.a-b_c,item-2";
+    for (size_t length = 1; length <= names.size(); ++length) {
+        const std::string list = names.substr(0, length);
+        const std::string expected = DumpSelectorText(list);
+        for (size_t at = 0; at <= length; ++at) {
+            for (const char dropped : {'\0', '\t', '\n', ' ', '\x1F', '\x7F'}) {
+                std::string text = list;
+                text.insert(at, 1, dropped);
+                EXPECT_EQ(DumpSelectorText(text), expected)
+                    << int(dropped) << " at " << at << " of " << list;
+            }
+        }
+    }
 }
 
 }  // namespace
