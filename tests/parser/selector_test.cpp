@@ -9,7 +9,7 @@ namespace rv12 {
 namespace {
 
 // Each selector as kind letter and text; class selectors add (element|class).
-std::string DumpSelectors(const char* text) {
+std::string DumpSelectors(std::string_view text) {
     StyleSheet sheet;
     sheet.BeginRule();
     if (!AddSelectors(text, sheet)) return "null";
@@ -33,17 +33,6 @@ std::string DumpSelectors(const char* text) {
             out += ")";
         }
     }
-    return out;
-}
-
-std::string DumpSelectorText(const std::string& text) {
-    StyleSheet sheet;
-    sheet.BeginRule();
-    if (!AddSelectors(text, sheet)) return "null";
-    sheet.AddDeclaration(prop::Color, "red");
-    sheet.KeepRule();
-    std::string out;
-    for (const Selector& selector : sheet.AllSelectors()) out += std::string(selector.GetText()) + ";";
     return out;
 }
 
@@ -86,12 +75,12 @@ TEST(SelectorParsing, DropsWhitespaceAndControlBytesAnywhere) {
     const std::string names = "h1,p.note\xA0,x\xFF,div.a-b_c,item-2";
     for (size_t length = 1; length <= names.size(); ++length) {
         const std::string list = names.substr(0, length);
-        const std::string expected = DumpSelectorText(list);
+        const std::string expected = DumpSelectors(list);
         for (size_t at = 0; at <= length; ++at) {
             for (const char dropped : {'\0', '\t', '\n', ' ', '\x1F', '\x7F'}) {
                 std::string text = list;
                 text.insert(at, 1, dropped);
-                EXPECT_EQ(DumpSelectorText(text), expected)
+                EXPECT_EQ(DumpSelectors(text), expected)
                     << int(dropped) << " at " << at << " of " << list;
             }
         }
