@@ -1,8 +1,12 @@
 #include "heap_meter.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
 
@@ -33,6 +37,21 @@ inline void Grew(void* p) {
 
 inline void Shrinks(void* p) {
     if (metering && p != nullptr) inUse -= (long long)malloc_usable_size(p);
+}
+
+// Pages mapped by the program and its libraries (the library's large global
+// memory blocks have pages of their own) count as heap too. The C library's
+// allocator maps its own memory without going through these, so nothing is
+// counted twice.
+inline long long WholePages(size_t bytes) {
+    const long long page = 4096;
+    return ((long long)bytes + page - 1) / page * page;
+}
+
+inline void Mapped(long long bytes) {
+    if (!metering) return;
+    inUse += bytes;
+    if (inUse > peak) peak = inUse;
 }
 
 }  // namespace
@@ -88,6 +107,37 @@ int posix_memalign(void** out, size_t alignment, size_t bytes) {
     if (p == nullptr) return ENOMEM;
     *out = p;
     return 0;
+}
+
+__attribute__((visibility("default"))) void* mmap(void* address, size_t bytes, int protection, int flags,
+                                                  int fd, off_t offset) {
+    void* p = reinterpret_cast<void*>(syscall(SYS_mmap, address, bytes, protection, flags, fd, offset));
+    if (p != MAP_FAILED && (flags & MAP_ANONYMOUS)) {
+        ++allocations;
+        Mapped(WholePages(bytes));
+    }
+    return p;
+}
+
+__attribute__((visibility("default"))) int munmap(void* address, size_t bytes) {
+    const long result = syscall(SYS_munmap, address, bytes);
+    if (result == 0) Mapped(-WholePages(bytes));
+    return int(result);
+}
+
+__attribute__((visibility("default"))) void* mremap(void* old, size_t oldBytes, size_t newBytes,
+                                                    int flags, ...) {
+    void* fixedAddress = nullptr;
+    if (flags & MREMAP_FIXED) {
+        va_list more;
+        va_start(more, flags);
+        fixedAddress = va_arg(more, void*);
+        va_end(more);
+    }
+    void* p = reinterpret_cast<void*>(syscall(SYS_mremap, old, oldBytes, newBytes, flags, fixedAddress));
+    // Remapped pages move without a copy: they are never there twice.
+    if (p != MAP_FAILED) Mapped(WholePages(newBytes) - WholePages(oldBytes));
+    return p;
 }
 
 }  // extern "C"

@@ -1,7 +1,9 @@
 // Peak heap growth of one stretch of code, measured by counting every
 // allocation and release of the process (malloc and friends are replaced in
 // the program that links heap_meter.cpp; the library's operator new, its
-// containers and its global memory blocks all end up there).
+// containers and its small global memory blocks all end up there; the pages
+// that large blocks map of their own are counted through mmap, mremap and
+// munmap, replaced as well).
 //
 //   HeapMeter meter;            // starts at zero
 //   RunSomething();

@@ -37,6 +37,7 @@ void ResolvedStyle::Store(PropertyId id, std::string_view value) {
         }
         // Made in place: a copy of the view through memory stalls on the
         // halves just written. The room holds every table id.
+        idsOf_[values_.size()] = id;
         values_.emplace_back(value.data(), value.size());
         slots_[id] = uint8_t(values_.size());
         return;
@@ -50,6 +51,7 @@ void ResolvedStyle::StoreApart(PropertyId id, std::string_view value) {
         // again, and its first values would otherwise grow the list step by
         // step.
         values_.reserve(prop::Count);
+        idsOf_[values_.size()] = id;
         values_.emplace_back(value.data(), value.size());
         slots_[id] = uint8_t(values_.size());
     } else {
@@ -63,9 +65,9 @@ std::string_view ResolvedStyle::OtherValueRef(PropertyId id) const {
 }
 
 void ResolvedStyle::Clear() {
-    std::memset(slots_, 0, sizeof slots_);
+    for (size_t i = 0; i < values_.size(); ++i) slots_[idsOf_[i]] = 0;
     values_.clear();
-    otherValues_.clear();
+    if (!otherValues_.empty()) otherValues_.clear();
 }
 
 void StyleSheet::BeginRule() { DropRule(); }
@@ -113,22 +115,34 @@ void StyleSheet::AddSelector(std::string_view text) {
     // Hashed now, while the text is in the cache, for the index made later;
     // once it is made, a rule's selectors are indexed as the rule is kept.
     if (!indexed_) Grow(selectorHashes_, 1);
-    const Selector selector = MakeSelector(text);
-    selectors_.push_back(selector);
-    if (!indexed_) selectorHashes_.push_back(HashName(selector.GetText()));
+    SelectorKind kind = SelectorKind::Simple;
+    uint32_t split = 0;
+    const std::string_view kept = KeepSelectorText(text, kind, split);
+    // Made in place: a copy through memory stalls on the parts just written.
+    selectors_.emplace_back(kept, kind, split);
+    if (!indexed_) selectorHashes_.push_back(HashName(kept));
 }
 
-Selector StyleSheet::MakeSelector(std::string_view text) {
-    if (text == "*") return Selector(Keep(text), SelectorKind::Universal);
-    size_t split = text.find('.');
-    if (split == std::string_view::npos) split = text.find('#');
-    if (split == std::string_view::npos) return Selector(Keep(text), SelectorKind::Simple);
-    if (text[split] == '.') return Selector(Keep(text), SelectorKind::Class, uint32_t(split));
+std::string_view StyleSheet::KeepSelectorText(std::string_view text, SelectorKind& kind,
+                                              uint32_t& split) {
+    if (text == "*") {
+        kind = SelectorKind::Universal;
+        return Keep(text);
+    }
+    size_t at = text.find('.');
+    if (at == std::string_view::npos) at = text.find('#');
+    if (at == std::string_view::npos) {
+        kind = SelectorKind::Simple;
+        return Keep(text);
+    }
+    kind = SelectorKind::Class;
+    split = uint32_t(at);
+    if (text[at] == '.') return Keep(text);
     // An id part is read as a class part: the text is written anew.
     char* rewritten = texts_.Allocate(text.size());
     std::memcpy(rewritten, text.data(), text.size());
-    rewritten[split] = '.';
-    return Selector(std::string_view(rewritten, text.size()), SelectorKind::Class, uint32_t(split));
+    rewritten[at] = '.';
+    return std::string_view(rewritten, text.size());
 }
 
 Declaration StyleSheet::AddDeclaration(PropertyId id, std::string_view value) {
@@ -140,7 +154,6 @@ void StyleSheet::KeepRule() {
     if (rules_.size() >= UINT32_MAX - 1) throw std::bad_alloc();
     const Span<const StoredDeclaration> declarations = declarations_.Open();
     if (declarations.size() > UINT32_MAX) throw std::bad_alloc();
-    const StyleRule rule{pendingSelector_, uint32_t(declarations.size()), declarations.begin()};
     const size_t selectorCount = selectors_.size() - pendingSelector_;
     // Room first, so that nothing below can fail once the rule is indexed.
     Grow(rules_, 1);
@@ -148,7 +161,12 @@ void StyleSheet::KeepRule() {
         ReserveIndex(selectorCount);
         Grow(selectorNames_, selectorCount);
     }
-    rules_.push_back(rule);
+    // Made in place, field by field: a copy through memory stalls on the
+    // fields just written.
+    StyleRule& rule = rules_.emplace_back();
+    rule.firstSelector = pendingSelector_;
+    rule.declarationCount = uint32_t(declarations.size());
+    rule.declarations = declarations.begin();
     declarations_.Close();
     pendingSelector_ = uint32_t(selectors_.size());
     if (indexed_) IndexRule(uint32_t(rules_.size() - 1));
@@ -260,8 +278,12 @@ void StyleSheet::ReserveIndex(size_t names) const {
         throw std::bad_alloc();
     Grow(entries_, names);
     Grow(links_, names);
+    ReserveSlots(entries_.size() + names);
+}
+
+void StyleSheet::ReserveSlots(size_t names) const {
     size_t slots = slots_.empty() ? 16 : slots_.size();
-    while (slots < 2 * (entries_.size() + names)) slots *= 2;
+    while (slots < 2 * names) slots *= 2;
     if (slots != slots_.size()) Rehash(slots);
 }
 
@@ -277,13 +299,16 @@ void StyleSheet::Rehash(size_t slots) const {
 void StyleSheet::EnsureIndex() const {
     if (indexed_) return;
     // Links and selector numbers take one place per selector; the names,
-    // often far fewer, make their room as they come.
+    // often far fewer, make their room as they come. The table is sized
+    // for as many names as selectors at once (eight to sixteen bytes a
+    // selector), since each doubling would place every name again.
     const size_t selectors = pendingSelector_;
     try {
         if (selectors > UINT32_MAX / 4) throw std::bad_alloc();
         links_.reserve(selectors);
         selectorNames_.reserve(selectors);
         ReserveIndex(std::min<size_t>(selectors, 1024));
+        ReserveSlots(selectors);
         for (uint32_t rule = 0; rule < rules_.size(); ++rule) IndexRule(rule);
         // The hashes have served: their room goes before the sheet is read.
         std::vector<uint32_t>().swap(selectorHashes_);
@@ -369,7 +394,9 @@ void StyleSheet::IndexRule(uint32_t rule) const {
                 Rehash(2 * slots_.size());
                 i = Probe(text, hash);
             }
-            entries_.push_back(NameEntry{uint32_t(rules_[rule].firstSelector + k)});
+            // Made in place, field by field: a copy through memory stalls
+            // on the fields just written.
+            entries_.emplace_back().selector = uint32_t(selector);
             slots_[i] = NameSlot{hash, uint32_t(entries_.size())};
         }
         const uint32_t found = slots_[i].entry - 1;
@@ -377,7 +404,9 @@ void StyleSheet::IndexRule(uint32_t rule) const {
         NameEntry& entry = entries_[found];
         // A rule naming one text twice is listed once.
         if (entry.lastLink != kNoLink && links_[entry.lastLink].rule == rule) continue;
-        links_.push_back(RuleLink{rule, kNoLink});
+        RuleLink& made = links_.emplace_back();
+        made.rule = rule;
+        made.next = kNoLink;
         const uint32_t link = uint32_t(links_.size() - 1);
         if (entry.lastLink == kNoLink) {
             entry.firstLink = link;

@@ -46,8 +46,11 @@ private:
     // Store's first value, or an id outside the table.
     void StoreApart(PropertyId id, std::string_view value);
 
-    // Table ids keep their value at slots_[id] - 1 in values_ (0: absent).
+    // Table ids keep their value at slots_[id] - 1 in values_ (0: absent);
+    // idsOf_[i] is the id of values_[i], so that clearing touches only the
+    // slots set.
     uint8_t slots_[prop::Count + 1] = {};
+    PropertyId idsOf_[prop::Count] = {};
     std::vector<std::string_view> values_;
     std::map<PropertyId, std::string_view> otherValues_;  // ids outside the table
 };
@@ -206,6 +209,8 @@ private:
     // after the first lookup reserves first, so that it cannot fail half
     // way; the first indexing starts again from nothing when it fails.
     void ReserveIndex(size_t names) const;
+    // A table with room for this many names in all.
+    void ReserveSlots(size_t names) const;
     void IndexRule(uint32_t rule) const;
     static uint32_t HashName(std::string_view name);
     // The slot that holds the name, or the free one where it would go.
@@ -215,8 +220,9 @@ private:
     void CollectFrom(const NameEntry& entry, DeclarationList& out) const;
     void Rehash(size_t slots) const;
 
-    // The selector of a text, its text kept.
-    Selector MakeSelector(std::string_view text);
+    // The text of a selector kept, and what kind of selector it makes
+    // (with the place of its "." for a class selector).
+    std::string_view KeepSelectorText(std::string_view text, SelectorKind& kind, uint32_t& split);
     bool InSource(std::string_view text) const;
     // A text the sheet keeps: a view of the source or a copy.
     std::string_view Keep(std::string_view text);

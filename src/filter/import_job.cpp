@@ -22,18 +22,11 @@ void ImportJob::StoreHandle(void* handle) {
 }
 
 void ImportJob::PrepareInput() {
-    if (slot_ == nullptr) Fail(FilterResult::GeneralFailure);
-    // One probe answers for the slot and the text's first span where both
-    // can be read, as they almost always can; otherwise the slot is asked
-    // alone, so that it fails first as before.
-    const bool firstSpanReadable =
-        text_ != nullptr && BothReadable(slot_, sizeof(void*), text_, ImportText::FirstSpan(text_));
-    if ((!firstSpanReadable && IsBadReadPtr(slot_, sizeof(void*))) ||
-        IsBadWritePtr(slot_, sizeof(void*))) {
+    // The slot is asked about before the text, so that it fails first.
+    if (slot_ == nullptr || !ReadableAndWritable(slot_, sizeof(void*)))
         Fail(FilterResult::GeneralFailure);
-    }
     StoreHandle(nullptr);
-    input_.Normalise(text_, firstSpanReadable);
+    input_.Normalise(text_);
 }
 
 void ImportJob::Run() {

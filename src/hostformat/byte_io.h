@@ -2,6 +2,7 @@
 // at odd offsets, so never cast a struct over host bytes).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -23,6 +24,17 @@ inline void WriteU32(uint8_t* p, uint32_t v) {
     p[1] = uint8_t(v >> 8);
     p[2] = uint8_t(v >> 16);
     p[3] = uint8_t(v >> 24);
+}
+// count 16-bit values in a row, as WriteU16 writes each: a little-endian
+// machine's own bytes, copied at once.
+template <class Unit>
+inline void WriteU16s(uint8_t* p, const Unit* units, size_t count) {
+    static_assert(sizeof(Unit) == 2, "16-bit units");
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (count != 0) std::memcpy(p, units, 2 * count);
+#else
+    for (size_t i = 0; i < count; ++i) WriteU16(p + 2 * i, uint16_t(units[i]));
+#endif
 }
 
 // A field of a record by its stored type, for code made from the tables of

@@ -29,10 +29,11 @@ public:
     // records into the block first, and a record that still does not fit
     // grows the buffer to twice its capacity, or to what it needs if more.
     void AppendToRecord(const uint8_t* bytes, size_t n);
-    // Adds n bytes to the current record, as AppendToRecord does, without
-    // writing them: the caller writes them with OverwriteRecordStart before
-    // the record is complete (its fixed part, known only at its end).
-    void LeaveRoomInRecord(size_t n) { MakeRoom(n); }
+    // Adds n bytes to the current record, as AppendToRecord does, and
+    // returns where they start, for the caller to write before anything
+    // else is added; a part of them known only at the record's end (its
+    // fixed part) is written with OverwriteRecordStart then.
+    uint8_t* ExtendRecord(size_t n) { return MakeRoom(n); }
     // Copies bytes over the start of the current record (its fixed part).
     void OverwriteRecordStart(const uint8_t* bytes, size_t n);
     size_t CurrentRecordBytes() const { return currentBytes_; }

@@ -2,6 +2,13 @@
 // converted and completed.
 #include "import/style_block_builder.h"
 
+#include <array>
+#include <climits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "hostformat/byte_io.h"
 #include "hostformat/style_record.h"
 #include "platform/code_page.h"
@@ -16,14 +23,48 @@ struct TextScan {
     bool ascii = true;     // ASCII without a zero byte: its own UTF-16 form
 };
 
-TextScan ScanText(std::string_view text) {
-    TextScan scan;
-    for (const char c : text) {
-        const uint8_t byte = uint8_t(c);
-        if (record::IsNameCharacterCssCannotCarry(byte)) scan.refused = true;
-        // A zero byte would end the text early: such a name takes the set of names too.
-        if (byte == 0 || byte >= 0x80) scan.ascii = false;
+// Per byte, what it tells a scan: one look up and one "or" a byte. A zero
+// byte would end the text early: such a name takes the set of names too.
+constexpr uint8_t kRefusedByte = 1;
+constexpr uint8_t kNotAsciiByte = 2;
+constexpr auto kByteClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (size_t byte = 0; byte < classes.size(); ++byte) {
+        if (record::IsNameCharacterCssCannotCarry(uint32_t(byte))) classes[byte] |= kRefusedByte;
+        if (byte == 0 || byte >= 0x80) classes[byte] |= kNotAsciiByte;
     }
+    return classes;
+}();
+
+TextScan ScanText(std::string_view text) {
+    uint8_t seen = 0;
+    size_t at = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the refused characters by comparison, bytes
+    // from 0x80 by their sign, the zero byte by comparison.
+    constexpr const char* refusedSet = record::kNameCharactersCssCannotCarry;
+    static_assert(sizeof record::kNameCharactersCssCannotCarry == 7, "six refused characters");
+    const __m128i r0 = _mm_set1_epi8(refusedSet[0]), r1 = _mm_set1_epi8(refusedSet[1]),
+                  r2 = _mm_set1_epi8(refusedSet[2]), r3 = _mm_set1_epi8(refusedSet[3]),
+                  r4 = _mm_set1_epi8(refusedSet[4]), r5 = _mm_set1_epi8(refusedSet[5]);
+    const char* const p = text.data();
+    __m128i refused = _mm_setzero_si128();
+    __m128i notAscii = _mm_setzero_si128();
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        const __m128i some = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, r0), _mm_cmpeq_epi8(v, r1)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, r2), _mm_cmpeq_epi8(v, r3)));
+        refused = _mm_or_si128(
+            refused, _mm_or_si128(some, _mm_or_si128(_mm_cmpeq_epi8(v, r4), _mm_cmpeq_epi8(v, r5))));
+        notAscii = _mm_or_si128(notAscii, _mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    }
+    if (_mm_movemask_epi8(refused) != 0) seen |= kRefusedByte;
+    if (_mm_movemask_epi8(notAscii) != 0) seen |= kNotAsciiByte;
+#endif
+    for (; at < text.size(); ++at) seen |= kByteClasses[uint8_t(text[at])];
+    TextScan scan;
+    scan.refused = (seen & kRefusedByte) != 0;
+    scan.ascii = (seen & kNotAsciiByte) == 0;
     return scan;
 }
 
@@ -90,7 +131,7 @@ SelectorOutcome StyleBlockBuilder::ConvertSelector(const Selector& selector, uin
     converter_.ConvertProperties(nameNumber);
     fixed_.SetU32(record::kRecordSize, uint32_t(buffer_.CurrentRecordBytes()));
     buffer_.OverwriteRecordStart(fixed_.Bytes(), fixed_.Size());
-    if (!asciiNamesOnly_) names_.Add(wideName_.data(), wideName_.size());
+    if (!asciiNamesOnly_) names_.Add(wideName_.Data(), wideName_.Size());
     if (observer_ != nullptr) observer_->OnRecordFinished(fixed_.Bytes());
     return outcome;
 }
@@ -100,7 +141,7 @@ bool StyleBlockBuilder::HasStyleNamed(bool asciiText, SelectorOutcome outcome) {
         if (outcome == SelectorOutcome::Converted && asciiText) return false;
         StartNameSet();
     }
-    return names_.Contains(wideName_.data(), wideName_.size());
+    return names_.Contains(wideName_.Data(), wideName_.Size());
 }
 
 void StyleBlockBuilder::StartNameSet() {
@@ -119,37 +160,45 @@ void StyleBlockBuilder::StartNameSet() {
 SelectorOutcome StyleBlockBuilder::MakeWideName(std::string_view name, bool ascii) {
     // Converted as the zero-terminated text it was read as, so that a lead
     // byte at its end meets the zero as before. ASCII without a zero byte
-    // has no lead byte: its bytes are converted where they lie, the zero
-    // unit added (the same units, from the same calls).
+    // has no lead byte: its bytes are converted where they lie, as many
+    // units as bytes, the zero unit added (the same units, from the same
+    // calls), into room kept from name to name.
     bool converted = false;
     if (ascii && !name.empty()) {
-        converted = ToWide(name.data(), name.size(), wideName_);
-        if (converted) wideName_.push_back(WCHAR(0));
+        const int count = int(name.size());
+        WCHAR* const units = wideName_.Room(name.size() + 1);
+        converted = name.size() <= size_t(INT_MAX) &&
+                    MultiByteToWideChar(CP_ACP, 0, name.data(), count, nullptr, 0) == count &&
+                    MultiByteToWideChar(CP_ACP, 0, name.data(), count, units, count) == count;
+        if (converted) {
+            units[name.size()] = WCHAR(0);
+            wideName_.SetSize(name.size() + 1);
+        }
     } else {
         zeroTerminated_.assign(name.data(), name.size());
-        converted = ToWide(zeroTerminated_.c_str(), wideName_);
+        converted = ToWide(zeroTerminated_.c_str(), otherWide_);
+        if (converted) wideName_.Assign(otherWide_.data(), otherWide_.size());
     }
     if (!converted) {
         // Unconvertible text keeps a record, under the empty name.
-        wideName_.assign(1, WCHAR(0));
+        const WCHAR zero = 0;
+        wideName_.Assign(&zero, 1);
         return SelectorOutcome::NameUnconverted;
     }
-    return wideName_.size() - 1 <= kMaxNameUnits ? SelectorOutcome::Converted
+    return wideName_.Size() - 1 <= kMaxNameUnits ? SelectorOutcome::Converted
                                                  : SelectorOutcome::NameTooLong;
 }
 
 void StyleBlockBuilder::BeginRecord() {
-    const WCHAR* const units = wideName_.data();
-    const size_t count = wideName_.size();
-    nameBytes_.resize(count * 2);
-    uint8_t* const bytes = nameBytes_.data();
-    for (size_t i = 0; i < count; ++i) WriteU16(bytes + 2 * i, uint16_t(units[i]));
+    const WCHAR* const units = wideName_.Data();
+    const size_t count = wideName_.Size();
+    const size_t nameBytes = 2 * count;
 
     buffer_.BeginRecord();
-    fixed_.Reset(uint16_t(nameBytes_.size()));
-    // The fixed part is complete only with the record: it is written once, then.
-    buffer_.LeaveRoomInRecord(fixed_.Size());
-    buffer_.AppendToRecord(bytes, nameBytes_.size());
+    fixed_.Reset(uint16_t(nameBytes));
+    // The fixed part is complete only with the record: it is written once,
+    // then. The name's units go little-endian straight into the record.
+    WriteU16s(buffer_.ExtendRecord(fixed_.Size() + nameBytes) + fixed_.Size(), units, count);
 }
 
 HGLOBAL StyleBlockBuilder::TakeBlock() {

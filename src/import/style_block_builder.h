@@ -2,6 +2,7 @@
 // per distinct name, first occurrence wins) and builds the StyleBlock.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -67,9 +68,30 @@ private:
     RecordConverter converter_;
     ImportObserver* observer_ = nullptr;
 
+    // The units of the name being made, in room kept from name to name.
+    class NameUnits {
+    public:
+        // Room for n units, those held before kept; the size is set apart.
+        WCHAR* Room(size_t n) {
+            if (room_.size() < n) room_.resize(n);
+            return room_.data();
+        }
+        void SetSize(size_t n) { size_ = n; }
+        void Assign(const WCHAR* units, size_t n) {
+            std::copy(units, units + n, Room(n));
+            size_ = n;
+        }
+        const WCHAR* Data() const { return room_.data(); }
+        size_t Size() const { return size_; }
+
+    private:
+        std::vector<WCHAR> room_;
+        size_t size_ = 0;
+    };
+
     std::string zeroTerminated_;  // the name being made, reused between records
-    WideString wideName_;
-    std::vector<uint8_t> nameBytes_;  // wideName_ little-endian, reused between records
+    WideString otherWide_;        // a name that is not plain ASCII, as converted
+    NameUnits wideName_;
     // What the first selector with each name number came to.
     std::vector<uint8_t> firstOutcome_;
     // While every record has an ASCII name, each name is its own UTF-16

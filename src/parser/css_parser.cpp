@@ -38,7 +38,7 @@ void CssParser::RunRules(RuleScanner& scanner, StyleSheet& sheet) {
                 if (observer_ != nullptr && gathered.text.find('@') != std::string_view::npos)
                     observer_->OnAtRuleReadAsRule(gathered.offset, gathered.text);
                 sheet.BeginRule();
-                selectors = AddSelectors(gathered.text, sheet);
+                selectors = AddGatheredSelectors(gathered.text, sheet);
                 break;
             case ScannerState::RuleComplete: {
                 if (observer_ != nullptr) ReportPlace(scanner, true, true);

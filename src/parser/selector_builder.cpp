@@ -1,11 +1,9 @@
 // Selector texts cut into the selectors of a rule.
 #include "parser/selector_builder.h"
 
-#include <cstdint>
 #include <string>
 
 #include "parser/byte_classes.h"
-#include "parser/byte_words.h"
 
 namespace rv12 {
 
@@ -16,23 +14,21 @@ bool IsDroppedSelectorByte(char c) { return IsWhitespaceByte(c) || IsControlByte
 }  // namespace
 
 bool AddSelectors(std::string_view text, StyleSheet& sheet) {
-    if (text.empty()) return false;
-
-    // Pieces are cut at commas; whitespace and control bytes in them are
-    // dropped. A parser's selector texts have none: their pieces are views.
-    // The bytes dropped are those up to 0x20, and 0x7F.
-    const bool dropped = AnyByte(
-        text,
-        [](uint64_t word) {
-            return HasByteBelow(word, 0x21) || HasByteBelow(word ^ (0x7F * kEachByte), 1);
-        },
-        IsDroppedSelectorByte);
-    std::string gathered;
-    if (dropped) {
-        for (char c : text)
-            if (!IsDroppedSelectorByte(c)) gathered += c;
-        text = gathered;
+    // Whitespace and control bytes in the pieces are dropped.
+    unsigned char dropped = 0;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        dropped |= static_cast<unsigned char>((byte <= 0x20) | (byte == 0x7F));
     }
+    if (dropped == 0) return AddGatheredSelectors(text, sheet);
+    std::string gathered;
+    for (char c : text)
+        if (!IsDroppedSelectorByte(c)) gathered += c;
+    return AddGatheredSelectors(gathered, sheet);
+}
+
+bool AddGatheredSelectors(std::string_view text, StyleSheet& sheet) {
+    if (text.empty()) return false;
     for (size_t begin = 0;;) {
         size_t end = text.find(',', begin);
         if (end == std::string_view::npos) end = text.size();

@@ -33,6 +33,8 @@ void Reset();
 uint64_t CallCount(Service service);
 // Global memory blocks allocated and not yet freed.
 size_t LiveBlocks();
+// Bytes of freed blocks' memory kept for reuse, for all threads.
+size_t KeptBlockBytes();
 // The pointer probes skip the kernel's direct answers (process_vm_readv,
 // madvise), as where a sandbox refuses them, and use their slow path.
 void ForceSlowProbes(bool on);

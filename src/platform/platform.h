@@ -74,13 +74,13 @@ namespace rv12 {
 // UTF-16 text in the platform's own unit type (wchar_t on Windows).
 using WideString = std::basic_string<WCHAR>;
 
-// True when both ranges can be read, as IsBadReadPtr tells of each, asked
-// in one probe where the system has one.
+// True when the range can be both read and written, as IsBadReadPtr and
+// IsBadWritePtr tell of it, asked in as few probes as the system allows.
 #if defined(_WIN32) || defined(__wasm__)
-inline bool BothReadable(const void* a, size_t aBytes, const void* b, size_t bBytes) {
-    return !IsBadReadPtr(a, aBytes) && !IsBadReadPtr(b, bBytes);
+inline bool ReadableAndWritable(void* p, size_t bytes) {
+    return !IsBadReadPtr(p, bytes) && !IsBadWritePtr(p, bytes);
 }
 #else
-bool BothReadable(const void* a, size_t aBytes, const void* b, size_t bBytes);
+bool ReadableAndWritable(void* p, size_t bytes);
 #endif
 }  // namespace rv12

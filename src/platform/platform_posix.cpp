@@ -24,6 +24,10 @@
 #include <mutex>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/fault_points.h"
 #include "platform/platform.h"
 
@@ -145,6 +149,21 @@ bool Readable(const void* p, size_t bytes) {
     if (start + bytes < start) return false;
     const uintptr_t end = start + bytes;
     const size_t page = PageSize();
+#ifdef MADV_POPULATE_READ
+    // The kernel maps the pages for reading as a read would, without reading
+    // (Linux 5.14): it succeeds only where a read would succeed, EFAULT where
+    // one would fault; at a third of the cost of reading a byte of each page
+    // for a long span, two thirds for a page. Any other answer (EINVAL for a
+    // page without read access or an older kernel, ENOMEM for a hole or a
+    // lack of memory) leaves it to the page probes.
+    const uintptr_t first = start / page * page;
+    const uintptr_t last = (end - 1) / page * page;
+    if (!SlowProbesForced() && last <= UINTPTR_MAX - page) {
+        if (madvise(reinterpret_cast<void*>(first), last + page - first, MADV_POPULATE_READ) == 0)
+            return true;
+        if (errno == EFAULT) return false;
+    }
+#endif
     ReadProbe probe;
     iovec remote[kBatchPages];
     unsigned char sink[kBatchPages];
@@ -168,26 +187,6 @@ bool Readable(const void* p, size_t bytes) {
         at = reinterpret_cast<uintptr_t>(remote[count - 1].iov_base) / page * page + page;
     }
     return true;
-}
-
-// The pages of two ranges, a few each, read in one process_vm_readv call;
-// anything else, and any page the kernel does not read, leaves the answer
-// to a probe of each range.
-bool PagesOfBothRead(uintptr_t a, size_t aBytes, uintptr_t b, size_t bBytes) {
-    constexpr size_t kMostPages = 4;
-    const size_t page = PageSize();
-    iovec remote[kMostPages];
-    size_t count = 0;
-    for (const auto& [start, bytes] : {std::pair<uintptr_t, size_t>(a, aBytes), {b, bBytes}}) {
-        if (bytes == 0 || start == 0 || start + bytes < start) return false;
-        for (uintptr_t at = start; at < start + bytes; at = (at / page + 1) * page) {
-            if (count == kMostPages) return false;
-            remote[count++] = iovec{reinterpret_cast<void*>(at), 1};
-        }
-    }
-    unsigned char sink[kMostPages];
-    iovec local{sink, count};
-    return process_vm_readv(OwnProcess(), &local, 1, remote, count, 0) == ssize_t(count);
 }
 
 // An atomic add of zero to the aligned word at the address, done by the
@@ -353,7 +352,18 @@ int MultiByteToWideChar(UINT, DWORD, LPCSTR bytes, int byteCount, LPWSTR out, in
     const size_t n = byteCount < 0 ? std::strlen(bytes) + 1 : static_cast<size_t>(byteCount);
     if (outUnits == 0) return static_cast<int>(n);
     if (n > static_cast<size_t>(outUnits)) return 0;
-    for (size_t i = 0; i < n; ++i) out[i] = ByteToUnit(static_cast<unsigned char>(bytes[i]));
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen ASCII bytes, most of a name, widen at once, without a look-up.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        if (_mm_movemask_epi8(v) != 0) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < n; ++i) out[i] = ByteToUnit(static_cast<unsigned char>(bytes[i]));
     return static_cast<int>(n);
 }
 
@@ -432,12 +442,10 @@ DWORD GetSysColor(int index) {
 
 #if !defined(__wasm__)
 
-bool rv12::BothReadable(const void* a, size_t aBytes, const void* b, size_t bBytes) {
-    if (!SlowProbesForced() &&
-        PagesOfBothRead(reinterpret_cast<uintptr_t>(a), aBytes, reinterpret_cast<uintptr_t>(b), bBytes))
-        return true;
-    return !IsBadReadPtr(a, aBytes) && !IsBadReadPtr(b, bBytes);
-}
+// Every page that can be written can be read (Linux has no write-only
+// memory: a mapping with write access can be read too), so the write probe
+// answers for both.
+bool rv12::ReadableAndWritable(void* p, size_t bytes) { return !IsBadWritePtr(p, bytes); }
 
 #endif
 

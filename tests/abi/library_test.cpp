@@ -18,9 +18,14 @@
 #endif
 #include <windows.h>
 #else
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #endif
 
 namespace rv12::testing {
@@ -215,6 +220,55 @@ TEST(LibraryExports, OnlyTheApi) {
         EXPECT_NE(lib.Symbol(name), nullptr) << name;
 #endif
 }
+
+#ifndef _WIN32
+// True while any page of [at, at + bytes) is mapped.
+bool Mapped(const void* at, size_t bytes) {
+    std::vector<unsigned char> pages((bytes + 4095) / 4096);
+    return mincore(const_cast<void*>(at), bytes, pages.data()) == 0 || errno != ENOMEM;
+}
+
+// What the library keeps between calls goes when it is unloaded: the pages
+// of a freed large block, kept for the next, are unmapped then. A copy of
+// the library is loaded, so that this test is its only user.
+TEST(LibraryUnload, ReturnsThePagesItKept) {
+    const FilterLibrary& lib = FilterLibrary::Get();
+    ASSERT_TRUE(lib.Loaded()) << lib.Error();
+    char directory[] = "/tmp/rv12_unload_XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    const std::string copy = std::string(directory) + "/librv12_css.so";
+    std::filesystem::copy_file(lib.Path(), copy);
+    void* module = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    using Alloc = void* (*)(unsigned, size_t);
+    using Free = void* (*)(void*);
+    using Import = uint16_t (*)(uintptr_t, uintptr_t, const void*, void**, uintptr_t, uintptr_t);
+    Alloc alloc;
+    Free release;
+    Import import;
+    void* found = dlsym(module, "GlobalAlloc");
+    std::memcpy(&alloc, &found, sizeof found);
+    found = dlsym(module, "GlobalFree");
+    std::memcpy(&release, &found, sizeof found);
+    found = dlsym(module, "RV_Ex_Import");
+    std::memcpy(&import, &found, sizeof found);
+    ASSERT_TRUE(alloc && release && import);
+
+    const size_t bytes = size_t(1) << 20;
+    void* block = alloc(0 /* GMEM_FIXED */, bytes);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, bytes);
+    ASSERT_EQ(release(block), nullptr);
+    EXPECT_TRUE(Mapped(block, bytes)) << "kept for the next block";
+    void* slot = nullptr;
+    ASSERT_EQ(import(0, 0, "p { color: red }", &slot, 0, 0), 0);
+    ASSERT_EQ(release(slot), nullptr);
+
+    ASSERT_EQ(dlclose(module), 0);
+    EXPECT_FALSE(Mapped(block, bytes)) << "returned at unload";
+    std::filesystem::remove_all(directory);
+}
+#endif
 
 }  // namespace
 }  // namespace rv12::testing

@@ -271,6 +271,28 @@ TEST(StyleBlockWriter, GrowsTowardsTheExpectedSize) {
     }
 }
 
+// What a name holds counts wherever it stands in a long name: a character
+// no style name can hold refuses it, and a zero byte ends it (so that two
+// texts alike up to their zero byte make one name, the second a repeat).
+TEST(StyleBlock, EveryPlaceOfALongNameIsLookedAt) {
+    const std::string plain = ".abcdefghijklmnopqrstuvwxyz0123456789-_xyz";
+    for (size_t at = 1; at < plain.size(); ++at) {
+        for (const char refused : std::string("#{}/@\\")) {
+            std::string name = plain;
+            name[at] = refused;
+            EXPECT_EQ(ConvertToDump({{name + ", ok", ""}}), "ok cf=0x100")
+                << "'" << refused << "' at " << at;
+        }
+        if (at + 1 == plain.size()) continue;  // no byte after the zero to tell the texts apart
+        std::string cut = plain;
+        cut[at] = '\0';
+        std::string other = cut;
+        other.back() = 'q';
+        EXPECT_EQ(ConvertToDump({{cut, ""}, {other, ""}}), plain.substr(0, at) + " cf=0x100")
+            << "zero at " << at;
+    }
+}
+
 #ifndef _WIN32
 // Distinct texts can make one name where the code page refuses them: the
 // first makes the record under the empty name, the next is a repeat; ASCII

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/global_memory.h"
 #include "platform/guards.h"
 #include "platform/platform.h"
 #include "support/guarded_memory.h"
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <thread>
 
 #include "platform/fault_injection.h"
 #include "platform/file_mapping_past_end.h"
@@ -63,7 +65,12 @@ TEST(GlobalMemory, ForeignAndFreedHandlesFail) {
     uint8_t bytes[64] = {};
     HGLOBAL freed = GlobalAlloc(kFlags, 8);
     ASSERT_EQ(GlobalFree(freed), nullptr);
-    for (HGLOBAL handle : {static_cast<HGLOBAL>(bytes), freed}) {
+    // A large fixed block's handle is the address of its pages, which are
+    // kept for the next large block.
+    const size_t large = 2 * global_memory::kMappedFrom;
+    HGLOBAL freedFixed = GlobalAlloc(GMEM_FIXED, large);
+    ASSERT_EQ(GlobalFree(freedFixed), nullptr);
+    for (HGLOBAL handle : {static_cast<HGLOBAL>(bytes), freed, freedFixed}) {
         EXPECT_EQ(GlobalLock(handle), nullptr);
         EXPECT_EQ(GlobalUnlock(handle), FALSE);
         EXPECT_EQ(GlobalSize(handle), 0u);
@@ -71,6 +78,14 @@ TEST(GlobalMemory, ForeignAndFreedHandlesFail) {
         EXPECT_EQ(GlobalFree(handle), handle);
     }
     EXPECT_EQ(GlobalFree(nullptr), nullptr);
+    // Still no block once a moveable block has those pages.
+    HGLOBAL reusing = GlobalAlloc(kFlags, large);
+    ASSERT_NE(reusing, nullptr);
+    EXPECT_EQ(GlobalSize(freedFixed), 0u);
+    EXPECT_EQ(GlobalLock(freedFixed), nullptr);
+    EXPECT_EQ(GlobalFree(freedFixed), freedFixed);
+    EXPECT_EQ(GlobalSize(reusing), large);
+    EXPECT_EQ(GlobalFree(reusing), nullptr);
 }
 #endif
 
@@ -149,6 +164,86 @@ TEST(GlobalMemory, MoveableBlockOfNoBytesIsDiscarded) {
     EXPECT_EQ(GlobalFree(block), nullptr);
 }
 
+// The first index in [from, to) of a byte that is not zero; `to` for none.
+size_t FirstNonZero(const uint8_t* bytes, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+        if (bytes[i] != 0) return i;
+    return to;
+}
+
+// Large blocks (natively, the pages of one freed are kept for the next)
+// hold zero bytes wherever they gain some (natively whatever the flags, in
+// Win32 with GMEM_ZEROINIT): made after a block was filled and freed,
+// larger, smaller or of the same size; shrunk and grown again; grown in
+// place without GMEM_MOVEABLE where that succeeds.
+TEST(GlobalMemory, LargeBlocksGainOnlyZeroBytes) {
+    const size_t large = global_memory::kMappedFrom;
+    const struct {
+        UINT flags;
+        size_t filled;  // the block made, filled and freed first
+        size_t made;    // the block made next
+    } cases[] = {
+        {kFlags, 2 * large, 2 * large},
+        {kFlags, 8 * large, 2 * large},
+        {kFlags, 2 * large, 8 * large},
+        {kFlags, large - 1, large},  // from the heap, then pages
+        {GMEM_FIXED, 3 * large + 5, 3 * large + 1},
+        {GMEM_FIXED | GMEM_ZEROINIT, 8 * large + 5, large + 3},
+        {kFlags, global_memory::kMostKeptBytes + large, large},  // beyond what is kept
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.flags << " " << c.filled << " then " << c.made);
+        HGLOBAL first = GlobalAlloc(c.flags, c.filled);
+        ASSERT_NE(first, nullptr);
+        {
+            BlockLock lock;
+            ASSERT_NE(lock.Lock(first), nullptr);
+            std::memset(lock.Get(), 0xA5, c.filled);
+        }
+        ASSERT_EQ(GlobalFree(first), nullptr);
+
+        HGLOBAL block = GlobalAlloc(c.flags, c.made);
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(GlobalSize(block), c.made);
+        auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
+        ASSERT_NE(bytes, nullptr);
+#ifdef _WIN32
+        const bool zeroed =
+            (c.flags & GMEM_ZEROINIT) != 0;  // Win32 zeroes a new block only when asked to
+#else
+        const bool zeroed = true;
+#endif
+        if (zeroed) {
+            EXPECT_EQ(FirstNonZero(bytes, 0, c.made), c.made);
+        }
+        std::memset(bytes, 0x5A, c.made);
+        GlobalUnlock(block);
+
+        // Shrunk to a few bytes, then grown in place where it can be.
+        ASSERT_EQ(GlobalReAlloc(block, 10, 0), block);
+        if (GlobalReAlloc(block, 1000, GMEM_ZEROINIT) == block) {
+            bytes = static_cast<uint8_t*>(GlobalLock(block));
+            EXPECT_EQ(bytes[9], 0x5A);
+            EXPECT_EQ(FirstNonZero(bytes, 10, 1000), size_t(1000));
+            std::memset(bytes, 0x5A, 1000);
+            GlobalUnlock(block);
+            ASSERT_EQ(GlobalReAlloc(block, 10, 0), block);
+        }
+        // Grown again, wherever it has to go.
+        const size_t grown = c.made + 2 * large;
+        block = GlobalReAlloc(block, grown, GMEM_MOVEABLE | GMEM_ZEROINIT);
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(GlobalSize(block), grown);
+        bytes = static_cast<uint8_t*>(GlobalLock(block));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 10), std::string(10, 0x5A))
+            << "the bytes kept stay";
+        EXPECT_EQ(FirstNonZero(bytes, 10, grown), grown);
+        GlobalUnlock(block);
+        EXPECT_EQ(GlobalFree(block), nullptr);
+    }
+}
+
 #ifndef _WIN32
 // What the stand-ins do not support fails and leaves the block as it was.
 TEST(GlobalMemory, UnsupportedFlagsAreRefused) {
@@ -221,21 +316,31 @@ TEST_P(PointerProbes, RejectNullUnmappedAndReadOnlyMemory) {
     EXPECT_TRUE(IsBadWritePtr(writable.End() - 8, 9));
 }
 
-// Two ranges asked about at once answer as the two probes of each would:
-// an unreadable byte in either, first or second, makes the answer no.
-TEST_P(PointerProbes, BothReadableAnswersForEachRange) {
+// A range asked about for reading and writing at once answers as the two
+// probes would: memory that either refuses makes the answer no.
+TEST_P(PointerProbes, ReadableAndWritableAnswersAsBothProbes) {
     int local = 0;
     GuardedMemory readOnly(GuardedMemory::Access::ReadOnly);
+    GuardedMemory writable;
     ASSERT_TRUE(readOnly.Valid());
+    ASSERT_TRUE(writable.Valid());
     readOnly.Seal();
-    const uint8_t* end = readOnly.End();
-    EXPECT_TRUE(BothReadable(&local, sizeof local, end - 4, 4));
-    EXPECT_TRUE(BothReadable(end - 4096, 4096, &local, 1));
-    EXPECT_FALSE(BothReadable(&local, sizeof local, end - 4, 5));  // into the guard page
-    EXPECT_FALSE(BothReadable(end - 4, 5, &local, sizeof local));
-    EXPECT_FALSE(BothReadable(readOnly.Inaccessible(), 1, &local, 1));
-    EXPECT_FALSE(BothReadable(&local, 1, nullptr, 1));
-    EXPECT_FALSE(BothReadable(nullptr, 1, &local, 1));
+    writable.Seal();
+    const struct {
+        void* at;
+        size_t bytes;
+        bool expected;
+    } cases[] = {
+        {&local, sizeof local, true},        {writable.End() - 8, 8, true},
+        {writable.End() - 4096, 4096, true}, {writable.End() - 4, 8, false},  // into the guard page
+        {writable.Inaccessible(), 1, false}, {readOnly.End() - 8, 8, false},
+        {readOnly.Inaccessible(), 1, false}, {nullptr, 8, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadableAndWritable(c.at, c.bytes), c.expected) << c.at << " " << c.bytes;
+        EXPECT_EQ(!IsBadReadPtr(c.at, c.bytes) && !IsBadWritePtr(c.at, c.bytes), c.expected)
+            << c.at << " " << c.bytes;
+    }
 }
 
 // A span of many pages is answered as a probe of each page would be: an
@@ -268,6 +373,8 @@ TEST_P(PointerProbes, RejectPagesPastTheEndOfAMappedFile) {
     EXPECT_TRUE(IsBadWritePtr(past - 2, 4));
     EXPECT_FALSE(IsBadReadPtr(past - 4, 4));
     EXPECT_FALSE(IsBadWritePtr(past - 4, 4));
+    EXPECT_FALSE(ReadableAndWritable(past - 4, 8));
+    EXPECT_TRUE(ReadableAndWritable(past - 4, 4));
 
     std::memset(past - 8, 'x', 8);  // no zero before the end of the file
     EXPECT_TRUE(IsBadStringPtrA(reinterpret_cast<const char*>(past - 8), UINT_PTR(-1)));
@@ -390,6 +497,48 @@ TEST(Files, HandlesOutsideTheDescriptorRangeNameNoFile) {
     close(fd);
     std::remove(path);
 }
+
+// The pages of freed large blocks are kept for the thread that freed them:
+// the newest block's, one for each of at most a few threads, none of a block
+// beyond the bound; a large block made by that thread takes them.
+TEST(GlobalMemory, KeptPagesStayWithinTheirBound) {
+    const size_t megabyte = size_t(1) << 20;
+    const auto madeAndFreed = [](size_t bytes) {
+        HGLOBAL block = GlobalAlloc(GMEM_FIXED, bytes);
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 1, bytes);
+        ASSERT_EQ(GlobalFree(block), nullptr);
+    };
+    std::thread([&] {
+        const size_t before = faults::KeptBlockBytes();
+        madeAndFreed(global_memory::kMostKeptBytes + megabyte);
+        EXPECT_EQ(faults::KeptBlockBytes(), before) << "a block beyond the bound is not kept";
+        madeAndFreed(megabyte);
+        EXPECT_EQ(faults::KeptBlockBytes(), before + megabyte);
+        madeAndFreed(2 * megabyte);
+        EXPECT_EQ(faults::KeptBlockBytes(), before + 2 * megabyte) << "the newest block's pages only";
+        HGLOBAL reuse = GlobalAlloc(kFlags, 2 * megabyte);
+        EXPECT_EQ(faults::KeptBlockBytes(), before) << "taken by the next large block";
+        GlobalFree(reuse);
+    }).join();
+    // Each of more threads than are kept frees a block in turn: the last
+    // ones' pages are kept, one block's each.
+    for (size_t i = 0; i <= global_memory::kKeptThreads; ++i) std::thread(madeAndFreed, megabyte).join();
+    EXPECT_EQ(faults::KeptBlockBytes(), global_memory::kKeptThreads * megabyte);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// The pages kept of a freed block cannot be used through the freed handle
+// unseen: the address sanitizer reports it.
+TEST(GlobalMemoryDeathTest, UseAfterFreeOfKeptPagesIsReported) {
+    auto* block = static_cast<uint8_t*>(GlobalAlloc(GMEM_FIXED, 2 * global_memory::kMappedFrom));
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(GlobalFree(block), nullptr);
+    EXPECT_DEATH(block[100] = 1, "use-after-poison");
+}
+#endif
+#endif
 
 TEST(FaultSeam, FailsTheKthCallOnly) {
     using faults::Service;
