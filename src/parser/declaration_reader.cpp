@@ -64,9 +64,10 @@ bool IsValueSpace(char c, bool inPlace) { return inPlace ? c == ' ' : IsWhitespa
 // value are views into the block when their bytes lie together, as they
 // almost always do; otherwise they are gathered in the reader's buffers.
 // The loops that look for the next byte of interest rely on the byte after
-// the block to stop them.
-size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block, size_t begin,
-                                   const Source& source) {
+// the block to stop them. Inlined into ReadBlock, its only caller, as its
+// steps are into it.
+RV12_ALWAYS_INLINE size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block,
+                                                      size_t begin, const Source& source) {
     PairPart name;
     bool colon = false;
     size_t i = ReadName(block, begin, name, colon);
