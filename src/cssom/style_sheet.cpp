@@ -8,14 +8,11 @@
 #include <new>
 #include <utility>
 
-#include "base/inlining.h"
 #include "base/linear_probe.h"
 
 namespace rv12 {
 
 namespace {
-
-bool IsTableId(PropertyId id) { return id >= 1 && id <= prop::Count; }
 
 // Room for at least size + more elements, growing geometrically so that
 // repeated calls stay linear.
@@ -27,37 +24,7 @@ void Grow(Vector& vector, size_t more) {
 
 }  // namespace
 
-void ResolvedStyle::Store(PropertyId id, std::string_view value) {
-    // The common case in a few instructions, the rest apart: a style takes
-    // every declaration that applies to a name through here.
-    if (IsTableId(id) && values_.capacity() != 0) {
-        if (slots_[id] != 0) {
-            values_[slots_[id] - 1] = value;
-            return;
-        }
-        // Made in place: a copy of the view through memory stalls on the
-        // halves just written. The room holds every table id.
-        idsOf_[values_.size()] = id;
-        values_.emplace_back(value.data(), value.size());
-        slots_[id] = uint8_t(values_.size());
-        return;
-    }
-    StoreApart(id, value);
-}
-
-void ResolvedStyle::StoreApart(PropertyId id, std::string_view value) {
-    if (IsTableId(id)) {
-        // Room for every table id at once: a style is resolved again and
-        // again, and its first values would otherwise grow the list step by
-        // step.
-        values_.reserve(prop::Count);
-        idsOf_[values_.size()] = id;
-        values_.emplace_back(value.data(), value.size());
-        slots_[id] = uint8_t(values_.size());
-    } else {
-        otherValues_[id] = value;
-    }
-}
+void ResolvedStyle::StoreOther(PropertyId id, std::string_view value) { otherValues_[id] = value; }
 
 std::string_view ResolvedStyle::OtherValueRef(PropertyId id) const {
     const auto found = otherValues_.find(id);
@@ -65,8 +32,8 @@ std::string_view ResolvedStyle::OtherValueRef(PropertyId id) const {
 }
 
 void ResolvedStyle::Clear() {
-    for (size_t i = 0; i < values_.size(); ++i) slots_[idsOf_[i]] = 0;
-    values_.clear();
+    for (size_t i = 0; i < count_; ++i) slots_[idsOf_[i]] = 0;
+    count_ = 0;
     if (!otherValues_.empty()) otherValues_.clear();
 }
 
@@ -83,19 +50,9 @@ std::string_view StyleSheet::Keep(std::string_view text) {
     return InSource(text) ? text : texts_.Store(text);
 }
 
-RV12_ALWAYS_INLINE StoredDeclaration StyleSheet::StoreValue(PropertyId id, std::string_view value) {
-    // Most values are short views of the source: those in a few
-    // instructions, the others apart.
-    if (InSource(value) && value.size() < StoredDeclaration::kLongValue) {
-        const size_t offset = size_t(value.data() - source_.data());
-        if (offset < kInArena) return StoredDeclaration{uint32_t(offset), uint16_t(value.size()), id};
-    }
-    return StoreValueApart(id, value);
-}
-
-StoredDeclaration StyleSheet::StoreValueApart(PropertyId id, std::string_view value) {
+StoredDeclaration StyleSheet::StoreValue(PropertyId id, std::string_view value, std::string_view& kept) {
     const bool inSource = InSource(value);
-    const std::string_view kept = inSource ? value : texts_.Store(value);
+    kept = inSource ? value : texts_.Store(value);
     if (kept.size() < StoredDeclaration::kLongValue) {
         const uint16_t length = uint16_t(kept.size());
         const size_t offset = size_t(kept.data() - source_.data());
@@ -147,7 +104,19 @@ std::string_view StyleSheet::KeepSelectorText(std::string_view text, SelectorKin
 
 Declaration StyleSheet::AddDeclaration(PropertyId id, std::string_view value) {
     if (value.size() >= UINT32_MAX) throw std::bad_alloc();
-    return Read(declarations_.Append(StoreValue(id, value)));
+    // Most values lie in the viewed source, short and near enough to be
+    // placed where they are; StoreValue places the others. Either way the
+    // declaration is handed back as Read() would give it: the text kept.
+    if (InSource(value) && value.size() < StoredDeclaration::kLongValue) {
+        const size_t offset = size_t(value.data() - source_.data());
+        if (offset < kInArena) {
+            declarations_.Append(StoredDeclaration{uint32_t(offset), uint16_t(value.size()), id});
+            return Declaration(id, value);
+        }
+    }
+    std::string_view kept;
+    declarations_.Append(StoreValue(id, value, kept));
+    return Declaration(id, kept);
 }
 
 void StyleSheet::KeepRule() {
@@ -301,14 +270,16 @@ void StyleSheet::EnsureIndex() const {
     // Links and selector numbers take one place per selector; the names,
     // often far fewer, make their room as they come. The table is sized
     // for as many names as selectors at once (eight to sixteen bytes a
-    // selector), since each doubling would place every name again.
+    // selector), since each doubling would place every name again, up to
+    // a size that stays in the core's cache: beyond it, names placed in a
+    // table still small cost less than the doublings they save.
     const size_t selectors = pendingSelector_;
     try {
         if (selectors > UINT32_MAX / 4) throw std::bad_alloc();
         links_.reserve(selectors);
         selectorNames_.reserve(selectors);
         ReserveIndex(std::min<size_t>(selectors, 1024));
-        ReserveSlots(selectors);
+        ReserveSlots(std::min(selectors, kFirstTableNames));
         for (uint32_t rule = 0; rule < rules_.size(); ++rule) IndexRule(rule);
         // The hashes have served: their room goes before the sheet is read.
         std::vector<uint32_t>().swap(selectorHashes_);

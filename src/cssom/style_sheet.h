@@ -34,24 +34,35 @@ public:
         }
         return OtherValueRef(id);
     }
-    bool IsEmpty() const { return values_.empty() && otherValues_.empty(); }
+    bool IsEmpty() const { return count_ == 0 && otherValues_.empty(); }
     // Forgets every value, keeping the room made for them.
     void Clear();
 
 private:
     friend class StyleSheet;
     std::string_view OtherValueRef(PropertyId id) const;
-    // Stores the value under the id, in place of any before it.
-    void Store(PropertyId id, std::string_view value);
-    // Store's first value, or an id outside the table.
-    void StoreApart(PropertyId id, std::string_view value);
+    // Stores the value under the id, in place of any before it. Inline: a
+    // style is resolved from every declaration that applies to its name.
+    void Store(PropertyId id, std::string_view value) {
+        if (id < 1 || id > prop::Count) return StoreOther(id, value);
+        const uint8_t slot = slots_[id];
+        if (slot != 0) {
+            values_[slot - 1] = value;
+            return;
+        }
+        idsOf_[count_] = id;
+        values_[count_] = value;
+        slots_[id] = ++count_;
+    }
+    void StoreOther(PropertyId id, std::string_view value);
 
-    // Table ids keep their value at slots_[id] - 1 in values_ (0: absent);
-    // idsOf_[i] is the id of values_[i], so that clearing touches only the
-    // slots set.
+    // Table ids keep their value at slots_[id] - 1 in values_ (0: absent),
+    // which has room for every one of them; idsOf_[i] is the id of
+    // values_[i], so that clearing touches only the slots set.
     uint8_t slots_[prop::Count + 1] = {};
+    uint8_t count_ = 0;
     PropertyId idsOf_[prop::Count] = {};
-    std::vector<std::string_view> values_;
+    std::string_view values_[prop::Count];
     std::map<PropertyId, std::string_view> otherValues_;  // ids outside the table
 };
 
@@ -178,6 +189,8 @@ private:
 
     static constexpr uint32_t kNoLink = UINT32_MAX;
     static constexpr size_t kFirstCollected = 32;
+    // The most names the first table is sized for: 256 KB of slots.
+    static constexpr size_t kFirstTableNames = 16384;
     // A stored value's place: an offset into the viewed source, or with
     // this bit a position in the arena.
     static constexpr uint32_t kInArena = uint32_t(1) << 31;
@@ -226,10 +239,8 @@ private:
     bool InSource(std::string_view text) const;
     // A text the sheet keeps: a view of the source or a copy.
     std::string_view Keep(std::string_view text);
-    // The value kept and placed in eight bytes.
-    StoredDeclaration StoreValue(PropertyId id, std::string_view value);
-    // StoreValue's values that are not short views of the source.
-    StoredDeclaration StoreValueApart(PropertyId id, std::string_view value);
+    // The value kept (its text set in kept) and placed in eight bytes.
+    StoredDeclaration StoreValue(PropertyId id, std::string_view value, std::string_view& kept);
 
     std::string_view source_;
     TextArena texts_;

@@ -56,6 +56,11 @@ void StyleBlockWriter::Reserve(size_t needed) {
     Resize(capacity);
 }
 
+void StyleBlockWriter::ReserveFinal(size_t bytes) {
+    if (bytes > std::numeric_limits<uint32_t>::max()) Fail(FilterResult::OutOfMemory);
+    if (bytes > capacity_) Resize(bytes);
+}
+
 void StyleBlockWriter::Resize(size_t capacity) {
     if (block_ == nullptr) {
         block_ = GlobalAlloc(kBlockFlags, capacity);

@@ -37,6 +37,10 @@ public:
         expected_ = bytes;
         firm_ = firm;
     }
+    // Room for bytes in all (header included) when they are known to be
+    // the last: a block too small grows to exactly that, so that neither a
+    // step beyond them nor the trim at the hand-over costs anything.
+    void ReserveFinal(size_t bytes);
     // Trims the block to Fill() bytes, writes the header and gives up the
     // block (allocating the bare header when nothing was appended).
     HGLOBAL Finish(uint32_t recordCount);

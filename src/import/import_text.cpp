@@ -76,9 +76,8 @@ size_t MeasureHostText(const unsigned char* start, size_t unitBytes, bool firstS
 void CopyHostText(const unsigned char* start, size_t unitBytes, std::string& out,
                   bool firstSpanReadable = false) {
     const size_t length = MeasureHostText(start, unitBytes, firstSpanReadable);
-    out.clear();
-    out.resize(length);
-    if (length > 0) std::memcpy(&out[0], start, length);
+    // Copied in one pass, without zeroing the room first.
+    out.assign(reinterpret_cast<const char*>(start), length);
     const size_t zero = FindZeroUnit(out.data(), 0, out.size(), unitBytes);
     if (zero != std::string::npos) out.resize(zero);
 }

@@ -36,32 +36,59 @@ constexpr auto kByteClasses = [] {
     return classes;
 }();
 
-TextScan ScanText(std::string_view text) {
-    uint8_t seen = 0;
-    size_t at = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: the refused characters by comparison, bytes
-    // from 0x80 by their sign, the zero byte by comparison.
-    constexpr const char* refusedSet = record::kNameCharactersCssCannotCarry;
-    static_assert(sizeof record::kNameCharactersCssCannotCarry == 7, "six refused characters");
-    const __m128i r0 = _mm_set1_epi8(refusedSet[0]), r1 = _mm_set1_epi8(refusedSet[1]),
-                  r2 = _mm_set1_epi8(refusedSet[2]), r3 = _mm_set1_epi8(refusedSet[3]),
-                  r4 = _mm_set1_epi8(refusedSet[4]), r5 = _mm_set1_epi8(refusedSet[5]);
-    const char* const p = text.data();
+// What sixteen bytes tell, into the two masks: the refused characters by
+// comparison, bytes from 0x80 by their sign, the zero byte by comparison.
+struct ScanMasks {
     __m128i refused = _mm_setzero_si128();
     __m128i notAscii = _mm_setzero_si128();
-    for (; at + 16 <= text.size(); at += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-        const __m128i some = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, r0), _mm_cmpeq_epi8(v, r1)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(v, r2), _mm_cmpeq_epi8(v, r3)));
+
+    void Add(__m128i v) {
+        constexpr const char* set = record::kNameCharactersCssCannotCarry;
+        static_assert(sizeof record::kNameCharactersCssCannotCarry == 7, "six refused characters");
+        const __m128i some = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(set[0])),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(set[1]))),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(set[2])),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(set[3]))));
         refused = _mm_or_si128(
-            refused, _mm_or_si128(some, _mm_or_si128(_mm_cmpeq_epi8(v, r4), _mm_cmpeq_epi8(v, r5))));
+            refused, _mm_or_si128(some, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(set[4])),
+                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(set[5])))));
         notAscii = _mm_or_si128(notAscii, _mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_setzero_si128())));
     }
-    if (_mm_movemask_epi8(refused) != 0) seen |= kRefusedByte;
-    if (_mm_movemask_epi8(notAscii) != 0) seen |= kNotAsciiByte;
+    uint8_t Seen() const {
+        return uint8_t((_mm_movemask_epi8(refused) != 0 ? kRefusedByte : 0) |
+                       (_mm_movemask_epi8(notAscii) != 0 ? kNotAsciiByte : 0));
+    }
+};
 #endif
-    for (; at < text.size(); ++at) seen |= kByteClasses[uint8_t(text[at])];
+
+// What the bytes of a text tell, as kRefusedByte and kNotAsciiByte.
+uint8_t ScanBytes(const char* p, size_t n) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, the last sixteen overlapping those before;
+    // eight to fifteen bytes as two overlapping halves. Every load lies
+    // within the text.
+    if (n >= 16) {
+        ScanMasks masks;
+        for (size_t at = 0; at + 16 < n; at += 16)
+            masks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)));
+        masks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)));
+        return masks.Seen();
+    }
+    if (n >= 8) {
+        ScanMasks masks;
+        masks.Add(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8))));
+        return masks.Seen();
+    }
+#endif
+    uint8_t seen = 0;
+    for (size_t at = 0; at < n; ++at) seen |= kByteClasses[uint8_t(p[at])];
+    return seen;
+}
+
+TextScan ScanText(std::string_view text) {
+    const uint8_t seen = ScanBytes(text.data(), text.size());
     TextScan scan;
     scan.refused = (seen & kRefusedByte) != 0;
     scan.ascii = (seen & kNotAsciiByte) == 0;
@@ -202,6 +229,8 @@ void StyleBlockBuilder::BeginRecord() {
 }
 
 HGLOBAL StyleBlockBuilder::TakeBlock() {
+    // The records held are the last: the block takes exactly their room.
+    block_.ReserveFinal(block_.Fill() + buffer_.BytesUsed());
     if (buffer_.RecordCount() != 0) buffer_.FlushRecords(RecordBuffer::Flush::All);
     return block_.Finish(buffer_.RecordCount());
 }

@@ -11,8 +11,8 @@ namespace rv12::global_memory {
 constexpr size_t kMappedFrom = size_t(128) << 10;
 // The pages of a freed block of at most this many bytes are kept for the
 // next large block of the thread that freed it: one block's pages for each
-// of at most kKeptThreads threads, so at most 64 MB in all.
-constexpr size_t kMostKeptBytes = size_t(16) << 20;
+// of at most kKeptThreads threads, and at most this many bytes in all.
+constexpr size_t kMostKeptBytes = size_t(64) << 20;
 constexpr size_t kKeptThreads = 4;
 
 }  // namespace rv12::global_memory

@@ -158,11 +158,26 @@ bool Remap(Pages& pages, size_t bytes, bool mayMove) {
 #endif
 }
 
+// Pages given up under the lock, unmapped once it is let go.
+struct Released {
+    Pages pages[global_memory::kKeptThreads + 1];
+    size_t count = 0;
+
+    void Add(const Pages& more) {
+        if (more.data != nullptr) pages[count++] = more;
+    }
+};
+
+void Unmap(const Released& released) {
+    for (size_t i = 0; i < released.count; ++i) Unmap(released.pages[i]);
+}
+
 // The freed pages kept for reuse: one mapping for each of a few threads, the
 // one that freed it, taken by that thread's next large GlobalAlloc. A mapping
-// is kept only up to kMostBytes; a thread's newer one takes the place of its
-// older one, and a fifth thread's that of the thread that freed least
-// recently. Kept pages are released when the library is unloaded.
+// is kept only up to kMostBytes, and so are all of them together: a thread's
+// newer one takes the place of its older one, and the mappings of the
+// threads that freed least recently give way to a newer one. Kept pages are
+// released when the library is unloaded.
 class BlockCache {
 public:
     static constexpr size_t kMostBytes = global_memory::kMostKeptBytes;
@@ -181,27 +196,28 @@ public:
         return pages;
     }
 
-    // Keeps the pages for the calling thread, or gives them back to the
-    // system; *released: what they took the place of, for the caller to
-    // unmap once the lock is let go.
-    void Keep(const Pages& pages, Pages* released) {
+    // Keeps the pages for the calling thread, or gives them up; what they
+    // take the place of is given up too.
+    void Keep(const Pages& pages, Released* released) {
         if (closed_ || pages.bytes > kMostBytes) {
-            *released = pages;
+            released->Add(pages);
             return;
         }
         const DWORD thread = GetCurrentThreadId();
-        Slot* slot = Of(thread);
-        if (slot == nullptr) {
-            slot = &slots_[0];
-            for (Slot& candidate : slots_)
-                if (candidate.thread == 0 || (slot->thread != 0 && candidate.lastUse < slot->lastUse))
-                    slot = &candidate;
+        if (Slot* own = Of(thread)) GiveUp(own, released);
+        Slot* free = Of(0);
+        while (free == nullptr || Bytes() + pages.bytes > kMostBytes) {
+            Slot* oldest = nullptr;
+            for (Slot& slot : slots_)
+                if (slot.thread != 0 && (oldest == nullptr || slot.lastUse < oldest->lastUse))
+                    oldest = &slot;
+            GiveUp(oldest, released);
+            free = Of(0);
         }
-        *released = slot->pages;
         Forbid(pages.data, pages.bytes);
-        slot->thread = thread;
-        slot->lastUse = ++uses_;
-        slot->pages = pages;
+        free->thread = thread;
+        free->lastUse = ++uses_;
+        free->pages = pages;
     }
 
     // Bytes kept for all threads.
@@ -226,6 +242,11 @@ private:
         uint64_t lastUse = 0;
         Pages pages;
     };
+
+    static void GiveUp(Slot* slot, Released* released) {
+        released->Add(slot->pages);
+        *slot = Slot();
+    }
 
     Slot* Of(DWORD thread) {
         for (Slot& slot : slots_)
@@ -296,9 +317,9 @@ void SetPages(Block* block, const Pages& pages) {
     block->mapped = true;
 }
 
-// Gives up the block's memory: a mapping to the cache (what the cache let go
-// of is unmapped after the lock, by the caller, through *released).
-void Release(Block* block, Pages* released) {
+// Gives up the block's memory: a mapping to the cache (what the cache lets
+// go of is unmapped by the caller once the lock is let go).
+void Release(Block* block, Released* released) {
     if (block->mapped) {
         if (block->data) g_cache.Keep(PagesOf(block), released);
     } else {
@@ -442,7 +463,7 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
         block->size = bytes;
     }
     const HGLOBAL handle = HandleOf(block);
-    Pages released;
+    Released released;
     {
         std::lock_guard<std::mutex> lock(g_blocksMutex);
         try {
@@ -471,7 +492,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
     if (flags & GMEM_DISCARDABLE) return nullptr;
     if (block->moveable && bytes == 0) {
         if (!moveFlag || block->lockCount != 0) return nullptr;
-        Pages released;
+        Released released;
         Release(block, &released);
         Unmap(released);
         return mem;
@@ -512,7 +533,7 @@ BOOL GlobalUnlock(HGLOBAL mem) {
 // Null on success; the handle itself when it names no live block.
 HGLOBAL GlobalFree(HGLOBAL mem) {
     if (!mem) return nullptr;
-    Pages released;
+    Released released;
     {
         std::lock_guard<std::mutex> lock(g_blocksMutex);
         Block* block = Find(mem);

@@ -362,6 +362,17 @@ int MultiByteToWideChar(UINT, DWORD, LPCSTR bytes, int byteCount, LPWSTR out, in
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
     }
+    // The last sixteen, overlapping units already made, when every byte
+    // before was ASCII and they are too.
+    if (n >= 16 && i < n && i + 16 > n) {
+        const size_t last = n - 16;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + last));
+        if (_mm_movemask_epi8(v) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + last), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + last + 8), _mm_unpackhi_epi8(v, zero));
+            i = n;
+        }
+    }
 #endif
     for (; i < n; ++i) out[i] = ByteToUnit(static_cast<unsigned char>(bytes[i]));
     return static_cast<int>(n);

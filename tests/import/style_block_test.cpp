@@ -271,25 +271,74 @@ TEST(StyleBlockWriter, GrowsTowardsTheExpectedSize) {
     }
 }
 
-// What a name holds counts wherever it stands in a long name: a character
-// no style name can hold refuses it, and a zero byte ends it (so that two
-// texts alike up to their zero byte make one name, the second a repeat).
-TEST(StyleBlock, EveryPlaceOfALongNameIsLookedAt) {
-    const std::string plain = ".abcdefghijklmnopqrstuvwxyz0123456789-_xyz";
-    for (size_t at = 1; at < plain.size(); ++at) {
-        for (const char refused : std::string("#{}/@\\")) {
-            std::string name = plain;
-            name[at] = refused;
-            EXPECT_EQ(ConvertToDump({{name + ", ok", ""}}), "ok cf=0x100")
-                << "'" << refused << "' at " << at;
+// Room reserved for the last bytes: a block too small grows to exactly
+// them, so that the hand-over has nothing to trim; a block large enough
+// keeps its room, which the hand-over trims.
+TEST(StyleBlockWriter, ReservesExactlyTheLastBytes) {
+    const struct {
+        std::vector<size_t> pieces;  // appended before the reservation
+        size_t last;
+        size_t capacityReserved;
+        uint64_t resizesAtHandOver;
+    } cases[] = {
+        {{1000}, 500, 16 + 1500, 0},      // 1,016 bytes held: grown to the 1,516 in all
+        {{1000}, 0, 16 + 1000, 0},        // nothing to come, nothing to do
+        {{1000, 1}, 100, 1016 + 508, 1},  // grown by half to 1,524 before: trimmed to 1,117
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pieces.size()) + " pieces, then " + std::to_string(c.last));
+        StyleBlockWriter writer;
+        for (const size_t size : c.pieces) {
+            const std::vector<uint8_t> piece(size, 1);
+            writer.Append(piece.data(), piece.size());
         }
-        if (at + 1 == plain.size()) continue;  // no byte after the zero to tell the texts apart
-        std::string cut = plain;
-        cut[at] = '\0';
-        std::string other = cut;
-        other.back() = 'q';
-        EXPECT_EQ(ConvertToDump({{cut, ""}, {other, ""}}), plain.substr(0, at) + " cf=0x100")
-            << "zero at " << at;
+        writer.ReserveFinal(writer.Fill() + c.last);
+        EXPECT_EQ(writer.Capacity(), c.capacityReserved);
+        const std::vector<uint8_t> last(c.last, 2);
+        if (!last.empty()) writer.Append(last.data(), last.size());
+        EXPECT_EQ(writer.Capacity(), c.capacityReserved);
+        const size_t fill = writer.Fill();
+#ifndef _WIN32
+        faults::Reset();
+#endif
+        HGLOBAL block = writer.Finish(2);
+#ifndef _WIN32
+        EXPECT_EQ(faults::CallCount(faults::Service::GlobalReAlloc), c.resizesAtHandOver);
+        faults::Reset();
+#endif
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(GlobalSize(block), fill);
+        const uint8_t* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(ReadU32(bytes), fill);
+        EXPECT_EQ(bytes[fill - 1], c.last != 0 ? 2 : 1);
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+}
+
+// What a name holds counts wherever it stands, in names short and long
+// (read in pieces of different sizes): a character no style name can hold
+// refuses it, and a zero byte ends it (so that two texts alike up to their
+// zero byte make one name, the second a repeat).
+TEST(StyleBlock, EveryPlaceOfANameIsLookedAt) {
+    for (const std::string plain : {".abcdefghijklmnopqrstuvwxyz0123456789-_xyz", ".abcdefghijklmnop",
+                                    ".abcdefghijklmno", ".abcdefghijk", ".abcdefg", ".abcdef", ".ab"}) {
+        for (size_t at = 1; at < plain.size(); ++at) {
+            for (const char refused : std::string("#{}/@\\")) {
+                std::string name = plain;
+                name[at] = refused;
+                EXPECT_EQ(ConvertToDump({{name + ", ok", ""}}), "ok cf=0x100")
+                    << "'" << refused << "' at " << at << " of " << plain;
+            }
+            if (at + 1 == plain.size()) continue;  // no byte after the zero to tell the texts apart
+            std::string cut = plain;
+            cut[at] = '\0';
+            std::string other = cut;
+            other.back() = 'q';
+            EXPECT_EQ(ConvertToDump({{cut, ""}, {other, ""}}), plain.substr(0, at) + " cf=0x100")
+                << "zero at " << at << " of " << plain;
+        }
     }
 }
 

@@ -188,26 +188,29 @@ TEST(CodePage, SizeQueryAndShortBuffer) {
     EXPECT_EQ(units[1], 'z');
 }
 
-// Long texts convert as their bytes do one by one: each byte, at each place
-// of a text long enough to be converted in pieces, and at its end.
-TEST(CodePage, EveryByteAtEveryPlaceOfALongTextConvertsAsAlone) {
+// Texts convert as their bytes do one by one: each byte, at each place of
+// texts long and short (converted in pieces of different sizes).
+TEST(CodePage, EveryByteAtEveryPlaceOfATextConvertsAsAlone) {
     WCHAR alone[256] = {};
     for (int b = 1; b < 256; ++b) {
         const char byte = char(b);
         ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, &byte, 1, &alone[b], 1), 1);
     }
-    const std::string plain = "abcdefghijklmnopqrstuvwxyz0123456789-_.#";
-    for (int b = 1; b < 256; ++b) {
-        for (size_t at = 0; at < plain.size(); ++at) {
-            std::string text = plain;
-            text[at] = char(b);
-            WideString units(text.size(), WCHAR(0));
-            ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), &units[0],
-                                          int(units.size())),
-                      int(text.size()));
-            for (size_t i = 0; i < text.size(); ++i) {
-                const WCHAR expected = i == at ? alone[b] : WCHAR(uint8_t(plain[i]));
-                ASSERT_EQ(units[i], expected) << "byte " << b << " at " << at << ", unit " << i;
+    for (const std::string plain : {"abcdefghijklmnopqrstuvwxyz0123456789-_.#", "abcdefghijklmnopq",
+                                    "abcdefghijklmnop", "abcdefghijklmno", "abc"}) {
+        for (int b = 1; b < 256; ++b) {
+            for (size_t at = 0; at < plain.size(); ++at) {
+                std::string text = plain;
+                text[at] = char(b);
+                WideString units(text.size(), WCHAR(0));
+                ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), &units[0],
+                                              int(units.size())),
+                          int(text.size()));
+                for (size_t i = 0; i < text.size(); ++i) {
+                    const WCHAR expected = i == at ? alone[b] : WCHAR(uint8_t(plain[i]));
+                    ASSERT_EQ(units[i], expected)
+                        << "byte " << b << " at " << at << " of " << plain << ", unit " << i;
+                }
             }
         }
     }

@@ -500,7 +500,8 @@ TEST(Files, HandlesOutsideTheDescriptorRangeNameNoFile) {
 
 // The pages of freed large blocks are kept for the thread that freed them:
 // the newest block's, one for each of at most a few threads, none of a block
-// beyond the bound; a large block made by that thread takes them.
+// beyond the bound, and no more than the bound in all; a large block made by
+// that thread takes them.
 TEST(GlobalMemory, KeptPagesStayWithinTheirBound) {
     const size_t megabyte = size_t(1) << 20;
     const auto madeAndFreed = [](size_t bytes) {
@@ -525,6 +526,14 @@ TEST(GlobalMemory, KeptPagesStayWithinTheirBound) {
     // ones' pages are kept, one block's each.
     for (size_t i = 0; i <= global_memory::kKeptThreads; ++i) std::thread(madeAndFreed, megabyte).join();
     EXPECT_EQ(faults::KeptBlockBytes(), global_memory::kKeptThreads * megabyte);
+    // Two blocks that together exceed the bound: the newer one's pages take
+    // the place of all the others'.
+    const size_t most = global_memory::kMostKeptBytes;
+    const size_t large = most / 2 + megabyte;
+    std::thread(madeAndFreed, large).join();
+    EXPECT_EQ(faults::KeptBlockBytes(), (global_memory::kKeptThreads - 1) * megabyte + large);
+    std::thread(madeAndFreed, large).join();
+    EXPECT_EQ(faults::KeptBlockBytes(), large);
 }
 
 #if defined(__has_feature)
