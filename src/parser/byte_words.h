@@ -1,6 +1,6 @@
-// Tests of a text eight bytes at a time, for the short texts a value or a
-// selector list is: whether any byte is of a kind, where a word test finds
-// such a byte among eight exactly when there is one.
+// Tests of a text eight bytes at a time, for texts as short as a value:
+// whether any byte is of a kind, where a word test finds such a byte among
+// eight exactly when there is one.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +14,6 @@ namespace rv12 {
 
 constexpr uint64_t kEachByte = 0x0101010101010101ull;
 constexpr uint64_t kTopBits = 0x8080808080808080ull;
-
-// Whether a byte of the word is below limit (at most 0x80).
-constexpr bool HasByteBelow(uint64_t word, uint8_t limit) {
-    return ((word - limit * kEachByte) & ~word & kTopBits) != 0;
-}
 
 // Whether a byte of the word is from lo to hi (both below 0x80).
 constexpr bool HasByteIn(uint64_t word, uint8_t lo, uint8_t hi) {
