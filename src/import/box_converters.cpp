@@ -139,8 +139,12 @@ void RecordConverter::ConvertTable() {
 }
 
 void RecordConverter::ConvertMargins() {
-    const MarginResult margins = ReadMargins(*style_);
     Read({prop::MarginLeft, prop::MarginTop, prop::MarginRight, prop::MarginBottom});
+    // Without a margin nothing below is written or noted: most styles have none.
+    if (!Given(prop::MarginLeft) && !Given(prop::MarginTop) && !Given(prop::MarginRight) &&
+        !Given(prop::MarginBottom))
+        return;
+    const MarginResult margins = ReadMargins(*style_);
     const bool allEqual = margins.AllEqual();
 
     int64_t twips[kSideCount] = {-1, -1, -1, -1};

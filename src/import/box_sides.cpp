@@ -25,6 +25,27 @@ int LineKindOf(std::string_view value) {
     }
 }
 
+// Lengths of the sides one after another. The sides a shorthand gave share
+// its words, the very same bytes, and each of them is read once.
+class SideLengths {
+public:
+    LengthValue Of(std::string_view text) {
+        for (size_t i = 0; i < count_; ++i)
+            if (texts_[i].data() == text.data() && texts_[i].size() == text.size()) return lengths_[i];
+        const LengthValue length = ParseLength(text);
+        if (count_ < kSideCount) {
+            texts_[count_] = text;
+            lengths_[count_++] = length;
+        }
+        return length;
+    }
+
+private:
+    std::string_view texts_[kSideCount];
+    LengthValue lengths_[kSideCount];
+    size_t count_ = 0;
+};
+
 // frameFlags bit of each side, in side order.
 constexpr uint16_t kSideFrameBit[kSideCount] = {record::kFrameLeft, record::kFrameTop,
                                                 record::kFrameRight, record::kFrameBottom};
@@ -37,10 +58,11 @@ int64_t AbsoluteTwipsOr(const LengthValue& length, int64_t otherwise) {
 
 FrameResult ReadFrame(const ResolvedStyle& style) {
     FrameResult frame;
+    SideLengths lengths;
     for (int side = 0; side < kSideCount; ++side) {
         const std::string_view width = style.ValueRef(kBorderWidth[side]);
         if (!width.empty()) {
-            const LengthValue length = ParseLength(width);
+            const LengthValue length = lengths.Of(width);
             frame.sideWidth[side] = ToTwips(length.number, length.unit);
         }
         const std::string_view lineStyle = style.ValueRef(kBorderStyle[side]);
@@ -75,10 +97,11 @@ FrameResult ReadFrame(const ResolvedStyle& style) {
 
 PaddingResult ReadPadding(const ResolvedStyle& style) {
     PaddingResult padding;
+    SideLengths lengths;
     for (int side = 0; side < kSideCount; ++side) {
         const std::string_view value = style.ValueRef(kPadding[side]);
         // A relative value takes the side back to not given.
-        if (!value.empty()) padding.side[side] = AbsoluteTwipsOr(ParseLength(value), -1);
+        if (!value.empty()) padding.side[side] = AbsoluteTwipsOr(lengths.Of(value), -1);
     }
     for (int64_t side : padding.side) padding.found = padding.found || side != -1;
     return padding;
@@ -86,10 +109,11 @@ PaddingResult ReadPadding(const ResolvedStyle& style) {
 
 MarginResult ReadMargins(const ResolvedStyle& style) {
     MarginResult margins;
+    SideLengths lengths;
     for (int side = 0; side < kSideCount; ++side) {
         const std::string_view value = style.ValueRef(kMargin[side]);
         if (value.empty()) continue;
-        const LengthValue length = ParseLength(value);
+        const LengthValue length = lengths.Of(value);
         margins.number[side] = length.number;
         margins.unit[side] = length.unit;
     }

@@ -84,11 +84,6 @@ int32_t RecordConverter::ToInt32(PropertyId id, int64_t value) const {
     return narrowed;
 }
 
-ValueId RecordConverter::KeywordOf(PropertyId id) const {
-    const std::string_view value = ValueOf(id);
-    return value.empty() ? ValueId(0) : LookupValueId(value);
-}
-
 void RecordConverter::AppendEntryHeader(uint32_t size, uint32_t id, uint32_t value, uint32_t unit) {
     uint8_t header[entry::kHeaderSize];
     WriteEntryHeader(header, size, id, value, unit);

@@ -47,8 +47,12 @@ private:
     int16_t ToInt16(PropertyId id, int64_t value) const;
     uint16_t ToUInt16(PropertyId id, int64_t value) const;
     int32_t ToInt32(PropertyId id, int64_t value) const;
-    // Keyword of the whole value as written; 0 when it is none.
-    ValueId KeywordOf(PropertyId id) const;
+    // Keyword of the whole value as written; 0 when it is none. Inline: the
+    // converters ask for a keyword of every property they know.
+    ValueId KeywordOf(PropertyId id) const {
+        const std::string_view value = ValueOf(id);
+        return value.empty() ? ValueId(0) : LookupValueId(value);
+    }
 
     // Attribute entries: size, id, value, unit, reserved.
     void AppendEntryHeader(uint32_t size, uint32_t id, uint32_t value, uint32_t unit);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/inlining.h"
 #include "parser/byte_classes.h"
 #include "parser/byte_search.h"
 #include "parser/shorthands.h"
@@ -63,9 +64,10 @@ bool IsValueSpace(char c, bool inPlace) { return inPlace ? c == ' ' : IsWhitespa
 // value are views into the block when their bytes lie together, as they
 // almost always do; otherwise they are gathered in the reader's buffers.
 // The loops that look for the next byte of interest rely on the byte after
-// the block to stop them.
-size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block, size_t begin,
-                                   const Source& source) {
+// the block to stop them. Inlined into ReadBlock, its only caller, as its
+// steps are into it.
+RV12_ALWAYS_INLINE size_t DeclarationReader::ReadPair(DeclarationSink& sink, std::string_view block,
+                                                      size_t begin, const Source& source) {
     PairPart name;
     bool colon = false;
     size_t i = ReadName(block, begin, name, colon);
@@ -93,7 +95,9 @@ bool IsValueOrMark(char c) {
 
 }  // namespace
 
-size_t DeclarationReader::ReadName(std::string_view block, size_t i, PairPart& name, bool& colon) {
+// The steps below are inlined into ReadPair, their only caller.
+RV12_ALWAYS_INLINE size_t DeclarationReader::ReadName(std::string_view block, size_t i, PairPart& name,
+                                                      bool& colon) {
     const char* const text = block.data();
     const size_t end = block.size();
     for (;;) {
@@ -131,7 +135,8 @@ size_t DeclarationReader::PassOverValue(std::string_view block, size_t i) {
     return semicolon != nullptr ? static_cast<size_t>(static_cast<const char*>(semicolon) - text) : end;
 }
 
-size_t DeclarationReader::ReadValue(std::string_view block, size_t i, bool inPlace, PairPart& value) {
+RV12_ALWAYS_INLINE size_t DeclarationReader::ReadValue(std::string_view block, size_t i, bool inPlace,
+                                                       PairPart& value) {
     const char* const text = block.data();
     const size_t end = block.size();
     for (;;) {
@@ -150,21 +155,30 @@ size_t DeclarationReader::ReadValue(std::string_view block, size_t i, bool inPla
         value.text = std::string_view(text + first, last - first);
         return i;
     }
-    value_.assign(text + first, last - first);
-    for (i = last; i < end && text[i] != ';'; ++i) {
+    // The value is gathered up to the pair's end, in room for every byte
+    // there, each kept byte written in place.
+    const void* semicolon = std::memchr(text + last, ';', end - last);
+    const size_t stop = semicolon != nullptr ? size_t(static_cast<const char*>(semicolon) - text) : end;
+    value_.resize(stop - first);
+    char* const out = &value_[0];
+    size_t kept = last - first;
+    std::memcpy(out, text + first, kept);
+    for (i = last; i < stop; ++i) {
         const char c = text[i];
         if (IsValueByte(c))
-            value_ += c;
+            out[kept++] = c;
         else if (IsValueSpace(c, inPlace))
-            value_ += ' ';
+            out[kept++] = ' ';
     }
+    value_.resize(kept);
     value.text = value_;
-    return i;
+    return stop;
 }
 
-void DeclarationReader::HandOver(DeclarationSink& sink, PropertyId id, const PairPart& name,
-                                 const PairPart& value, std::string_view block, size_t pairEnd,
-                                 const Source& source) {
+RV12_ALWAYS_INLINE void DeclarationReader::HandOver(DeclarationSink& sink, PropertyId id,
+                                                    const PairPart& name, const PairPart& value,
+                                                    std::string_view block, size_t pairEnd,
+                                                    const Source& source) {
     ParseObserver* const observer = sink.Observer();
     if (observer == nullptr) {
         if (!value.text.empty()) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "base/inlining.h"
 #include "base/quotes.h"
 #include "parser/byte_classes.h"
 #include "parser/value_tests.h"
@@ -25,19 +26,6 @@ bool IndexIn(std::string_view whole, std::string_view piece, size_t& index) {
 
 }  // namespace
 
-std::string_view TrimEnd(std::string_view text) {
-    while (!text.empty() && IsWhitespaceByte(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-void DeclarationSink::SetPair(size_t nameOffset, std::string_view value,
-                              const std::vector<size_t>* valueOffsets) {
-    nameOffset_ = nameOffset;
-    value_ = value;
-    offsets_ = valueOffsets;
-    twin_ = {};
-}
-
 size_t DeclarationSink::OffsetOf(std::string_view piece) const {
     size_t index = 0;
     if (!IndexIn(value_, piece, index) && !IndexIn(twin_, piece, index)) index = 0;
@@ -52,7 +40,8 @@ void DeclarationSink::ReportUnused(PropertyId shorthand, std::string_view word) 
 namespace {
 
 // A value the property takes, trimmed, its outer quotes gone.
-void Store(DeclarationSink& sink, PropertyId id, std::string_view value, std::string_view stored) {
+RV12_ALWAYS_INLINE void Store(DeclarationSink& sink, PropertyId id, std::string_view value,
+                              std::string_view stored) {
     const Declaration declaration = sink.Sheet().AddDeclaration(id, stored);
     if (ParseObserver* observer = sink.Observer())
         observer->OnDeclarationAdded(sink.OffsetOf(value), declaration);

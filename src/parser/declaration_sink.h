@@ -11,6 +11,7 @@
 
 #include "cssom/style_sheet.h"
 #include "keywords/keywords.h"
+#include "parser/byte_classes.h"
 #include "parser/parse_observer.h"
 
 namespace rv12 {
@@ -41,7 +42,12 @@ public:
 
     // The pair now handled: where its name starts, its value, and the source
     // offset of each value byte (null: offsets count from nameOffset).
-    void SetPair(size_t nameOffset, std::string_view value, const std::vector<size_t>* valueOffsets);
+    void SetPair(size_t nameOffset, std::string_view value, const std::vector<size_t>* valueOffsets) {
+        nameOffset_ = nameOffset;
+        value_ = value;
+        offsets_ = valueOffsets;
+        twin_ = {};
+    }
     // A same-length twin of the value (its lowered copy) whose pieces locate
     // like the value's own.
     void SetTwin(std::string_view twin) { twin_ = twin; }
@@ -75,6 +81,9 @@ void AddDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value
 void AddAcceptedDeclaration(DeclarationSink& sink, PropertyId id, std::string_view value);
 
 // The text without its trailing whitespace bytes.
-std::string_view TrimEnd(std::string_view text);
+inline std::string_view TrimEnd(std::string_view text) {
+    while (!text.empty() && IsWhitespaceByte(text.back())) text.remove_suffix(1);
+    return text;
+}
 
 }  // namespace rv12

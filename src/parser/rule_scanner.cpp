@@ -1,13 +1,15 @@
 // The rule scanner's steps.
 #include "parser/rule_scanner.h"
 
+#include "base/inlining.h"
 #include "parser/byte_classes.h"
 #include "parser/byte_search.h"
 #include "parser/comments.h"
 
 namespace rv12 {
 
-void RuleScanner::Keep(size_t from, size_t to) {
+// Inlined into GatherSelectorText, which keeps every run of a selector text.
+RV12_ALWAYS_INLINE void RuleScanner::Keep(size_t from, size_t to) {
     const char* const text = text_.data();
     if (observer_ != nullptr)
         for (size_t i = from; i < to; ++i) selectorOffsets_.push_back(i);

@@ -2,6 +2,7 @@
 // decorations, font lists and fonts broken into the longhands the import reads.
 #include "parser/shorthands.h"
 
+#include <cstdint>
 #include <string>
 
 #include "base/quotes.h"
@@ -91,11 +92,21 @@ void ApplyBoxRule(DeclarationSink& sink, PropertyId shorthand, const PropertyId 
         for (size_t i = 0; i < count; ++i) sink.ReportUnused(shorthand, words[i]);
         return;
     }
+    // The four longhands of a box shorthand take the same values, so a word
+    // given to several sides is checked once: what one side's check says,
+    // every side's would.
+    enum : uint8_t { kUnchecked, kTaken, kRefused };
+    uint8_t checked[4] = {kUnchecked, kUnchecked, kUnchecked, kUnchecked};
     for (const BoxStep& step : kBoxRule[count - 1]) {
-        if (accepted)
-            AddAcceptedDeclaration(sink, longhands[step.side], words[step.word]);
+        const std::string_view word = words[step.word];
+        const PropertyId longhand = longhands[step.side];
+        uint8_t& check = checked[step.word];
+        if (!accepted && check == kUnchecked)
+            check = IsValidValue(longhand, TrimEnd(word)) ? kTaken : kRefused;
+        if (accepted || check == kTaken)
+            AddAcceptedDeclaration(sink, longhand, word);
         else
-            AddDeclaration(sink, longhands[step.side], words[step.word]);
+            AddDeclaration(sink, longhand, word);  // refused again, and said so to an observer
     }
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/inlining.h"
 #include "parser/byte_classes.h"
+#include "parser/byte_words.h"
 #include "units/color.h"
 
 namespace rv12 {
@@ -200,17 +202,32 @@ bool HasKeyword(const AcceptedValues& accepted, ValueId id) {
 
 }  // namespace
 
-bool IsLength(std::string_view text) {
+namespace {
+
+// IsLength's test, inlined where a value is checked.
+RV12_ALWAYS_INLINE bool IsLengthText(std::string_view text) {
     if (text.empty() || (!IsDigit(text[0]) && text[0] != '-')) return false;
     size_t i = text[0] == '-' ? 1 : 0;
     while (i < text.size() && (IsDigit(text[i]) || text[i] == '.')) ++i;
     if (i == text.size()) return false;
     if (text[i] == '%') return true;
     if (i + 1 == text.size()) return false;
-    const std::string_view unit = text.substr(i, 2);
-    return unit == "pt" || unit == "px" || unit == "pc" || unit == "in" || unit == "cm" ||
-           unit == "em" || unit == "mm";
+    // pt, px, pc, in, cm, em or mm.
+    const char first = text[i];
+    const char second = text[i + 1];
+    switch (first) {
+        case 'p': return second == 't' || second == 'x' || second == 'c';
+        case 'i': return second == 'n';
+        case 'c':
+        case 'e':
+        case 'm': return second == 'm';
+        default: return false;
+    }
 }
+
+}  // namespace
+
+bool IsLength(std::string_view text) { return IsLengthText(text); }
 
 bool IsInteger(std::string_view text) {
     if (text.empty()) return false;
@@ -243,17 +260,24 @@ bool IsBorderStyle(std::string_view text) {
 namespace {
 
 // The keyword and the tests of the row, on a value already lowered.
-bool AcceptsLowered(const AcceptedValues& accepted, std::string_view lowered) {
+RV12_ALWAYS_INLINE bool AcceptsLowered(const AcceptedValues& accepted, std::string_view lowered) {
     // Lengths and integers start with a digit or "-"; such a value is tried
     // as one before the keywords are looked up.
     const bool numeric = !lowered.empty() && (IsDigit(lowered[0]) || lowered[0] == '-');
     if (numeric) {
-        if ((accepted.tests & kLength) && IsLength(lowered)) return true;
+        if ((accepted.tests & kLength) && IsLengthText(lowered)) return true;
         if ((accepted.tests & kInteger) && IsInteger(lowered)) return true;
     }
     if (accepted.keywordCount > 0 && HasKeyword(accepted, LookupValueId(lowered))) return true;
     if ((accepted.tests & kColor) && IsColor(lowered)) return true;
     return false;
+}
+
+// Whether a byte of the text is "A" to "Z".
+RV12_ALWAYS_INLINE bool HasCapital(std::string_view text) {
+    return AnyByte(
+        text, [](uint64_t word) { return HasByteIn(word, 'A', 'Z'); },
+        [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 // A value with capitals: its lowered copy, on the stack when it is short.
@@ -278,8 +302,7 @@ bool IsValidValue(PropertyId id, std::string_view value) {
     if ((accepted.tests & kAnyText) && !value.empty()) return true;
     // The tests see the value lowered; most values are lower case already
     // and are looked at as they are.
-    for (char c : value)
-        if (c >= 'A' && c <= 'Z') return AcceptsLoweredCopy(accepted, value);
+    if (HasCapital(value)) return AcceptsLoweredCopy(accepted, value);
     return AcceptsLowered(accepted, value);
 }
 

@@ -7,8 +7,11 @@
 
 namespace rv12::global_memory {
 
-// A block of this many bytes or more has pages of its own (on Linux).
-constexpr size_t kMappedFrom = size_t(128) << 10;
+// A block of this many bytes or more has pages of its own (on Linux). Below
+// it, the C heap: a style block of 32 to 128 KB there is given back at its
+// GlobalFree when it lies at the heap's top, and the next import's block
+// takes fresh pages again.
+constexpr size_t kMappedFrom = size_t(32) << 10;
 // The pages of a freed block of at most this many bytes are kept for the
 // next large block of the thread that freed it: one block's pages for each
 // of at most kKeptThreads threads, and at most this many bytes in all.

@@ -11,6 +11,7 @@
 
 #include "base/ascii.h"
 #include "base/decimal_number.h"
+#include "base/inlining.h"
 
 namespace rv12 {
 
@@ -21,34 +22,31 @@ constexpr std::string_view kFontSizeKeywords[] = {
 };
 constexpr size_t kLongestKeyword = 8;
 
-struct UnitName {
-    char text[3];
-    LengthUnit unit;
-};
-
-// Compared in this order; the first equal one wins.
-constexpr UnitName kUnitNames[] = {
-    {"pt", LengthUnit::Point},      {"px", LengthUnit::Pixel},  {"cm", LengthUnit::Centimetre},
-    {"mm", LengthUnit::Millimetre}, {"pc", LengthUnit::Pica},   {"in", LengthUnit::Inch},
-    {"em", LengthUnit::Em},         {"%", LengthUnit::Percent},
-};
-
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
-LengthUnit UnitOf(std::string_view unitText) {
-    if (unitText.size() > 2) return LengthUnit::None;
-    char lowered[2] = {0, 0};
-    for (size_t i = 0; i < unitText.size(); ++i) lowered[i] = LowerAscii(unitText[i]);
-    const std::string_view key(lowered, unitText.size());
-    for (const UnitName& u : kUnitNames) {
-        if (key == u.text) return u.unit;
+// The unit of the text after a number: "%", or one of pt px cm mm pc in em
+// in any letter case.
+RV12_ALWAYS_INLINE LengthUnit UnitOf(std::string_view unitText) {
+    if (unitText.size() == 1) return unitText[0] == '%' ? LengthUnit::Percent : LengthUnit::None;
+    if (unitText.size() != 2) return LengthUnit::None;
+    const char second = LowerAscii(unitText[1]);
+    switch (LowerAscii(unitText[0])) {
+        case 'p':
+            if (second == 't') return LengthUnit::Point;
+            if (second == 'x') return LengthUnit::Pixel;
+            if (second == 'c') return LengthUnit::Pica;
+            return LengthUnit::None;
+        case 'c': return second == 'm' ? LengthUnit::Centimetre : LengthUnit::None;
+        case 'm': return second == 'm' ? LengthUnit::Millimetre : LengthUnit::None;
+        case 'i': return second == 'n' ? LengthUnit::Inch : LengthUnit::None;
+        case 'e': return second == 'm' ? LengthUnit::Em : LengthUnit::None;
+        default: return LengthUnit::None;
     }
-    return LengthUnit::None;
 }
 
 // "-"? digits ("." digits)?, stopping where that form ends; locale-free and
 // correctly rounded. Too large a number reads as infinity, too small as zero.
-double ReadNumber(const char* begin, const char* end) {
+RV12_ALWAYS_INLINE double ReadNumber(const char* begin, const char* end) {
     // Most numbers are small whole ones: those are exact as they are read.
     const bool negative = begin != end && *begin == '-';
     const char* p = negative ? begin + 1 : begin;
@@ -86,6 +84,24 @@ bool IsFontSizeKeyword(std::string_view lowered) {
 }
 
 LengthValue ParseLength(std::string_view text) {
+    // Most lengths start with their number, or with a "-" right before it:
+    // the number's run holds no zero byte, so only the unit's bytes are
+    // looked at for one.
+    const size_t lead = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (lead < text.size() && IsNumberChar(text[lead])) {
+        size_t runEnd = lead + 1;
+        while (runEnd < text.size() && IsNumberChar(text[runEnd])) ++runEnd;
+        size_t unitEnd = runEnd;
+        while (unitEnd < text.size() && unitEnd - runEnd < 3 && text[unitEnd] != '\0') ++unitEnd;
+        LengthValue result;
+        if (unitEnd - runEnd > 2 || unitEnd == runEnd) return result;
+        const LengthUnit unit = UnitOf(text.substr(runEnd, unitEnd - runEnd));
+        if (unit == LengthUnit::None) return result;
+        result.number = ReadNumber(text.data(), text.data() + runEnd);
+        result.unit = unit;
+        return result;
+    }
+
     const size_t nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);
 
@@ -166,36 +182,6 @@ int64_t ToTwips(double number, LengthUnit unit) {
         case LengthUnit::Percent: return 0;
     }
     return TruncateToInt64(twips);
-}
-
-bool IsAbsoluteUnit(LengthUnit unit) {
-    switch (unit) {
-        case LengthUnit::Point:
-        case LengthUnit::Pixel:
-        case LengthUnit::Centimetre:
-        case LengthUnit::Millimetre:
-        case LengthUnit::Pica:
-        case LengthUnit::Inch: return true;
-        default: return false;
-    }
-}
-
-int16_t ClampToInt16(int64_t twips) {
-    if (twips > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
-    if (twips < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
-    return static_cast<int16_t>(twips);
-}
-
-uint16_t ClampToUInt16(int64_t twips) {
-    if (twips > std::numeric_limits<uint16_t>::max()) return std::numeric_limits<uint16_t>::max();
-    if (twips < 0) return 0;
-    return static_cast<uint16_t>(twips);
-}
-
-int32_t ClampToInt32(int64_t twips) {
-    if (twips > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (twips < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(twips);
 }
 
 int32_t TruncateToInt32(double number) { return ClampToInt32(TruncateToInt64(number)); }

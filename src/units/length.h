@@ -34,13 +34,25 @@ LengthValue ParseLength(std::string_view text);
 int64_t ToTwips(double number, LengthUnit unit);
 
 // True for pt, px, cm, mm, pc and in.
-bool IsAbsoluteUnit(LengthUnit unit);
+inline bool IsAbsoluteUnit(LengthUnit unit) {
+    return unit >= LengthUnit::Point && unit <= LengthUnit::Inch && unit != LengthUnit::Em;
+}
 
 // Saturating narrowing for the record's fields.
-int16_t ClampToInt16(int64_t twips);
+inline int16_t ClampToInt16(int64_t twips) {
+    return twips > INT16_MAX   ? int16_t(INT16_MAX)
+           : twips < INT16_MIN ? int16_t(INT16_MIN)
+                               : int16_t(twips);
+}
 // For the unsigned 16-bit widths (frameWidth, the TablePayload's sides).
-uint16_t ClampToUInt16(int64_t twips);
-int32_t ClampToInt32(int64_t twips);
+inline uint16_t ClampToUInt16(int64_t twips) {
+    return twips > UINT16_MAX ? uint16_t(UINT16_MAX) : twips < 0 ? uint16_t(0) : uint16_t(twips);
+}
+inline int32_t ClampToInt32(int64_t twips) {
+    return twips > INT32_MAX   ? int32_t(INT32_MAX)
+           : twips < INT32_MIN ? int32_t(INT32_MIN)
+                               : int32_t(twips);
+}
 // Truncation of a relative number toward zero, limited to int32.
 int32_t TruncateToInt32(double number);
 

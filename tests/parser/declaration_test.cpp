@@ -164,6 +164,35 @@ TEST(DeclarationParsing, DescribesAcceptedValuesFromTheValueTable) {
     EXPECT_EQ(DescribeAcceptedValues(prop::Cursor), "nothing (the import does not use it)");
 }
 
+// A capital anywhere in a value is lowered before the checks, whether the
+// value is short or long; bytes of 0x80 and up are no capitals.
+TEST(ValueTests, ValuesAreCheckedLoweredWhereverTheirCapitalsAre) {
+    static const struct {
+        PropertyId id;
+        const char* keyword;
+    } cases[] = {
+        {prop::WhiteSpace, "pre"},
+        {prop::ListStyleType, "disc"},
+        {prop::ListStyleType, "circle"},
+        {prop::ListStyleType, "armenian"},
+        {prop::ListStyleType, "lower-roman"},
+        {prop::ListStyleType, "decimal-leading-zero"},
+    };
+    for (const auto& c : cases) {
+        const std::string keyword = c.keyword;
+        for (size_t i = 0; i < keyword.size(); ++i) {
+            std::string value = keyword;
+            if (value[i] == '-') continue;
+            value[i] = char(value[i] - 'a' + 'A');
+            EXPECT_TRUE(IsValidValue(c.id, value)) << value;
+            EXPECT_FALSE(IsValidValue(c.id, value + "x")) << value;
+        }
+    }
+    EXPECT_TRUE(IsValidValue(prop::Width, "12345678901234.5PT"));
+    EXPECT_FALSE(IsValidValue(prop::ListStyleType, "\xC4isc"));  // 0xC4 is no "D"
+    EXPECT_FALSE(IsValidValue(prop::ListStyleType, "lower-rom\xC1n"));
+}
+
 struct TestCase {
     const char* text;
     bool expected;

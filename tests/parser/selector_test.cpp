@@ -9,7 +9,7 @@ namespace rv12 {
 namespace {
 
 // Each selector as kind letter and text; class selectors add (element|class).
-std::string DumpSelectors(const char* text) {
+std::string DumpSelectors(std::string_view text) {
     StyleSheet sheet;
     sheet.BeginRule();
     if (!AddSelectors(text, sheet)) return "null";
@@ -67,6 +67,24 @@ TEST(SelectorParsing, BuildsOneSelectorPerPiece) {
         {"", "null"},
     };
     for (const auto& c : cases) EXPECT_EQ(DumpSelectors(c.text), c.expected) << "text: " << c.text;
+}
+
+// A byte up to 0x20, or 0x7F, is dropped wherever it stands in a selector
+// list of any length; the bytes around it, those of 0x80 and up too, stay.
+TEST(SelectorParsing, DropsWhitespaceAndControlBytesAnywhere) {
+    const std::string names = "h1,p.note\xA0,x\xFF,div.a-b_c,item-2";
+    for (size_t length = 1; length <= names.size(); ++length) {
+        const std::string list = names.substr(0, length);
+        const std::string expected = DumpSelectors(list);
+        for (size_t at = 0; at <= length; ++at) {
+            for (const char dropped : {'\0', '\t', '\n', ' ', '\x1F', '\x7F'}) {
+                std::string text = list;
+                text.insert(at, 1, dropped);
+                EXPECT_EQ(DumpSelectors(text), expected)
+                    << int(dropped) << " at " << at << " of " << list;
+            }
+        }
+    }
 }
 
 }  // namespace

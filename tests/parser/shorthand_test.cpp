@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "parser/shorthands.h"
+#include "parser/value_tests.h"
 #include "support/sheet_dump.h"
 
 namespace rv12 {
@@ -60,6 +61,27 @@ TEST(ShorthandExpansion, BoxRuleGivesWordsToSidesInItsOrder) {
         {"border-color: red 12pt", "border-top-color:red;border-bottom-color:red"},
     };
     ExpectBlocks(std::begin(cases), std::end(cases));
+}
+
+// The box rule checks a word once for all the sides it goes to: the four
+// longhands of each box shorthand must take the same values.
+TEST(ShorthandExpansion, TheLonghandsOfABoxShorthandTakeTheSameValues) {
+    static const PropertyId groups[][4] = {
+        {prop::MarginTop, prop::MarginRight, prop::MarginBottom, prop::MarginLeft},
+        {prop::PaddingTop, prop::PaddingRight, prop::PaddingBottom, prop::PaddingLeft},
+        {prop::BorderTopWidth, prop::BorderRightWidth, prop::BorderBottomWidth, prop::BorderLeftWidth},
+        {prop::BorderTopStyle, prop::BorderRightStyle, prop::BorderBottomStyle, prop::BorderLeftStyle},
+        {prop::BorderTopColor, prop::BorderRightColor, prop::BorderBottomColor, prop::BorderLeftColor},
+    };
+    for (const auto& group : groups) {
+        for (const PropertyId id : group) {
+            EXPECT_EQ(DescribeAcceptedValues(id), DescribeAcceptedValues(group[0]))
+                << GetPropertyName(id);
+            for (const char* word : {"1pt", "THIN", "solid", "red", "#fff", "auto", "12", "-1em"})
+                EXPECT_EQ(IsValidValue(id, word), IsValidValue(group[0], word))
+                    << GetPropertyName(id) << " " << word;
+        }
+    }
 }
 
 TEST(ShorthandExpansion, BorderGroupsWordsByCountsAndPosition) {

@@ -57,6 +57,11 @@ TEST(ParseLength, NumbersAndUnits) {
         {"-.5in", -0.5, LengthUnit::Inch},
         {"abc12px", 12, LengthUnit::Pixel},
         // Correct rounding of long and halfway decimals.
+        // The text ends at its first zero byte.
+        {std::string("12pt\0x", 6), 12, LengthUnit::Point},
+        {std::string("-3px\0\0", 6), -3, LengthUnit::Pixel},
+        {std::string("5%\0pt", 5), 5, LengthUnit::Percent},
+        {std::string("ab7em\0", 6), 7, LengthUnit::Em},
         {"0.1000000000000000055511151231257827021181583404541015625pt", 0.1, LengthUnit::Point},
         {"9007199254740993pt", 9007199254740992.0, LengthUnit::Point},
         {"99999999999999999999999999pt", 1e26, LengthUnit::Point},
@@ -66,13 +71,34 @@ TEST(ParseLength, NumbersAndUnits) {
 
 TEST(ParseLength, NoUsableLength) {
     static const LengthCase kCases[] = {
-        {"12", 0, LengthUnit::None},      {"1.5", 0, LengthUnit::None},
-        {"12 pt", 0, LengthUnit::None},   {"12pt ", 0, LengthUnit::None},
-        {"12ptx", 0, LengthUnit::None},   {"12p", 0, LengthUnit::None},
-        {"1e3pt", 0, LengthUnit::None},   {"12ex", 0, LengthUnit::None},
-        {"", 0, LengthUnit::None},        {"pt", 0, LengthUnit::None},
-        {"thin", 0, LengthUnit::None},    {"auto", 0, LengthUnit::None},
-        {"medium ", 0, LengthUnit::None}, {"xx-smallest", 0, LengthUnit::None},
+        {"12", 0, LengthUnit::None},
+        {"1.5", 0, LengthUnit::None},
+        {"12 pt", 0, LengthUnit::None},
+        {"12pt ", 0, LengthUnit::None},
+        {"12ptx", 0, LengthUnit::None},
+        {"12p", 0, LengthUnit::None},
+        {"1e3pt", 0, LengthUnit::None},
+        {"12ex", 0, LengthUnit::None},
+        {"", 0, LengthUnit::None},
+        {"pt", 0, LengthUnit::None},
+        {"thin", 0, LengthUnit::None},
+        {"auto", 0, LengthUnit::None},
+        {"medium ", 0, LengthUnit::None},
+        {"xx-smallest", 0, LengthUnit::None},
+        {"-", 0, LengthUnit::None},
+        {"-pt", 0, LengthUnit::None},
+        {"12%%", 0, LengthUnit::None},
+        {"12p%", 0, LengthUnit::None},
+        {std::string("12\0pt", 5), 0, LengthUnit::None},
+        {std::string("12p\0t", 5), 0, LengthUnit::None},
+        {std::string("\0"
+                     "12pt",
+                     5),
+         0, LengthUnit::None},
+        {std::string("-\0"
+                     "1pt",
+                     5),
+         0, LengthUnit::None},
     };
     ExpectLengths(kCases, std::size(kCases));
 }
