@@ -117,7 +117,10 @@ public:
 
     // Texts given later that lie within this one are kept as views of it
     // rather than copied: it must stay as it is while the sheet is used.
-    void ViewTextsOf(std::string_view source) { source_ = source; }
+    void ViewTextsOf(std::string_view source) {
+        source_ = source;
+        texts_.SizeFor(source.size());
+    }
 
     // Building: a rule is begun, given selectors and declarations (the texts
     // are copied unless they lie in the viewed source), then kept or

@@ -4,6 +4,7 @@
 // keeps its chunks for the texts to come, up to a bound its owner sets).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,12 @@ public:
                (position & ((uint32_t(1) << kOffsetBits) - 1));
     }
 
+    // Sizes the first chunk for the texts of a sheet of textBytes bytes: a
+    // quarter of them, within [kSmallestFirstChunk, kFirstChunk]; before any
+    // text is stored.
+    void SizeFor(size_t textBytes) {
+        nextChunk_ = std::min(std::max(textBytes / 4, kSmallestFirstChunk), kFirstChunk);
+    }
     // Bytes of the chunks filled since the arena was made or emptied.
     size_t Capacity() const { return capacity_; }
     // Bytes of the chunks held, in use or kept.
@@ -51,6 +58,7 @@ private:
     // The first chunk is small, for the many small sheets; later ones double
     // up to a limit, so that the waste stays below one chunk.
     static constexpr size_t kFirstChunk = 1024;
+    static constexpr size_t kSmallestFirstChunk = 128;
     static constexpr size_t kLargestChunk = size_t(1) << 20;
     // A position: the chunk's number above the offset in it.
     static constexpr unsigned kOffsetBits = 20;
