@@ -22,7 +22,7 @@ public:
     // The full size for a text of n bytes is n / kTextShare, within
     // [kSmallestCapacity, kCapacity].
     static constexpr size_t kTextShare = 16;
-    static constexpr size_t kSmallestCapacity = 256;
+    static constexpr size_t kSmallestCapacity = 1024;
 
     // Takes no room until the first bytes arrive.
     explicit RecordBuffer(StyleBlockWriter& block);
