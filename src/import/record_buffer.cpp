@@ -1,7 +1,6 @@
 // The buffer in which records are made before they move into the block.
 #include "import/record_buffer.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -11,8 +10,7 @@ namespace rv12 {
 RecordBuffer::RecordBuffer(StyleBlockWriter& block) : block_(block) {}
 
 void RecordBuffer::SizeFor(size_t textBytes) {
-    fullCapacity_ = std::min(std::max(textBytes / kTextShare, kSmallestCapacity), kCapacity);
-    capacity_ = std::min(kFirstCapacity, fullCapacity_);
+    fullCapacity_ = textBytes < kShortText ? kFirstCapacity : kCapacity;
 }
 
 void RecordBuffer::BeginRecord() {

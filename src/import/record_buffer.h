@@ -2,8 +2,9 @@
 // so the global block is resized rarely. The buffer starts small and doubles
 // up to its full size before it moves records out, so that a small sheet
 // takes little room and a large one moves its records in the same pieces.
-// The full size follows the sheet's text, so that the buffer stays a small
-// share of what a small or middling sheet's call holds at its peak.
+// A short text's records move into the block as they come, so that they do
+// not pile up beside it: its block stays small, on the C heap, where growing
+// it is cheap.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +20,8 @@ public:
     static constexpr size_t kFirstCapacity = 1024;
     // Full, the buffer moves its complete records into the block.
     static constexpr size_t kCapacity = 64000;
-    // The full size for a text of n bytes is n / kTextShare, within
-    // [kSmallestCapacity, kCapacity].
-    static constexpr size_t kTextShare = 16;
-    static constexpr size_t kSmallestCapacity = 1024;
+    // A text shorter than this keeps the buffer at its first size.
+    static constexpr size_t kShortText = 8192;
 
     // Takes no room until the first bytes arrive.
     explicit RecordBuffer(StyleBlockWriter& block);

@@ -196,16 +196,19 @@ TEST(RecordBuffer, FlushesCompleteRecordsAndGrowsForALargeRecord) {
     GlobalFree(block);
 }
 
-// Sized for a short text, the buffer's full size is a share of it: records
-// move into the block as the buffer fills instead of piling up beside it,
-// and for a long text it keeps its largest size. Either way the block ends
+// Sized for a short text, the buffer keeps its first size: records move
+// into the block as the buffer fills instead of piling up beside it; for a
+// longer text it grows to its full size first. Either way the block ends
 // with every record, in order.
-TEST(RecordBuffer, FullSizeFollowsTheText) {
+TEST(RecordBuffer, ShortTextsMoveRecordsAsTheyCome) {
     struct Case {
         size_t textBytes;
         bool movesBeforeTheEnd;  // records reach the block before the last flush
     };
-    const Case cases[] = {{1000, true}, {20000, true}, {size_t(64) << 20, false}};
+    const Case cases[] = {{1000, true},
+                          {RecordBuffer::kShortText - 1, true},
+                          {RecordBuffer::kShortText, false},
+                          {size_t(64) << 20, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.textBytes);
         StyleBlockWriter writer;
