@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "heap_meter.h"
 #include "host.h"
@@ -98,17 +99,20 @@ const Document& CorpusAll(int copies) {
 }
 
 // One more call, untimed, with the heap metered: its peak and its blocks.
+// On a thread of its own, which finds no pages of a freed block kept for it
+// (natively the pages of the timed calls' text blocks are kept for this
+// thread): the text block's memory is taken while it is metered.
 void MeterOneCall(benchmark::State& state, const Document& doc, void* file) {
     size_t peak = 0;
     long long allocations = 0;
     void* out = nullptr;
-    {
+    std::thread([&] {
         HeapMeter meter;
         RV_Ex_Export(doc.block->Handle(), file, file == RV12_MEMORY_OUTPUT ? &out : nullptr, nullptr,
                      nullptr);
         peak = meter.Peak();
         allocations = meter.Allocations();
-    }
+    }).join();
     if (out != nullptr) GlobalFree(out);
     state.counters[kExportHeapPeak] =
         benchmark::Counter(double(peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
