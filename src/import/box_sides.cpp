@@ -27,22 +27,29 @@ int LineKindOf(std::string_view value) {
 
 // Lengths of the sides one after another. The sides a shorthand gave share
 // its words, the very same bytes, and each of them is read once.
+// Only the sides read so far are filled: the entries are left unset, so
+// that a record's frame, padding and margins cost no clearing of room that
+// most records never use.
 class SideLengths {
 public:
     LengthValue Of(std::string_view text) {
         for (size_t i = 0; i < count_; ++i)
-            if (texts_[i].data() == text.data() && texts_[i].size() == text.size()) return lengths_[i];
+            if (read_[i].data == text.data() && read_[i].size == text.size())
+                return LengthValue{read_[i].number, read_[i].unit};
         const LengthValue length = ParseLength(text);
-        if (count_ < kSideCount) {
-            texts_[count_] = text;
-            lengths_[count_++] = length;
-        }
+        if (count_ < kSideCount)
+            read_[count_++] = Read{text.data(), text.size(), length.number, length.unit};
         return length;
     }
 
 private:
-    std::string_view texts_[kSideCount];
-    LengthValue lengths_[kSideCount];
+    struct Read {
+        const char* data;
+        size_t size;
+        double number;
+        LengthUnit unit;
+    };
+    Read read_[kSideCount];
     size_t count_ = 0;
 };
 

@@ -34,8 +34,11 @@ uint32_t BreakCode(ValueId keyword) {
 
 // The keywords every CSS property takes, in any letter case. None of them
 // names a font: as the family they leave the face to the style's base.
+constexpr std::string_view kCssWideKeywords[] = {"inherit", "initial", "unset", "revert",
+                                                 "revert-layer"};
+
 bool IsCssWideKeyword(std::string_view value) {
-    for (std::string_view keyword : {"inherit", "initial", "unset", "revert", "revert-layer"})
+    for (std::string_view keyword : kCssWideKeywords)
         if (EqualsIgnoringAsciiCase(value, keyword)) return true;
     return false;
 }
