@@ -35,6 +35,8 @@ public:
         return OtherValueRef(id);
     }
     bool IsEmpty() const { return count_ == 0 && otherValues_.empty(); }
+    // The table ids stored, in the order they were first stored.
+    Span<const PropertyId> StoredIds() const { return Span<const PropertyId>(idsOf_, count_); }
     // Forgets every value, keeping the room made for them.
     void Clear();
 
