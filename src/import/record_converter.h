@@ -19,6 +19,21 @@
 
 namespace rv12 {
 
+// Table property ids (1 to prop::Count), a bit each: which ones a style
+// holds, and which ones a converter reads.
+struct PropertySet {
+    uint64_t bits[2] = {};
+    constexpr PropertySet() = default;
+    constexpr PropertySet(std::initializer_list<PropertyId> ids) {
+        for (PropertyId id : ids) Add(id);
+    }
+    constexpr void Add(PropertyId id) { bits[size_t(id) / 64] |= uint64_t(1) << (size_t(id) % 64); }
+    constexpr bool Meets(const PropertySet& other) const {
+        return ((bits[0] & other.bits[0]) | (bits[1] & other.bits[1])) != 0;
+    }
+};
+static_assert(prop::Count < 128, "every table id has a bit");
+
 class RecordConverter {
 public:
     RecordConverter(StyleSheet& sheet, RecordBuffer& buffer, FixedPart& fixed);
@@ -37,6 +52,10 @@ private:
         if (observer_ != nullptr) observer_->OnValueRead(id);
         return style_->ValueRef(id);
     }
+    // Whether a converter that reads only these properties has anything to
+    // do: not when the style holds none of them, unless an observer hears of
+    // every value read.
+    bool AnyGiven(const PropertySet& ids) const { return observer_ != nullptr || given_.Meets(ids); }
     // For the observer: whether the style has a value, without reading it.
     bool Given(PropertyId id) const { return !style_->ValueRef(id).empty(); }
     void Read(std::initializer_list<PropertyId> ids) const;
@@ -105,6 +124,7 @@ private:
     // since each name is resolved once.
     ResolvedStyle resolved_;
     const ResolvedStyle* style_ = nullptr;
+    PropertySet given_;  // the table ids the style holds
     bool table_ = false;
     // The face name zero-terminated and in UTF-16, reused.
     std::string faceText_;

@@ -18,6 +18,17 @@ namespace {
 
 constexpr int16_t kHangingIndent = 360;
 
+// What the frame, the box sizes and the font converters read: a style
+// without any of them has nothing for them to do.
+constexpr PropertySet kFrameProperties = {
+    prop::BorderLeftWidth, prop::BorderTopWidth, prop::BorderRightWidth, prop::BorderBottomWidth,
+    prop::BorderLeftStyle, prop::BorderTopStyle, prop::BorderRightStyle, prop::BorderBottomStyle};
+constexpr PropertySet kBoxSizeProperties = {
+    prop::MarginLeft, prop::MarginTop, prop::MarginRight, prop::MarginBottom, prop::Width, prop::Height,
+    prop::Position,   prop::Top,       prop::Right,       prop::Bottom,       prop::Left,  prop::Float};
+constexpr PropertySet kFontProperties = {prop::FontFamily, prop::FontSize, prop::FontWeight,
+                                         prop::FontStyle, prop::TextDecoration};
+
 int64_t Negated(int64_t value) { return value == INT64_MIN ? INT64_MAX : -value; }
 
 // Code of a page-break keyword, 0 for any other value.
@@ -71,8 +82,8 @@ void RecordConverter::ConvertParagraph() {
     // A table style's box was converted with its TablePayload.
     if (!table_) {
         ConvertTextIndent();
-        ConvertParagraphFrame();
-        ConvertBoxSizes();
+        if (AnyGiven(kFrameProperties)) ConvertParagraphFrame();
+        if (AnyGiven(kBoxSizeProperties)) ConvertBoxSizes();
     }
 
     ConvertWhiteSpace();
@@ -222,15 +233,17 @@ void RecordConverter::NoteListIndents() const {
 }
 
 void RecordConverter::ConvertCharacter() {
-    const std::string_view family = ValueOf(prop::FontFamily);
-    if (IsCssWideKeyword(family))
-        Note(prop::FontFamily, ValueNote::CssWideKeyword);
-    else if (!family.empty())
-        ConvertFaceName(family);
-    ConvertFontSize();
-    ConvertFontWeight();
-    ConvertFontStyle();
-    ConvertTextDecoration();
+    if (AnyGiven(kFontProperties)) {
+        const std::string_view family = ValueOf(prop::FontFamily);
+        if (IsCssWideKeyword(family))
+            Note(prop::FontFamily, ValueNote::CssWideKeyword);
+        else if (!family.empty())
+            ConvertFaceName(family);
+        ConvertFontSize();
+        ConvertFontWeight();
+        ConvertFontStyle();
+        ConvertTextDecoration();
+    }
     ConvertColors();
 }
 
