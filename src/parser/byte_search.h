@@ -53,16 +53,6 @@ struct SelectorStopBytes {  // the scanner's kSelectorStop
 #endif
 };
 
-struct CommentMarkBytes {  // "/" and "*": where a comment mark may start
-    static bool Has(char c) { return c == '/' || c == '*'; }
-#if defined(__SSE2__)
-    static __m128i Mask(__m128i v) {
-        return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('/')),
-                            _mm_cmpeq_epi8(v, _mm_set1_epi8('*')));
-    }
-#endif
-};
-
 #if defined(__SSE2__)
 // The bytes of v from lo to hi, as a mask.
 inline __m128i InRange(__m128i v, char lo, char hi) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "parser/byte_search.h"
+#include "parser/comments.h"
 #include "parser/css_parser.h"
 #include "parser/parse_observer.h"
 #include "support/sheet_dump.h"
@@ -39,8 +40,72 @@ TEST(ByteSearch, BlockSearchFindsWhatTheByteLoopFinds) {
     ExpectSearchesAgree<BlockMarkBytes>("block marks");
     ExpectSearchesAgree<BlockStopBytes>("block stops");
     ExpectSearchesAgree<SelectorStopBytes>("selector stops");
-    ExpectSearchesAgree<CommentMarkBytes>("comment marks");
     ExpectSearchesAgree<NonNameBytes>("non-name bytes");
+}
+
+// The first "/*" or "*/" from p, byte by byte.
+const char* FirstCommentMarkPlain(const char* p, const char* end) {
+    for (; p + 1 < end; ++p)
+        if ((p[0] == '/' && p[1] == '*') || (p[0] == '*' && p[1] == '/')) return p;
+    return end;
+}
+
+// Two mark bytes at the edges of the 16-byte blocks, in texts of bytes that
+// are no mark and of "*" (as a comment's lines begin), so that pairs form
+// within a block, across two blocks and at the text's end, and lone marks
+// form none.
+TEST(ByteSearch, CommentMarksFoundAsTheByteLoopFindsThem) {
+    static const size_t kPositions[] = {0, 1, 14, 15, 16, 17, 30, 31, 32, 33, 47};
+    static const size_t kLengths[] = {1, 2, 15, 16, 17, 18, 31, 32, 33, 34, 48, 49};
+    for (const char filler : {'a', '*'}) {
+        for (const size_t length : kLengths) {
+            for (const size_t first : kPositions) {
+                for (const size_t second : kPositions) {
+                    if (first >= length || second >= length) continue;
+                    for (const char a : {'/', '*'}) {
+                        for (const char b : {'/', '*'}) {
+                            std::string text(length, filler);
+                            text[first] = a;
+                            text[second] = b;
+                            const char* const begin = text.data();
+                            const char* const end = begin + text.size();
+                            for (const size_t from : {size_t(0), size_t(1)}) {
+                                if (from > length) continue;
+                                ASSERT_EQ(FindCommentMark(begin + from, end) - begin,
+                                          FirstCommentMarkPlain(begin + from, end) - begin)
+                                    << "text \"" << text << "\" from " << from;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Comments' ends: nested pairs, marks that share a byte, and texts that end
+// inside a comment, with the marks on and around the 16-byte edges.
+TEST(ByteSearch, CommentEndsCountNestedPairs) {
+    struct Case {
+        const char* text;
+        size_t end;  // npos: never closed
+    };
+    static const Case cases[] = {
+        {"/**/", 4},          {"/*/", std::string_view::npos},       {"/*/*/", std::string_view::npos},
+        {"/* /* */ */x", 11}, {"/* /* */x", std::string_view::npos}, {"/*** a ***/x", 11},
+        {"/* * / */", 9},     {"/*", std::string_view::npos},        {"/**", std::string_view::npos},
+    };
+    for (const Case& c : cases) {
+        for (const size_t lead : {0, 13, 14, 15, 16, 29, 30, 31}) {
+            // The filler sits inside the comment, so that its marks move
+            // over the edges: stars, as a comment's lines begin, and a byte
+            // that makes no mark with what follows.
+            std::string text = c.text;
+            if (lead > 0) text.insert(2, std::string(lead - 1, '*') + "a");
+            const size_t expected = c.end == std::string_view::npos ? c.end : c.end + lead;
+            EXPECT_EQ(CommentEnd(text, 0), expected) << "text \"" << text << "\"";
+        }
+    }
 }
 
 // A filler of k bytes: a pair of no known property, ended by its ";", so that
