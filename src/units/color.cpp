@@ -48,6 +48,15 @@ constexpr SystemColor kSystemColors[] = {
 // Longest name in either list; longer texts need no lookup.
 constexpr size_t kLongestName = 17;
 
+constexpr bool NamesFit() {
+    for (const NamedColor& c : kNamedColors)
+        if (std::char_traits<char>::length(c.name) > kLongestName) return false;
+    for (const SystemColor& c : kSystemColors)
+        if (std::char_traits<char>::length(c.name) > kLongestName) return false;
+    return true;
+}
+static_assert(NamesFit(), "no color name is longer than kLongestName");
+
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -235,6 +244,9 @@ const ColorTable& g_colorTableAtLoad = ColorTable::Get();
 }  // namespace
 
 const std::string* ColorTable::Find(std::string_view name) const {
+    // A text longer than every name (a var() or a list of words, as often
+    // as not) is not hashed at all.
+    if (name.size() > kLongestName) return nullptr;
     const Impl::Entry* entry = impl_->Find(name);
     return entry != nullptr ? &entry->text : nullptr;
 }
