@@ -297,6 +297,14 @@ constexpr std::string_view kValueNames[kw::Count + 1] = {
 // The shortest and longest entries: anything outside cannot be in a table.
 constexpr size_t kMinPropertyLength = 3, kMaxPropertyLength = 21;
 constexpr size_t kMinValueLength = 3, kMaxValueLength = 20;
+// The declaration reader passes over a pair whose name starts with "--"
+// without looking it up.
+constexpr bool NoPropertyNameStartsWithTwoDashes() {
+    for (std::string_view name : kPropertyNames)
+        if (name.size() >= 2 && name[0] == '-' && name[1] == '-') return false;
+    return true;
+}
+static_assert(NoPropertyNameStartsWithTwoDashes(), "custom property names are no table names");
 static_assert(kMinPropertyLength >= 3 && kMinValueLength >= 3,
               "the hash and the comparisons read three bytes or more");
 

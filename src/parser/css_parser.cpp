@@ -45,8 +45,9 @@ void CssParser::RunRules(RuleScanner& scanner, StyleSheet& sheet) {
                 const bool declarations =
                     gathered.inPlace
                         ? declarations_.ReadInPlace(gathered.text, gathered.offset, sheet, observer_)
-                        : declarations_.Read(gathered.text, sheet, observer_,
-                                             observer_ != nullptr ? &scanner.BlockOffsets() : nullptr);
+                        : declarations_.ReadTerminated(
+                              gathered.text, sheet, observer_,
+                              observer_ != nullptr ? &scanner.BlockOffsets() : nullptr);
                 if (selectors && declarations) {
                     sheet.KeepRule();
                 } else {

@@ -22,6 +22,12 @@ bool DeclarationReader::Read(std::string_view block, StyleSheet& sheet, ParseObs
     return ReadBlock(copy_, sheet, observer, Source{sourceOffsets, 0, false});
 }
 
+bool DeclarationReader::ReadTerminated(std::string_view block, StyleSheet& sheet,
+                                       ParseObserver* observer,
+                                       const std::vector<size_t>* sourceOffsets) {
+    return ReadBlock(block, sheet, observer, Source{sourceOffsets, 0, false});
+}
+
 bool DeclarationReader::ReadInPlace(std::string_view block, size_t offset, StyleSheet& sheet,
                                     ParseObserver* observer) {
     // Control bytes alone would leave no block text at all.
@@ -70,7 +76,7 @@ RV12_ALWAYS_INLINE size_t DeclarationReader::ReadPair(DeclarationSink& sink, std
                                                       size_t begin, const Source& source) {
     PairPart name;
     bool colon = false;
-    size_t i = ReadName(block, begin, name, colon);
+    size_t i = ReadName(block, begin, name, colon, sink.Observer() == nullptr);
 
     // The id decides before the value is read: without an observer nothing
     // is done with an unknown property's value, so the pair is passed over.
@@ -97,7 +103,7 @@ bool IsValueOrMark(char c) {
 
 // The steps below are inlined into ReadPair, their only caller.
 RV12_ALWAYS_INLINE size_t DeclarationReader::ReadName(std::string_view block, size_t i, PairPart& name,
-                                                      bool& colon) {
+                                                      bool& colon, bool unheard) {
     const char* const text = block.data();
     const size_t end = block.size();
     for (;;) {
@@ -111,6 +117,10 @@ RV12_ALWAYS_INLINE size_t DeclarationReader::ReadName(std::string_view block, si
         ++i;  // a zero or a "}" within the block
     }
     const size_t first = i;
+    // A name that starts with "--" (a custom property, as a sheet may hold
+    // hundreds) is no property the table knows, whatever follows: unheard,
+    // its pair is passed over to its ";" without reading the name.
+    if (unheard && text[first] == '-' && text[first + 1] == '-') return PassOverValue(block, first);
     i = static_cast<size_t>(FindFirst<NonNameBytes>(text + i, text + end) - text);
     const size_t last = i;
     while (i < end && text[i] != ':' && text[i] != ';' && !IsNameByte(text[i])) ++i;

@@ -25,6 +25,10 @@ public:
     // As AddDeclarations.
     bool Read(std::string_view block, StyleSheet& sheet, ParseObserver* observer = nullptr,
               const std::vector<size_t>* sourceOffsets = nullptr);
+    // The same for a block that a zero byte follows (the text of a
+    // std::string): it is read where it is, not copied first.
+    bool ReadTerminated(std::string_view block, StyleSheet& sheet, ParseObserver* observer = nullptr,
+                        const std::vector<size_t>* sourceOffsets = nullptr);
     // The same for a block as it stands in the text, at offset, before the
     // scanner drops its control bytes: the result is that of Read on the
     // block without them.
@@ -51,8 +55,10 @@ private:
     // reader stops at (the "}" after a block in place, or a zero).
     size_t ReadPair(DeclarationSink& sink, std::string_view block, size_t begin, const Source& source);
     // The steps of a pair, each returning where it stopped. The name: up to
-    // the ":" (colon then set), the ";" or the block's end.
-    size_t ReadName(std::string_view block, size_t begin, PairPart& name, bool& colon);
+    // the ":" (colon then set), the ";" or the block's end. Unheard (no
+    // observer), a name the table cannot hold may be left empty, its pair
+    // read to its ";" or the block's end.
+    size_t ReadName(std::string_view block, size_t begin, PairPart& name, bool& colon, bool unheard);
     // From the ":" of an unknown property's pair to its ";" or the block's end.
     static size_t PassOverValue(std::string_view block, size_t colon);
     // The value, from just past the ":" up to the ";" or the block's end.

@@ -23,7 +23,8 @@ enum class ScannerState {
 // and control bytes; a block its comments, and its control bytes unless it
 // is in place. The text is a view of the scanned text where its bytes lie
 // together, as they mostly do, and of the scanner's own copy otherwise;
-// either way it is valid until the next step.
+// either way it is valid until the next step. A block not in place is the
+// scanner's copy, which a zero byte follows.
 struct ScannedText {
     std::string_view text;
     size_t offset = 0;     // of its first byte in the scanned text

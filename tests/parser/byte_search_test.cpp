@@ -148,6 +148,9 @@ TEST(RuleScanner, MarksAtBlockEdgesReadAlike) {
         // An unknown property's value, passed over, holds what would end a value.
         {"h1{@Fcolour:x:y(z) !a;color:red}", "h1{color:red}"},
         {"h1{colr:@F;color:red;zz:1}", "h1{color:red}"},
+        {"h1{@F--color:red;color:red}", "h1{color:red}"},
+        {"h1{--x:@F;color:red}", "h1{color:red}"},
+        {"h1{@F--color:red}", "h1{}"},
         // Selector texts.
         {"@S{color:red}", "@S{color:red}"},
         {"@S h2{color:red}", "@Sh2{color:red}"},

@@ -54,6 +54,14 @@ TEST(DeclarationParsing, CleansPairsAndChecksValues) {
         {"outline: thin solid red", ""},
         {"outline-width: hidden", ""},
         {"display: TABLE-CELL", "display:TABLE-CELL"},
+        // A custom property's pair, whatever its name and value hold, ends at its ";".
+        {"--main: red; color: blue", "color:blue"},
+        {"--a; color: red", "color:red"},
+        {"--x y: z: w; color: red", "color:red"},
+        {"--:red;color:red", "color:red"},
+        {"--color:red", ""},
+        {"- -color: red; color: red", "color:red"},
+        {"-webkit-color: red; color: red", "color:red"},
     };
     for (const BlockCase& c : cases) EXPECT_EQ(DumpBlock(c.block), c.expected) << "block: " << c.block;
 }
