@@ -59,6 +59,22 @@ RV12_ALWAYS_INLINE double ReadNumber(const char* begin, const char* end) {
         const double magnitude = double(whole);
         return negative ? -magnitude : magnitude;
     }
+    // Next most are short fractions ("1.5", ".25"): with all their digits,
+    // fifteen at most, a whole number m below 2^53 and k of them after the
+    // point, m / 10^k divides two exact doubles, which rounds the quotient
+    // correctly, as the full reading does.
+    if (p != end && *p == '.' && p + 1 != end && p[1] >= '0' && p[1] <= '9') {
+        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const char* q = p + 1;
+        uint64_t scaled = whole;
+        while (q != end && *q >= '0' && *q <= '9' && (p - digits) + (q - p - 1) < 15)
+            scaled = scaled * 10 + uint64_t(*q++ - '0');
+        if (q == end || *q < '0' || *q > '9') {
+            const double magnitude = double(scaled) / kTens[q - p - 1];
+            return negative ? -magnitude : magnitude;
+        }
+    }
     double value = 0;
     const auto result = ReadDecimal(begin, end, value, std::chars_format::fixed);
     if (result.ec == std::errc::result_out_of_range) {

@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "base/decimal_number.h"
+
 namespace rv12 {
 namespace {
 
@@ -67,6 +69,34 @@ TEST(ParseLength, NumbersAndUnits) {
         {"99999999999999999999999999pt", 1e26, LengthUnit::Point},
     };
     ExpectLengths(kCases, std::size(kCases));
+}
+
+// Fractions of every count of digits up to past the fifteen that are read
+// as a whole number over a power of ten, signed and not, zeros among them:
+// each reads as the general decimal reader reads it, to the bit.
+TEST(ParseLength, FractionsReadAsTheDecimalReaderReadsThem) {
+    uint64_t state = 12345;
+    const auto digit = [&state]() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return char('0' + (state >> 33) % 10);
+    };
+    for (int whole = 0; whole <= 16; ++whole) {
+        for (int fraction = 1; fraction <= 17; ++fraction) {
+            for (int round = 0; round < 40; ++round) {
+                std::string number = round % 2 == 0 ? "" : "-";
+                for (int i = 0; i < whole; ++i) number += round < 4 ? '0' : digit();
+                number += '.';
+                for (int i = 0; i < fraction; ++i) number += round < 8 && round >= 4 ? '0' : digit();
+                double expected = 0;
+                ReadDecimal(number.data(), number.data() + number.size(), expected,
+                            std::chars_format::fixed);
+                const LengthValue v = ParseLength(number + "pt");
+                ASSERT_EQ(v.unit, LengthUnit::Point) << number;
+                ASSERT_EQ(v.number, expected) << number;
+                ASSERT_EQ(std::signbit(v.number), std::signbit(expected)) << number;
+            }
+        }
+    }
 }
 
 TEST(ParseLength, NoUsableLength) {
