@@ -1,16 +1,11 @@
-// The first byte of a small set in a range: the scanner's way to the next
-// byte it has to decide on. With SSE2 sixteen bytes are tested at a time;
-// the plain loop over the byte classes gives the same answer everywhere and
-// reads the last bytes of every range.
+// The byte sets of the scanner and the declaration reader, for the searches
+// of base/byte_scan.h: the next byte each has to decide on.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "base/byte_scan.h"
 #include "parser/byte_classes.h"
 
 namespace rv12 {
@@ -53,14 +48,6 @@ struct SelectorStopBytes {  // the scanner's kSelectorStop
 #endif
 };
 
-#if defined(__SSE2__)
-// The bytes of v from lo to hi, as a mask.
-inline __m128i InRange(__m128i v, char lo, char hi) {
-    const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(lo));
-    return _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(char(hi - lo))), shifted);
-}
-#endif
-
 struct NonNameBytes {  // where a run of name bytes ends
     static bool Has(char c) { return !IsNameByte(c); }
 #if defined(__SSE2__)
@@ -73,25 +60,5 @@ struct NonNameBytes {  // where a run of name bytes ends
     }
 #endif
 };
-
-// The first byte of [p, end) in the set, or end.
-template <typename Set>
-inline const char* FindFirstPlain(const char* p, const char* end) {
-    while (p < end && !Set::Has(*p)) ++p;
-    return p;
-}
-
-template <typename Set>
-inline const char* FindFirst(const char* p, const char* end) {
-#if defined(__SSE2__)
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned bits = unsigned(_mm_movemask_epi8(Set::Mask(v)));
-        if (bits != 0) return p + __builtin_ctz(bits);
-        p += 16;
-    }
-#endif
-    return FindFirstPlain<Set>(p, end);
-}
 
 }  // namespace rv12

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_scan.h"
 #include "base/inlining.h"
 #include "parser/byte_classes.h"
-#include "parser/byte_words.h"
 #include "units/color.h"
 
 namespace rv12 {
@@ -273,11 +273,17 @@ RV12_ALWAYS_INLINE bool AcceptsLowered(const AcceptedValues& accepted, std::stri
     return false;
 }
 
+struct CapitalBytes {  // "A" to "Z"
+    static bool Has(char c) { return c >= 'A' && c <= 'Z'; }
+    static bool Word(uint64_t word) { return HasByteIn(word, 'A', 'Z'); }
+#if defined(__SSE2__)
+    static __m128i Mask(__m128i v) { return InRange(v, 'A', 'Z'); }
+#endif
+};
+
 // Whether a byte of the text is "A" to "Z".
 RV12_ALWAYS_INLINE bool HasCapital(std::string_view text) {
-    return AnyByte(
-        text, [](uint64_t word) { return HasByteIn(word, 'A', 'Z'); },
-        [](char c) { return c >= 'A' && c <= 'Z'; });
+    return AnyOf<CapitalBytes>(text.data(), text.size());
 }
 
 // A value with capitals: its lowered copy, on the stack when it is short.
