@@ -5,10 +5,7 @@
 #include <array>
 #include <climits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "base/byte_scan.h"
 #include "hostformat/byte_io.h"
 #include "hostformat/style_record.h"
 #include "platform/code_page.h"
@@ -65,20 +62,12 @@ struct ScanMasks {
 // What the bytes of a text tell, as kRefusedByte and kNotAsciiByte.
 uint8_t ScanBytes(const char* p, size_t n) {
 #if defined(__SSE2__)
-    // Sixteen bytes at a time, the last sixteen overlapping those before;
-    // eight to fifteen bytes as two overlapping halves. Every load lies
-    // within the text.
-    if (n >= 16) {
-        ScanMasks masks;
-        for (size_t at = 0; at + 16 < n; at += 16)
-            masks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)));
-        masks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)));
-        return masks.Seen();
-    }
     if (n >= 8) {
         ScanMasks masks;
-        masks.Add(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8))));
+        AnyBlock(p, n, [&masks](__m128i v) {
+            masks.Add(v);
+            return false;
+        });
         return masks.Seen();
     }
 #endif
