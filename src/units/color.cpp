@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/byte_scan.h"
 #include "base/linear_probe.h"
 #include "platform/platform.h"
 
@@ -275,9 +276,22 @@ ColorValue ParseColor(const char* text) {
     return ParseColor(std::string_view(text, std::strlen(text)));
 }
 
+namespace {
+
+struct ZeroByte {
+    static bool Has(char c) { return c == '\0'; }
+    static bool Word(uint64_t word) { return HasByteIn(word, 0, 0); }
+#if defined(__SSE2__)
+    static __m128i Mask(__m128i v) { return _mm_cmpeq_epi8(v, _mm_setzero_si128()); }
+#endif
+};
+
+}  // namespace
+
 ColorValue ParseColor(std::string_view text) {
-    const size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) text = text.substr(0, nul);
+    // A value holds no zero byte as a rule: it is looked for in words, and
+    // only then where it stands.
+    if (AnyOf<ZeroByte>(text.data(), text.size())) text = text.substr(0, text.find('\0'));
     while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
     if (text.empty()) return kNoColor;
 

@@ -118,6 +118,16 @@ TEST(ParseColor, RgbLongNumbersAreExact) {
 TEST(ParseColor, ViewReadsUpToZeroByte) {
     EXPECT_EQ(ParseColor(std::string_view("red\0xyz", 7)), 0x000000FF);
     EXPECT_EQ(ParseColor(std::string_view("#ff0000junk", 7)), 0x000000FF);
+    // The zero byte after texts of every length up to past two words, and
+    // bytes after it that would make no color.
+    for (size_t after = 0; after <= 20; ++after) {
+        for (const std::string color : {"red", "#00f", "#0000ff", "rgb(255,0,0)"}) {
+            const std::string text = color + std::string(1, '\0') + std::string(after, 'x');
+            EXPECT_EQ(ParseColor(std::string_view(text)), ParseColor(color.c_str()))
+                << color << " and " << after << " bytes after its zero";
+        }
+    }
+    EXPECT_EQ(ParseColor(std::string_view("\0red", 4)), kNoColor);
 }
 
 struct SystemColorCase {
