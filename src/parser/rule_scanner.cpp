@@ -1,6 +1,9 @@
 // The rule scanner's steps.
 #include "parser/rule_scanner.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/inlining.h"
 #include "parser/byte_classes.h"
 #include "parser/byte_search.h"
@@ -19,10 +22,31 @@ RV12_ALWAYS_INLINE void RuleScanner::Keep(size_t from, size_t to) {
     } else if (!TokenIsCopied() && token_.text.data() + token_.text.size() == text + from) {
         token_.text = std::string_view(token_.text.data(), token_.text.size() + (to - from));
     } else {
-        if (!TokenIsCopied()) copy_.assign(token_.text.data(), token_.text.size());
-        copy_.append(text + from, to - from);
-        token_.text = copy_;
+        if (!TokenIsCopied()) {
+            selectorCopied_ = 0;
+            CopySelectorBytes(token_.text.data(), token_.text.size());
+        }
+        CopySelectorBytes(text + from, to - from);
+        token_.text = std::string_view(selectorCopy_.data(), selectorCopied_);
     }
+}
+
+// A selector text's runs are short and many: each is written with one
+// block of sixteen where the scanned text has that many bytes from it (the
+// room has sixteen to spare; bytes past the run are written over or never
+// read), not by a call.
+RV12_ALWAYS_INLINE void RuleScanner::CopySelectorBytes(const char* from, size_t count) {
+    if (selectorCopied_ + count + 16 > selectorCopy_.size())
+        selectorCopy_.resize(std::max(2 * selectorCopy_.size(), selectorCopied_ + count + 64));
+    char* const out = &selectorCopy_[selectorCopied_];
+#if defined(__SSE2__)
+    if (count <= 16 && size_t(text_.data() + text_.size() - from) >= 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    else
+#endif
+        std::memcpy(out, from, count);
+    selectorCopied_ += count;
 }
 
 void RuleScanner::AppendBlockBytes(size_t from, size_t to) {

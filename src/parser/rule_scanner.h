@@ -78,14 +78,22 @@ private:
     // The position past every comment that starts at pos (pos itself when
     // none does; the end of the text after an unclosed one).
     size_t SkipComments(size_t pos) const;
-    bool TokenIsCopied() const { return !token_.text.empty() && token_.text.data() == copy_.data(); }
+    // Appends bytes to the copy of a selector text.
+    void CopySelectorBytes(const char* from, size_t count);
+    bool TokenIsCopied() const {
+        return !token_.text.empty() && token_.text.data() == selectorCopy_.data();
+    }
 
     std::string_view text_;
     ParseObserver* observer_;
     size_t pos_ = 0;
     ScannerState state_ = ScannerState::ReadSelector;
     ScannedText token_;
-    std::string copy_;  // the token, when its bytes do not lie together
+    std::string copy_;  // a block, when its bytes do not lie together
+    // A selector or at-rule text whose bytes do not lie together, in its
+    // first selectorCopied_ bytes.
+    std::string selectorCopy_;
+    size_t selectorCopied_ = 0;
     size_t blockStart_ = 0;
     std::vector<size_t> blockOffsets_;
     std::vector<size_t> selectorOffsets_;
