@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/linear_probe.h"
+#include "base/prefetch.h"
 
 namespace rv12 {
 
@@ -270,16 +271,16 @@ void StyleSheet::EnsureIndex() const {
     // Links and selector numbers take one place per selector; the names,
     // often far fewer, make their room as they come. The table is sized
     // for as many names as selectors at once (eight to sixteen bytes a
-    // selector), since each doubling would place every name again, up to
-    // a size that stays in the core's cache: beyond it, names placed in a
-    // table still small cost less than the doublings they save.
+    // selector), since each doubling would place every name again. Beyond
+    // the core's cache each name's slot is a miss; IndexRule fetches the
+    // slots of the selectors a few places ahead, so the misses overlap.
     const size_t selectors = pendingSelector_;
     try {
         if (selectors > UINT32_MAX / 4) throw std::bad_alloc();
         links_.reserve(selectors);
         selectorNames_.reserve(selectors);
         ReserveIndex(std::min<size_t>(selectors, 1024));
-        ReserveSlots(std::min(selectors, kFirstTableNames));
+        ReserveSlots(selectors);
         for (uint32_t rule = 0; rule < rules_.size(); ++rule) IndexRule(rule);
         // The hashes have served: their room goes before the sheet is read.
         std::vector<uint32_t>().swap(selectorHashes_);
@@ -357,6 +358,10 @@ void StyleSheet::IndexRule(uint32_t rule) const {
         const size_t selector = rules_[rule].firstSelector + k;
         const uint32_t hash =
             selector < selectorHashes_.size() ? selectorHashes_[selector] : HashName(text);
+        if (slots_.size() > kCachedSlots && selector + kSlotsFetchedAhead < selectorHashes_.size()) {
+            const size_t ahead = selectorHashes_[selector + kSlotsFetchedAhead] & (slots_.size() - 1);
+            PrefetchForWrite(&slots_[ahead]);
+        }
         size_t i = Probe(text, hash);
         if (slots_[i].entry == 0) {
             if (entries_.size() >= UINT32_MAX / 4) throw std::bad_alloc();

@@ -192,8 +192,10 @@ private:
 
     static constexpr uint32_t kNoLink = UINT32_MAX;
     static constexpr size_t kFirstCollected = 32;
-    // The most names the first table is sized for: 256 KB of slots.
-    static constexpr size_t kFirstTableNames = 16384;
+    // A table of more slots (256 KB) is beyond the core's cache: indexing
+    // fetches the slots of the selectors this many places ahead.
+    static constexpr size_t kCachedSlots = 32768;
+    static constexpr size_t kSlotsFetchedAhead = 16;
     // A stored value's place: an offset into the viewed source, or with
     // this bit a position in the arena.
     static constexpr uint32_t kInArena = uint32_t(1) << 31;

@@ -368,11 +368,16 @@ void ClearGained(Block* block, size_t bytes) {
 // Gives the block exactly `bytes` bytes, moving the memory only when allowed.
 bool Resize(Block* block, size_t bytes, bool mayMove) {
     if (block->mapped && block->data) {
-        const size_t whole = WholePages(bytes ? bytes : 1);
+        size_t whole = WholePages(bytes ? bytes : 1);
         if (whole == 0) return false;
         if (whole > block->capacity && !mayMove) return false;
-        // Shrinking returns the pages beyond the size; growing remaps, the
-        // pages gained fresh.
+        // Shrinking by at most an eighth keeps the pages: a block trimmed
+        // to its bytes a page below its last growth would otherwise cost a
+        // remap now and another, with a fresh page, at the next import that
+        // takes these pages.
+        if (whole < block->capacity && block->capacity - whole <= whole / 8) whole = block->capacity;
+        // Shrinking further returns the pages beyond the size; growing
+        // remaps, the pages gained fresh.
         if (whole != block->capacity) {
             Pages pages = PagesOf(block);
             if (!Remap(pages, whole, mayMove)) {

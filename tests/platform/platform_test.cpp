@@ -219,6 +219,18 @@ TEST(GlobalMemory, LargeBlocksGainOnlyZeroBytes) {
         std::memset(bytes, 0x5A, c.made);
         GlobalUnlock(block);
 
+        // Trimmed a little (natively the pages stay), then grown back in place
+        // where it can be: the bytes regained were written before.
+        const size_t trimmed = c.made - c.made / 16;
+        ASSERT_EQ(GlobalReAlloc(block, trimmed, 0), block);
+        if (GlobalReAlloc(block, c.made, GMEM_ZEROINIT) == block) {
+            bytes = static_cast<uint8_t*>(GlobalLock(block));
+            EXPECT_EQ(bytes[trimmed - 1], 0x5A);
+            EXPECT_EQ(FirstNonZero(bytes, trimmed, c.made), c.made);
+            std::memset(bytes, 0x5A, c.made);
+            GlobalUnlock(block);
+        }
+
         // Shrunk to a few bytes, then grown in place where it can be.
         ASSERT_EQ(GlobalReAlloc(block, 10, 0), block);
         if (GlobalReAlloc(block, 1000, GMEM_ZEROINIT) == block) {
