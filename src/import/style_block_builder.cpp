@@ -131,19 +131,12 @@ void StyleBlockBuilder::ConvertRules() {
 // far, and a sixteenth more, so that a sheet of even records grows its
 // block once or twice and ends with little room unused, which the block
 // holds beside the whole sheet at the call's peak; names that make no record
-// only make the guess larger. A block foreseen below kAimedShortBelow is
-// aimed a sixty-fourth short instead: its last records are given exactly
-// their room at the end, so that it grows to its final size and is never
-// trimmed, and the next block of a host importing sheet after sheet finds
-// the pages of the one before as many as it needs, where a block aimed a
-// little long has pages taken off and put back on every call. A guess
-// below kProjectedFrom bytes is not told: a few names tell too little, and
-// a small block grows by its usual steps.
+// only make the guess larger. A guess below kProjectedFrom bytes is not
+// told: a few names tell too little, and a small block grows by its usual
+// steps.
 void StyleBlockBuilder::ProjectBlockSize(size_t namesSeen, size_t names) {
     const size_t made = block_.Fill() + buffer_.BytesUsed();
-    const double average = double(made) / double(namesSeen) * double(names);
-    const double projected =
-        average < double(kAimedShortBelow) ? average * (1.0 - 1.0 / 64) : average * 1.0625;
+    const double projected = double(made) / double(namesSeen) * double(names) * 1.0625;
     if (projected < double(kProjectedFrom)) return;
     // After a sixteenth of the names the average has settled.
     block_.ExpectFinalSize(projected < double(SIZE_MAX / 2) ? size_t(projected) : SIZE_MAX / 2,

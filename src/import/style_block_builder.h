@@ -63,15 +63,6 @@ private:
     static constexpr size_t kProjectionStep = 64;
     static constexpr size_t kProjectedFrom = RecordBuffer::kCapacity;
     static constexpr size_t kFirmShare = 16;
-#if defined(__linux__)
-    // Where a block on pages of its own is trimmed and grown by remapping
-    // them, and the pages of a freed one serve the next (the portable
-    // global memory on Linux). Elsewhere a trim costs little and a late
-    // growth may move the block: every guess is aimed long.
-    static constexpr size_t kAimedShortBelow = size_t(1) << 20;
-#else
-    static constexpr size_t kAimedShortBelow = 0;
-#endif
     static constexpr uint8_t kUnseen = 0xFF;  // in firstOutcome_: no selector with the name yet
 
     StyleSheet& sheet_;
