@@ -5,14 +5,16 @@
 //                                         style sheet makes, as a document
 //   export/memory/corpus-all-x<k>         those of all files, k times over
 //   export/{memory,file}/styles/<N>       generated documents of N styles,
-//                                         most of them based on another
+//                                         most of them based on another:
+//                                         InputsPerRound(N) of them drawn
+//                                         apart, one a call in turn, so that
+//                                         a call meets records it has not
+//                                         met a moment before
+//   export/{memory,file}/one-document/<N> the first of them alone, exported
+//                                         again and again
 //   export/{memory,file}/repeated/<N>     the 1,000-style document's records
 //                                         N / 1,000 times over: its size
 //                                         grows, its pattern does not
-//   export/{memory,file}/fresh/1000       60 documents of 1,000 styles drawn
-//                                         apart, one call each in turn: no
-//                                         call meets the records of the one
-//                                         before
 // Bytes per second count the CSS text written. One more call of each,
 // untimed, has its heap metered (peak and blocks asked for).
 #include <benchmark/benchmark.h>
@@ -41,12 +43,18 @@ struct Document {
     long styles = 0;
 };
 
-const Document& GeneratedOf(int styles) {
-    static std::map<int, Document> made;
+// The round of distinct documents of styles styles each; the first is the
+// document rv12_bench_tool write-documents writes.
+const std::vector<Document>& GeneratedOf(int styles) {
+    static std::map<int, std::vector<Document>> made;
     auto found = made.find(styles);
     if (found == made.end()) {
-        Document doc{std::make_unique<HostBlock>(GeneratedDocument(styles)), styles};
-        found = made.emplace(styles, std::move(doc)).first;
+        std::vector<Document> docs;
+        for (int variant = 0; variant < InputsPerRound(styles); ++variant) {
+            docs.push_back(
+                {std::make_unique<HostBlock>(GeneratedDocument(styles, uint32_t(variant))), styles});
+        }
+        found = made.emplace(styles, std::move(docs)).first;
     }
     return found->second;
 }
@@ -62,18 +70,6 @@ const Document& RepeatedOf(int copies) {
         found = made.emplace(copies, std::move(doc)).first;
     }
     return found->second;
-}
-
-// kFreshVariants documents of 1,000 styles, each drawn apart.
-const std::vector<Document>& FreshDocuments() {
-    static const std::vector<Document> made = [] {
-        std::vector<Document> docs;
-        for (int variant = 0; variant < kFreshVariants; ++variant)
-            docs.push_back(
-                {std::make_unique<HostBlock>(GeneratedDocument(1000, uint32_t(variant))), 1000});
-        return docs;
-    }();
-    return made;
 }
 
 const Document& CorpusDocument(const NamedText& file) {
@@ -219,20 +215,21 @@ void Register() {
         Add("export/file/corpus-all-x" + std::to_string(copies),
             [copies](benchmark::State& state) { ExportToFile(state, CorpusAll(copies)); });
     }
+    // Each size beside the way it was measured before, one document alone,
+    // so that both meet the same load.
     for (const int styles : kGeneratedStyleCounts) {
-        Add("export/memory/styles/" + std::to_string(styles),
-            [styles](benchmark::State& state) { ExportToMemory(state, GeneratedOf(styles)); });
+        const std::string n = std::to_string(styles);
+        Add("export/memory/styles/" + n, [styles](benchmark::State& state) {
+            ExportToMemory(state, GeneratedOf(styles).data(), GeneratedOf(styles).size());
+        });
+        Add("export/memory/one-document/" + n,
+            [styles](benchmark::State& state) { ExportToMemory(state, GeneratedOf(styles).front()); });
+        Add("export/file/styles/" + n, [styles](benchmark::State& state) {
+            ExportToFile(state, GeneratedOf(styles).data(), GeneratedOf(styles).size());
+        });
+        Add("export/file/one-document/" + n,
+            [styles](benchmark::State& state) { ExportToFile(state, GeneratedOf(styles).front()); });
     }
-    for (const int styles : kGeneratedStyleCounts) {
-        Add("export/file/styles/" + std::to_string(styles),
-            [styles](benchmark::State& state) { ExportToFile(state, GeneratedOf(styles)); });
-    }
-    Add("export/memory/fresh/1000", [](benchmark::State& state) {
-        ExportToMemory(state, FreshDocuments().data(), FreshDocuments().size());
-    });
-    Add("export/file/fresh/1000", [](benchmark::State& state) {
-        ExportToFile(state, FreshDocuments().data(), FreshDocuments().size());
-    });
     for (const int copies : kRepeatedCopies) {
         const std::string styles = std::to_string(1000 * copies);
         Add("export/memory/repeated/" + styles,

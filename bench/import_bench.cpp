@@ -3,7 +3,11 @@
 //   import/corpus/<file>        each real style sheet of tests/data
 //   import/corpus-all-x<k>      all of them, concatenated k times (>= 8 MiB)
 //   import/small-sheet          the first generated rules that make 1 KB: a call's fixed cost
-//   import/rules/<N>            generated sheets of N rules, N distinct names
+//   import/rules/<N>            generated sheets of N rules, N distinct names:
+//                               InputsPerRound(N) of them drawn apart, one
+//                               a call in turn
+//   import/one-sheet/<N>        the first of them alone, imported again and
+//                               again
 //   baseline/{scan,memcpy}/...  the per-byte scanning loop and a copy, for scale
 // Besides time and bytes/s, every benchmark makes one more, untimed import
 // with the heap metered (on a new thread, so that the working memory kept
@@ -30,10 +34,17 @@ using namespace rv12::bench;
 
 const int kRuleCounts[] = {1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000, 1000000};
 
-const std::string& SheetOf(int rules) {
-    static std::map<int, std::string> made;
+// The round of distinct sheets of rules rules each; the first is the sheet
+// rv12_bench_tool write-rules writes.
+const std::vector<std::string>& SheetsOf(int rules) {
+    static std::map<int, std::vector<std::string>> made;
     auto found = made.find(rules);
-    if (found == made.end()) found = made.emplace(rules, GeneratedSheet(rules)).first;
+    if (found == made.end()) {
+        std::vector<std::string> sheets;
+        for (int variant = 0; variant < InputsPerRound(rules); ++variant)
+            sheets.push_back(GeneratedSheet(rules, uint32_t(variant)));
+        found = made.emplace(rules, std::move(sheets)).first;
+    }
     return found->second;
 }
 
@@ -53,19 +64,26 @@ const std::string& Concatenation() {
     return text;
 }
 
-void Import(benchmark::State& state, const std::string& text, long rules) {
+// Each call imports the next of count texts, which hold as many rules each;
+// the heap is metered on the first.
+void Import(benchmark::State& state, const std::string* texts, size_t count, long rules) {
+    const std::string& text = texts[0];
     const CpuTimes before = CpuTimes::Now();
+    uint64_t bytes = 0;
+    size_t next = 0;
     for (auto _ : state) {
         void* slot = nullptr;
-        const uint16_t code = RV_Ex_Import(0, 0, text.c_str(), &slot, 0, 0);
+        const uint16_t code = RV_Ex_Import(0, 0, texts[next].c_str(), &slot, 0, 0);
         if (code != 0) {
             state.SkipWithError(("import failed with code " + std::to_string(code)).c_str());
             return;
         }
         GlobalFree(slot);
+        bytes += texts[next].size();
+        next = next + 1 == count ? 0 : next + 1;
     }
     ReportCpuPerItem(state, before, double(rules));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    state.SetBytesProcessed(int64_t(bytes));
     if (rules > 0) {
         state.counters[kPerItem] = benchmark::Counter(
             double(rules), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -107,6 +125,10 @@ void Import(benchmark::State& state, const std::string& text, long rules) {
     state.counters[kHeapPeak] = Counter(double(peak), Counter::kDefaults, Counter::kIs1024);
     state.counters[kAllocations] = double(allocations);
     state.counters["records"] = double(records);
+}
+
+void Import(benchmark::State& state, const std::string& text, long rules) {
+    Import(state, &text, 1, rules);
 }
 
 // What the import's target is measured against: the scanner's per-byte work
@@ -180,10 +202,19 @@ void Register() {
                                  [](benchmark::State& state) { Import(state, SmallSheet(), 0); })
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
+    // Each size beside the way it was measured before, one sheet alone, so
+    // that both meet the same load.
     for (const int rules : kRuleCounts) {
+        benchmark::RegisterBenchmark(("import/rules/" + std::to_string(rules)).c_str(),
+                                     [rules](benchmark::State& state) {
+                                         const std::vector<std::string>& sheets = SheetsOf(rules);
+                                         Import(state, sheets.data(), sheets.size(), rules);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(
-            ("import/rules/" + std::to_string(rules)).c_str(),
-            [rules](benchmark::State& state) { Import(state, SheetOf(rules), rules); })
+            ("import/one-sheet/" + std::to_string(rules)).c_str(),
+            [rules](benchmark::State& state) { Import(state, SheetsOf(rules).front(), rules); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }

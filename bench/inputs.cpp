@@ -293,11 +293,11 @@ std::string CorpusConcatenation(size_t minBytes, int* copies) {
     return text;
 }
 
-std::string GeneratedSheet(int rules) {
+std::string GeneratedSheet(int rules, uint32_t variant) {
     std::string out;
     out.reserve(size_t(rules) * 220 + 64);
     out += "/* generated style sheet */\n";
-    Lcg rng{uint64_t(rules)};
+    Lcg rng{uint64_t(rules) + (uint64_t(variant) << 32)};
     for (int i = 0; i < rules; ++i) {
         if (i % 64 == 0) out += "\n/* ---- section ---- */\n";
         AppendName(out, i, rng);

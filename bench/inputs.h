@@ -32,8 +32,9 @@ constexpr size_t kConcatenationBytes = size_t(8) << 20;
 // write unminified CSS: two-space indents, one declaration a line, now and
 // then a comment. Each rule mixes longhands (color, font-size, text-indent,
 // ...) with shorthands (font, margin, padding, border, list-style, ...);
-// a rule is about 200 bytes.
-std::string GeneratedSheet(int rules);
+// a rule is about 200 bytes. Another variant draws other names and values
+// of the same kinds (variant 0 is the sheet of write-rules).
+std::string GeneratedSheet(int rules, uint32_t variant = 0);
 
 // A sheet of rules short rules ("s12 { color: red }"), every name distinct:
 // the style block, not the parse, dominates its import, so it shows how the
@@ -71,10 +72,18 @@ Records ExportableRecords(const uint8_t* block, size_t size);
 
 // The style counts of the generated documents that the export series use.
 constexpr int kGeneratedStyleCounts[] = {1000, 2000, 4000, 8000, 16000, 32000, 60000};
-// The copies of the 1,000-style document the export's repeated series use,
-// and the variants of it that its fresh series exports in turn.
+// The copies of the 1,000-style document the export's repeated series use.
 constexpr int kRepeatedCopies[] = {1, 60};
-constexpr int kFreshVariants = 60;
+
+// How many distinct generated inputs of items items each a series point
+// takes in turn, one a call: enough that one round holds at least
+// kRoundItems items, the export's largest document, so that a small size is
+// not one input met again and again, whose branches the processor learns
+// and whose bytes stay in its caches; one where a single input is as large.
+constexpr int kRoundItems = 60000;
+constexpr int InputsPerRound(int items) {
+    return items >= kRoundItems ? 1 : (kRoundItems + items - 1) / items;
+}
 
 // The exportable records an import of one corpus file makes (through the
 // library). Exits with a message when the import fails.

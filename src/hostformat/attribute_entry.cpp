@@ -1,5 +1,5 @@
-// The attribute entries' walk, their names, their header writer and the
-// TablePayload's reader and writer.
+// The attribute entries' walk, their names and the TablePayload's reader
+// and writer.
 #include "hostformat/attribute_entry.h"
 
 #include "base/filter_result.h"
@@ -52,15 +52,6 @@ const char* AttributeEntryName(uint32_t id) {
         case entry::kPageBreakBefore: return "page-break-before";
         default: return nullptr;
     }
-}
-
-void WriteEntryHeader(uint8_t* out, uint32_t size, uint32_t id, uint32_t value, uint32_t unit,
-                      uint32_t reserved) {
-    WriteU32(out + entry::kSize, size);
-    WriteU32(out + entry::kId, id);
-    WriteU32(out + entry::kValue, value);
-    WriteU32(out + entry::kUnit, unit);
-    WriteU32(out + entry::kReserved, reserved);
 }
 
 TablePayload ReadTablePayload(const uint8_t* bytes) {

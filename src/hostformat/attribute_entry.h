@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/side.h"
+#include "hostformat/byte_io.h"
 #include "hostformat/style_record.h"
 #include "rv12_css_formats.h"
 
@@ -123,8 +124,15 @@ private:
 const char* AttributeEntryName(uint32_t id);
 
 // Writes the five header fields of an entry (entry::kHeaderSize bytes).
-void WriteEntryHeader(uint8_t* out, uint32_t size, uint32_t id, uint32_t value, uint32_t unit,
-                      uint32_t reserved = 0);
+// Inline: a record's converters write one for every entry.
+inline void WriteEntryHeader(uint8_t* out, uint32_t size, uint32_t id, uint32_t value, uint32_t unit,
+                             uint32_t reserved = 0) {
+    WriteU32(out + entry::kSize, size);
+    WriteU32(out + entry::kId, id);
+    WriteU32(out + entry::kValue, value);
+    WriteU32(out + entry::kUnit, unit);
+    WriteU32(out + entry::kReserved, reserved);
+}
 
 // The TablePayload's fields, by side.
 struct TablePayload {

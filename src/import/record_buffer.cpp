@@ -19,9 +19,7 @@ void RecordBuffer::BeginRecord() {
     currentBytes_ = 0;
 }
 
-void RecordBuffer::AppendToRecord(const uint8_t* bytes, size_t n) { std::memcpy(MakeRoom(n), bytes, n); }
-
-uint8_t* RecordBuffer::MakeRoom(size_t n) {
+uint8_t* RecordBuffer::MakeRoomGrowing(size_t n) {
     if (n > std::numeric_limits<size_t>::max() - used_) throw std::bad_alloc();
     if (start_ == nullptr) GrowTo(capacity_);
     if (used_ + n > capacity_ && capacity_ < fullCapacity_) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "hostformat/style_block_writer.h"
@@ -34,7 +35,7 @@ public:
     // below kCapacity grows towards it; a full one moves the complete
     // records into the block first, and a record that still does not fit
     // grows the buffer to twice its capacity, or to what it needs if more.
-    void AppendToRecord(const uint8_t* bytes, size_t n);
+    void AppendToRecord(const uint8_t* bytes, size_t n) { std::memcpy(MakeRoom(n), bytes, n); }
     // Adds n bytes to the current record, as AppendToRecord does, and
     // returns where they start, for the caller to write before anything
     // else is added; a part of them known only at the record's end (its
@@ -55,8 +56,17 @@ public:
     size_t BytesUsed() const { return used_; }
 
 private:
-    // Adds n bytes to the current record and returns where they start.
-    uint8_t* MakeRoom(size_t n);
+    // Adds n bytes to the current record and returns where they start:
+    // inline where they fit, as nearly all do.
+    uint8_t* MakeRoom(size_t n) {
+        if (start_ == nullptr || n > capacity_ - used_) return MakeRoomGrowing(n);
+        uint8_t* const room = start_.get() + used_;
+        currentBytes_ += n;
+        used_ += n;
+        return room;
+    }
+    // MakeRoom where the bytes do not fit as things are.
+    uint8_t* MakeRoomGrowing(size_t n);
     // Moves the bytes held into new room of the capacity given.
     void GrowTo(size_t capacity);
 

@@ -179,19 +179,21 @@ void StyleBlockBuilder::StartNameSet() {
 SelectorOutcome StyleBlockBuilder::MakeWideName(std::string_view name, bool ascii) {
     // Converted as the zero-terminated text it was read as, so that a lead
     // byte at its end meets the zero as before. ASCII without a zero byte
-    // has no lead byte: its bytes are converted where they lie, as many
-    // units as bytes, the zero unit added (the same units, from the same
-    // calls), into room kept from name to name.
+    // has no lead byte, and every code page gives it a unit a byte: its
+    // bytes are converted where they lie in one call, into room for as many
+    // units as bytes kept from name to name, the zero unit added. A code
+    // page that would make more units refuses the name, as a failed call
+    // does.
     bool converted = false;
     if (ascii && !name.empty()) {
-        const int count = int(name.size());
-        WCHAR* const units = wideName_.Room(name.size() + 1);
-        converted = name.size() <= size_t(INT_MAX) &&
-                    MultiByteToWideChar(CP_ACP, 0, name.data(), count, nullptr, 0) == count &&
-                    MultiByteToWideChar(CP_ACP, 0, name.data(), count, units, count) == count;
-        if (converted) {
-            units[name.size()] = WCHAR(0);
-            wideName_.SetSize(name.size() + 1);
+        if (name.size() <= size_t(INT_MAX)) {
+            const int count = int(name.size());
+            WCHAR* const units = wideName_.Room(name.size() + 1);
+            converted = MultiByteToWideChar(CP_ACP, 0, name.data(), count, units, count) == count;
+            if (converted) {
+                units[name.size()] = WCHAR(0);
+                wideName_.SetSize(name.size() + 1);
+            }
         }
     } else {
         zeroTerminated_.assign(name.data(), name.size());

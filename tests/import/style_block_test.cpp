@@ -399,8 +399,8 @@ TEST(StyleBlock, NamesTheCodePageRefusesShareTheEmptyName) {
     auto sheet =
         MakeSheet({{"a, b, M\xFCller", "color: red"}, {"c, a, d, M\xFCller, e", "color: blue"}});
     faults::Reset();
-    // Each conversion asks twice (the size, then the units): b's first call fails.
-    faults::FailNthCall(faults::Service::MultiByteToWideChar, 3);
+    // An ASCII name takes one conversion: b's fails.
+    faults::FailNthCall(faults::Service::MultiByteToWideChar, 2);
     StyleBlockBuilder builder(*sheet);
     Outcomes outcomes;
     builder.SetObserver(&outcomes);
