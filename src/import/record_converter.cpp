@@ -106,8 +106,7 @@ void RecordConverter::ConvertProperties(uint32_t name) {
     sheet_.ResolveInto(name, resolved_);
     style_ = &resolved_;
     if (style_->IsEmpty()) return;
-    given_ = PropertySet();
-    for (PropertyId id : style_->StoredIds()) given_.Add(id);
+    given_ = PropertySet::Of(style_->StoredIds());
 
     const DisplayRow* row = FindDisplayRow(KeywordOf(prop::Display));
     if (row == nullptr && Given(prop::Display)) Note(prop::Display, ValueNote::NotAKeyword);

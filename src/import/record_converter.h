@@ -28,6 +28,23 @@ struct PropertySet {
         for (PropertyId id : ids) Add(id);
     }
     constexpr void Add(PropertyId id) { bits[size_t(id) / 64] |= uint64_t(1) << (size_t(id) % 64); }
+    // The set of the ids given, gathered in two registers rather than in
+    // memory, where each id would wait for the one before.
+    static PropertySet Of(Span<const PropertyId> ids) {
+        uint64_t low = 0;
+        uint64_t high = 0;
+        for (PropertyId id : ids) {
+            const uint64_t bit = uint64_t(1) << (size_t(id) % 64);
+            if (id < 64)
+                low |= bit;
+            else
+                high |= bit;
+        }
+        PropertySet set;
+        set.bits[0] = low;
+        set.bits[1] = high;
+        return set;
+    }
     constexpr bool Meets(const PropertySet& other) const {
         return ((bits[0] & other.bits[0]) | (bits[1] & other.bits[1])) != 0;
     }
