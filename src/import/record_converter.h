@@ -45,6 +45,12 @@ struct PropertySet {
         set.bits[1] = high;
         return set;
     }
+    constexpr PropertySet With(const PropertySet& other) const {
+        PropertySet both = *this;
+        both.bits[0] |= other.bits[0];
+        both.bits[1] |= other.bits[1];
+        return both;
+    }
     constexpr bool Meets(const PropertySet& other) const {
         return ((bits[0] & other.bits[0]) | (bits[1] & other.bits[1])) != 0;
     }

@@ -26,6 +26,12 @@ constexpr PropertySet kFrameProperties = {
 constexpr PropertySet kBoxSizeProperties = {
     prop::MarginLeft, prop::MarginTop, prop::MarginRight, prop::MarginBottom, prop::Width, prop::Height,
     prop::Position,   prop::Top,       prop::Right,       prop::Bottom,       prop::Left,  prop::Float};
+// What the paragraph converter reads beside them (but for a table's box).
+constexpr PropertySet kParagraphProperties =
+    PropertySet{prop::TextAlign, prop::PageBreakInside, prop::LineHeight, prop::TextIndent,
+                prop::WhiteSpace}
+        .With(kFrameProperties)
+        .With(kBoxSizeProperties);
 constexpr PropertySet kFontProperties = {prop::FontFamily, prop::FontSize, prop::FontWeight,
                                          prop::FontStyle, prop::TextDecoration};
 
@@ -57,6 +63,9 @@ bool IsCssWideKeyword(std::string_view value) {
 }  // namespace
 
 void RecordConverter::ConvertParagraph() {
+    // A table style's box was converted with its TablePayload; any other
+    // style without one of the paragraph's own properties has nothing here.
+    if (!table_ && !AnyGiven(kParagraphProperties)) return;
     uint16_t align = 0;
     switch (KeywordOf(prop::TextAlign)) {
         case kw::Right: align = record::kAlignRight; break;
