@@ -1,6 +1,9 @@
 // One selector's values in, one record's fields and entries out.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "keywords/keywords.h"
 #include "sheet_builder.h"
 
 namespace rv12::testing {
@@ -361,6 +364,28 @@ TEST(LengthLimits, StoredValuesSaturate) {
          "x type=1 cf=0x100 [display:11 table b=0,0,65535,0 p=65535,0,30,0 bg=0x50000000 va=0 f=0x214]"},
     };
     ExpectRecords(cases);
+}
+
+// The converters pass over those of them whose properties a style does not
+// hold, unless an observer listens: alone or beside a display that makes a
+// table, every property with each kind of value must make the same record
+// both ways.
+TEST(RecordConversion, ListenedToOrNotEveryPropertyMakesTheSameRecord) {
+    static const char* const kValues[] = {"1pt",    "-2px", "50%",    "1.5em", "solid",  "double",
+                                          "left",   "none", "red",    "#00f",  "bold",   "italic",
+                                          "always", "auto", "inside", "disc",  "Arial",  "underline",
+                                          "pre",    "thin", "middle", "block", "inherit"};
+    for (PropertyId id = 1; id <= prop::Count; ++id) {
+        for (const char* value : kValues) {
+            for (const char* before : {"", "display: table; "}) {
+                const std::string declarations =
+                    std::string(before) + GetPropertyName(id) + ": " + value;
+                auto plain = MakeSheet({{"x", declarations}});
+                auto heard = MakeSheet({{"x", declarations}});
+                EXPECT_EQ(ConvertToDump(*plain), ConvertToDumpObserved(*heard)) << declarations;
+            }
+        }
+    }
 }
 
 }  // namespace

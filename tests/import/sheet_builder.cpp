@@ -59,6 +59,14 @@ std::string ConvertToDump(StyleSheet& sheet) {
     return DumpAndFree(builder.TakeBlock());
 }
 
+std::string ConvertToDumpObserved(StyleSheet& sheet) {
+    ImportObserver listener;
+    StyleBlockBuilder builder(sheet);
+    builder.SetObserver(&listener);
+    builder.ConvertRules();
+    return DumpAndFree(builder.TakeBlock());
+}
+
 std::string ConvertToDump(const std::vector<RuleText>& rules) {
     auto sheet = MakeSheet(rules);
     return ConvertToDump(*sheet);

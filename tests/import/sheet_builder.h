@@ -21,6 +21,8 @@ std::unique_ptr<StyleSheet> MakeSheet(const std::vector<RuleText>& rules);
 
 // Converts every selector of the sheet and answers the block's dump.
 std::string ConvertToDump(StyleSheet& sheet);
+// The same with an observer listening, which the converters tell of every value they read.
+std::string ConvertToDumpObserved(StyleSheet& sheet);
 std::string ConvertToDump(const std::vector<RuleText>& rules);
 
 }  // namespace rv12::testing
