@@ -40,7 +40,7 @@ bool DeclarationReader::ReadInPlace(std::string_view block, size_t offset, Style
 bool DeclarationReader::ReadBlock(std::string_view block, StyleSheet& sheet, ParseObserver* observer,
                                   const Source& source) {
     if (block.empty()) return false;
-    DeclarationSink sink(sheet, observer, &shorthands_);
+    DeclarationSink sink(sheet, observer, shorthands_);
     // ";" or the end of the block closes a pair.
     for (size_t begin = 0;;) {
         const size_t end = ReadPair(sink, block, begin, source);

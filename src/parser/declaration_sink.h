@@ -26,11 +26,11 @@ struct ShorthandBuffers {
 
 class DeclarationSink {
 public:
-    // buffers, when given, must outlive the sink; otherwise the sink has its own.
-    // Declarations go to the rule the sheet is building.
-    explicit DeclarationSink(StyleSheet& sheet, ParseObserver* observer = nullptr,
-                             ShorthandBuffers* buffers = nullptr)
-        : sheet_(sheet), observer_(observer), buffers_(buffers != nullptr ? buffers : &own_) {}
+    // The buffers (a reader's, kept from block to block) must outlive the
+    // sink, which is made for each block. Declarations go to the rule the
+    // sheet is building.
+    DeclarationSink(StyleSheet& sheet, ParseObserver* observer, ShorthandBuffers& buffers)
+        : sheet_(sheet), observer_(observer), buffers_(&buffers) {}
     DeclarationSink(const DeclarationSink&) = delete;
     DeclarationSink& operator=(const DeclarationSink&) = delete;
 
@@ -62,7 +62,6 @@ public:
 private:
     StyleSheet& sheet_;
     ParseObserver* observer_;
-    ShorthandBuffers own_;
     ShorthandBuffers* buffers_;
     std::string_view value_;
     std::string_view twin_;
