@@ -6,7 +6,8 @@
 //   postcss       parse(text), and parse(text).toString().
 // With --sum N the first N files are also summed into one row: their bytes
 // over the sum of their medians, throughput by bytes over the whole set.
-// Usage: node compare.mjs --modules DIR --tool PATH [--warmup N] [--runs N] [--sum N] FILE...
+// --rounds N (default 1) repeats the whole set of timings N times, interleaved.
+// Usage: node compare.mjs --modules DIR --tool PATH [--warmup N] [--runs N] [--rounds N] [--sum N] FILE...
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -23,10 +24,11 @@ const modules = option('--modules');
 const tool = option('--tool');
 const warmup = Number(option('--warmup', '2'));
 const runs = Number(option('--runs', '7'));
+const rounds = Math.max(1, Number(option('--rounds', '1')));
 const summed = Number(option('--sum', '0'));
 const files = args;
 if (!modules || !tool || files.length === 0) {
-  console.error('usage: node compare.mjs --modules DIR --tool PATH [--warmup N] [--runs N] FILE...');
+  console.error('usage: node compare.mjs --modules DIR --tool PATH [--warmup N] [--runs N] [--rounds N] [--sum N] FILE...');
   process.exit(2);
 }
 
@@ -41,6 +43,7 @@ const median = (values) => {
   return n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
 };
 
+// The seconds of each timed run.
 function timeInProcess(fn) {
   for (let i = 0; i < warmup; i++) fn();
   const seconds = [];
@@ -49,21 +52,34 @@ function timeInProcess(fn) {
     fn();
     seconds.push(Number(process.hrtime.bigint() - start) / 1e9);
   }
-  return median(seconds);
+  return seconds;
 }
 
-const rows = [];
-for (const file of files) {
-  const bytes = readFileSync(file);
-  const text = bytes.toString('latin1');  // one char per byte: the same bytes our import reads
-  const ours = JSON.parse(execFileSync(tool, ['time-import', file, String(warmup), String(runs)], { encoding: 'utf8' }));
-  const lightning = timeInProcess(() =>
-    lightningcss.transform({ filename: basename(file), code: bytes, minify: false, errorRecovery: true }));
-  const postcssParse = timeInProcess(() => postcss.parse(text));
-  const postcssRoundTrip = timeInProcess(() => postcss.parse(text).toString());
-  rows.push({ file: basename(file), size: bytes.length, records: ours.records, ours: ours.median_s,
-              lightning, postcssParse, postcssRoundTrip });
+// Each round times every file with every tool in turn, so that a spell of
+// load on the shared machine falls on all of them alike rather than on one
+// tool's runs; a tool's time for a file is the median of its runs over all
+// rounds.
+const samples = files.map(() => ({ ours: [], lightning: [], postcssParse: [], postcssRoundTrip: [] }));
+const records = [];
+for (let round = 0; round < rounds; round++) {
+  files.forEach((file, at) => {
+    const bytes = readFileSync(file);
+    const text = bytes.toString('latin1');  // one char per byte: the same bytes our import reads
+    const ours = JSON.parse(execFileSync(tool, ['time-import', file, String(warmup), String(runs)], { encoding: 'utf8' }));
+    records[at] = ours.records;
+    const taken = samples[at];
+    taken.ours.push(...ours.runs_s);
+    taken.lightning.push(...timeInProcess(() =>
+      lightningcss.transform({ filename: basename(file), code: bytes, minify: false, errorRecovery: true })));
+    taken.postcssParse.push(...timeInProcess(() => postcss.parse(text)));
+    taken.postcssRoundTrip.push(...timeInProcess(() => postcss.parse(text).toString()));
+  });
 }
+const rows = files.map((file, at) => ({
+  file: basename(file), size: readFileSync(file).length, records: records[at],
+  ours: median(samples[at].ours), lightning: median(samples[at].lightning),
+  postcssParse: median(samples[at].postcssParse), postcssRoundTrip: median(samples[at].postcssRoundTrip),
+}));
 
 if (summed > 1) {
   const set = rows.slice(0, summed);
@@ -77,7 +93,7 @@ const mbps = (size, seconds) => size / seconds / 1e6;
 const f1 = (x) => x.toFixed(1);
 const f2 = (x) => x.toFixed(2);
 console.log(`\nlightningcss ${versionOf('lightningcss')}, postcss ${versionOf('postcss')}, node ${process.version}; ` +
-            `${warmup} warm-up runs, median of ${runs}\n`);
+            `${warmup} warm-up runs, median of ${runs} runs in each of ${rounds} rounds\n`);
 console.log('| input | MB | rv12_css import MB/s | lightningcss transform MB/s | ratio | ' +
             'postcss parse MB/s | ratio | postcss parse+toString MB/s | ratio |');
 console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|');

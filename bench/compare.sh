@@ -8,13 +8,15 @@
 #
 #   bench/compare.sh            configure and build into build-bench/, install the
 #                               peers into a temporary folder, run, clean up
-# Environment: BUILD_DIR (default <repo>/build-bench), WARMUP (2), RUNS (7).
+# Environment: BUILD_DIR (default <repo>/build-bench), WARMUP (2), RUNS (7),
+# ROUNDS (3: every file timed with every tool in turn, the whole set again).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-bench}
 warmup=${WARMUP:-2}
 runs=${RUNS:-7}
+rounds=${ROUNDS:-3}
 
 for tool in cmake node npm; do
   command -v "$tool" >/dev/null || { echo "compare.sh needs $tool" >&2; exit 2; }
@@ -40,5 +42,5 @@ cat "${sheets[@]}" "${sheets[@]}" >"$work/real-sheets-x2.css"
 "$bench_tool" write-rules 128000 "$work/rules-128000.css" >&2
 
 node "$root/bench/compare.mjs" --modules "$work/node_modules" --tool "$bench_tool" \
-  --warmup "$warmup" --runs "$runs" --sum ${#sheets[@]} "${sheets[@]}" \
+  --warmup "$warmup" --runs "$runs" --rounds "$rounds" --sum ${#sheets[@]} "${sheets[@]}" \
   "$work/real-sheets-x2.css" "$work/corpus-8MiB.css" "$work/rules-128000.css"
