@@ -271,16 +271,18 @@ void StyleSheet::EnsureIndex() const {
     // Links and selector numbers take one place per selector; the names,
     // often far fewer, make their room as they come. The table is sized
     // for as many names as selectors at once (eight to sixteen bytes a
-    // selector), since each doubling would place every name again. Beyond
-    // the core's cache each name's slot is a miss; IndexRule fetches the
-    // slots of the selectors a few places ahead, so the misses overlap.
+    // selector), since each doubling would place every name again, up to
+    // a size that stays in the core's cache, so that a sheet whose
+    // selectors repeat a few names keeps a small table. Beyond that size
+    // each name's slot is a miss: IndexRule fetches the slots of the
+    // selectors a few places ahead, so that the misses overlap.
     const size_t selectors = pendingSelector_;
     try {
         if (selectors > UINT32_MAX / 4) throw std::bad_alloc();
         links_.reserve(selectors);
         selectorNames_.reserve(selectors);
         ReserveIndex(std::min<size_t>(selectors, 1024));
-        ReserveSlots(selectors);
+        ReserveSlots(std::min(selectors, kCachedSlots / 2));
         for (uint32_t rule = 0; rule < rules_.size(); ++rule) IndexRule(rule);
         // The hashes have served: their room goes before the sheet is read.
         std::vector<uint32_t>().swap(selectorHashes_);

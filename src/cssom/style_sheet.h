@@ -194,8 +194,9 @@ private:
 
     static constexpr uint32_t kNoLink = UINT32_MAX;
     static constexpr size_t kFirstCollected = 32;
-    // A table of more slots (256 KB) is beyond the core's cache: indexing
-    // fetches the slots of the selectors this many places ahead.
+    // A table of more slots (256 KB) is beyond the core's cache: the first
+    // one is made no larger, and indexing a larger one fetches the slots
+    // of the selectors this many places ahead.
     static constexpr size_t kCachedSlots = 32768;
     static constexpr size_t kSlotsFetchedAhead = 16;
     // A stored value's place: an offset into the viewed source, or with
