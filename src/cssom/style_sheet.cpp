@@ -54,14 +54,10 @@ std::string_view StyleSheet::Keep(std::string_view text) {
 StoredDeclaration StyleSheet::StoreValue(PropertyId id, std::string_view value, std::string_view& kept) {
     const bool inSource = InSource(value);
     kept = inSource ? value : texts_.Store(value);
-    if (kept.size() < StoredDeclaration::kLongValue) {
-        const uint16_t length = uint16_t(kept.size());
-        const size_t offset = size_t(kept.data() - source_.data());
-        uint32_t position = 0;
-        if (inSource && offset < kInArena) return StoredDeclaration{uint32_t(offset), length, id};
-        if (!inSource && texts_.PositionOfLast(kept.data(), position))
-            return StoredDeclaration{kInArena | position, length, id};
-    }
+    uint32_t position = 0;
+    if (!inSource && kept.size() < StoredDeclaration::kLongValue &&
+        texts_.PositionOfLast(kept.data(), position))
+        return StoredDeclaration{kInArena | position, uint16_t(kept.size()), id};
     if (longValues_.size() >= UINT32_MAX) throw std::bad_alloc();
     longValues_.push_back(kept);
     return StoredDeclaration{uint32_t(longValues_.size() - 1), StoredDeclaration::kLongValue, id};

@@ -247,7 +247,9 @@ private:
     bool InSource(std::string_view text) const;
     // A text the sheet keeps: a view of the source or a copy.
     std::string_view Keep(std::string_view text);
-    // The value kept (its text set in kept) and placed in eight bytes.
+    // A value AddDeclaration cannot place where it lies in the source: kept
+    // (its text set in kept) in the arena, or beside the declarations when
+    // it is too long or placed too far for eight bytes.
     StoredDeclaration StoreValue(PropertyId id, std::string_view value, std::string_view& kept);
 
     std::string_view source_;
